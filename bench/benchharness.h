@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace bench {
+
+// Runs `fn` `runs` times and returns the fastest wall-clock time in milliseconds.
+// The fastest run is the least disturbed by the rest of the machine.
+template<typename Fn>
+double fastestMs(int runs, Fn &&fn)
+{
+    double best = std::numeric_limits<double>::max();
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        fn();
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+// Prints one measured case beside its floor and their ratio.
+inline void report(const char *caseName, double caseMs, const char *floorName, double floorMs)
+{
+    std::printf("%-44s %10.2f ms | floor %-36s %10.2f ms | ratio %5.2f\n", caseName, caseMs,
+                floorName, floorMs, floorMs > 0 ? caseMs / floorMs : 0.0);
+    std::fflush(stdout);
+}
+
+// Keeps a computed value alive so the optimiser cannot drop the work behind it.
+template<typename T>
+void keep(const T &value)
+{
+    asm volatile("" : : "g"(&value) : "memory");
+}
+
+} // namespace bench
