@@ -21,6 +21,14 @@ EditorText::EditorText(QTextDocument *document, QObject *parent)
     connect(document, &QTextDocument::contentsChanged, this, [this] { m_stale = true; });
 }
 
+EditorText &EditorText::of(QTextDocument *document)
+{
+    auto *text = document->findChild<EditorText *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!text)
+        text = new EditorText(document, document);
+    return *text;
+}
+
 const QString &EditorText::text() const
 {
     if (m_stale) {

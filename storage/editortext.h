@@ -19,6 +19,10 @@ class EditorText : public QObject
 public:
     explicit EditorText(QTextDocument *document, QObject *parent = nullptr);
 
+    // The one cached text of `document`, made on first use and owned by the document,
+    // so every part of the program that reads the editor's text shares one copy.
+    static EditorText &of(QTextDocument *document);
+
     const QString &text() const;
 
 private:
