@@ -26,8 +26,11 @@ bool FindInMemo(QPlainTextEdit *memo, QStringView text, int start)
     if (!text.isEmpty()) {
         const QString needle = TextSearch::UpperCase(text);
         match = TextSearch::IndexOfUpper(all, needle, from);
-        if (match < 0 && from > 0)
-            match = TextSearch::IndexOfUpper(all, needle, 0);
+        if (match < 0 && from > 0) {
+            // Only a match that begins before the first pass's start is left to find.
+            const qsizetype head = qMin(length, from + needle.size() - 1);
+            match = TextSearch::IndexOfUpper(QStringView(all).left(head), needle, 0);
+        }
     }
 
     QTextCursor cursor(memo->document());

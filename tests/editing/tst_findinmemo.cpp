@@ -69,6 +69,8 @@ void TestFindInMemo::startModes_data()
                                                     << 0 << 3;
     QTest::newRow("-1 caret at 0, match at 0") << "dom\nxyz" << 0 << 0 << "dom" << -1 << true << 0
                                                << 3;
+    QTest::newRow("-1 only match under the caret") << "xdom\nx" << 1 << 1 << "dom" << -1
+                                                   << true << 1 << 4;
     QTest::newRow("0 from the beginning") << "dom\ndom" << 6 << 6 << "dom" << 0 << true << 0 << 3;
     QTest::newRow(">0 includes the start") << "dom\ndom" << 0 << 0 << "dom" << 4 << true << 4 << 7;
     QTest::newRow(">0 wraps to an earlier match") << "dom\nxyz" << 0 << 0 << "dom" << 2 << true
