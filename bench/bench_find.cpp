@@ -109,13 +109,12 @@ int main(int argc, char *argv[])
     bench::report(nextName.constData(), nextMs, "QStringView::indexOf, insensitive", nextFloorMs);
     std::printf("find next target: under 16 ms\n");
 
-    // After an edit the editor's text is copied again before the search: the copy is the
-    // floor here.
+    // After typing a letter the kept editor text takes in the change before the search;
+    // beside it the whole copy of the document that this saves.
     const double editedMs = bench::fastestMs(Runs, [&] {
         QTextCursor cursor(memo.document());
         cursor.setPosition(int(caret));
         cursor.insertText(QStringLiteral("x"));
-        cursor.deletePreviousChar();
         memo.setTextCursor(cursor);
         FindInMemo(&memo, word, int(caret) + 1);
         QApplication::processEvents();
@@ -123,7 +122,7 @@ int main(int argc, char *argv[])
     const double copyMs = bench::fastestMs(Runs, [&] {
         bench::keep(memo.document()->toRawText());
     });
-    bench::report("FindInMemo, find next after an edit", editedMs, "QTextDocument::toRawText",
+    bench::report("FindInMemo, find next after typing", editedMs, "QTextDocument::toRawText",
                   copyMs);
     return 0;
 }
