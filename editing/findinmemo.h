@@ -6,7 +6,7 @@ class QPlainTextEdit;
 
 // Finds `text` in the editor without regard to letter case (TextSearch), wrapping
 // around the end. Positions are the editor's own (a line break counts one).
-//   start = -1: from the character after the caret (selection start) s;
+//   start = -1 (any negative): from the character after the caret (selection start) s;
 //   start =  0: from the beginning, s = 0;
 //   start >  0: from `start` itself (clamped to the text's end), s = that position.
 // A search that begins after position 0 and finds nothing is repeated over the whole

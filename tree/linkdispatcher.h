@@ -21,7 +21,7 @@ public:
     // and the section list, which the window owns).
     using TopicHook = std::function<void(const QString &name)>;
 
-    // Without an opener the desktop's own (SystemDesktopOpener) is used.
+    // The opener is not owned; without one the desktop's own (SystemDesktopOpener) is used.
     explicit LinkDispatcher(QPlainTextEdit *memo, DesktopOpener *opener = nullptr);
     ~LinkDispatcher();
 
