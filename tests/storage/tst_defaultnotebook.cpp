@@ -1,6 +1,12 @@
 #include "storage/defaultnotebook.h"
+#include "storage/textfile.h"
+#include "storage/treefile.h"
+#include "text/notebooktext.h"
+#include "tree/link.h"
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTest>
@@ -10,61 +16,45 @@
 
 namespace {
 
-const QChar nbsp(0x00A0);
-const QString headerPrefix = QStringLiteral(u"\u00A7\u00A0\u00A0\u00A0");
-const QString rule = QString(42, QChar(0x00AF));
-const QString footnoteRule = QString(8, QChar(0x00AF));
+using namespace NotebookText;
+
+const QString headerPrefix = HeaderPrefix.toString();
+const QString rule = RuleLine();
 const QString crlf = QStringLiteral("\r\n");
 
 // Tables below write NBSP as a middle dot, as the requirements do.
 QString nb(QString s)
 {
-    return s.replace(QChar(0x00B7), nbsp);
+    return s.replace(QChar(0x00B7), Nbsp);
 }
 
-bool isHeader(const QString &line)
+// A footnote mark other than the asterisk, which also stands in key names and bullets.
+bool isLetterMark(QChar c)
 {
-    return line.startsWith(headerPrefix);
+    return c != u'*' && !PlainForMark(c).isNull();
 }
-
-// The part of a header line before its first ordinary space.
-QString addressOf(const QString &header)
-{
-    return header.section(QLatin1Char(' '), 0, 0);
-}
-
-// Footnote marks (superscript letters and digits) and their plain identifiers, by position.
-const QString marks = QStringLiteral(
-    u"\u1D43\u1D47\u1D9C\u1D48\u1D49\u1DA0\u1D4D\u02B0\u1DA6\u02B2\u1D4F\u02E1\u1D50\u207F"
-    u"\u1D52\u1D56\u02B3\u02E2\u1D57\u1D58\u1D5B\u02B7\u02E3\u02B8\u1DBB\u00B9\u00B2\u00B3"
-    u"\u1D2C\u1D2E\u1D30\u1D31\u1D33\u1D34\u1D35\u1D36\u1D37\u1D38\u1D39\u1D3A\u1D3C\u1D3E"
-    u"\u1D3F\u1D40\u1D41\u1D42");
-const QString plain = QStringLiteral("abcdefghijklmnoprstuvwxyz123ABDEGHIJKLMNOPRTUW");
 
 struct Node
 {
     int level = 0;
     QString text;
-    QString caption;
-    QString anchor;
+    TLink link;
+    QString anchor; // as written, before a link cuts it at "(" and the like
     bool longForm = false;
 };
 
-// Splits a node text of the default tree: caption ["|iEmpty|tDefault"] ":#" anchor [":>"].
-Node decodeNode(int level, const QString &text)
+// A node of the default tree: caption ["|iEmpty|tDefault"] ":#" anchor [":>"].
+Node decodeNode(const TreeFile::Node &read)
 {
     Node node;
-    node.level = level;
-    node.text = text;
-    const int hash = text.indexOf(QStringLiteral(":#"));
-    node.caption = text.left(hash);
-    node.anchor = text.mid(hash + 2);
-    node.longForm = node.caption.endsWith(QStringLiteral("|iEmpty|tDefault"))
-        && node.anchor.endsWith(QStringLiteral(":>"));
-    if (node.longForm) {
-        node.caption.chop(16);
+    node.level = read.level;
+    node.text = read.text;
+    node.link = LinkCodec::ParseLink(read.text);
+    node.longForm = read.text.contains(QStringLiteral("|iEmpty|tDefault:#"))
+        && read.text.endsWith(QStringLiteral(":>"));
+    node.anchor = read.text.section(QStringLiteral(":#"), 1);
+    if (node.longForm)
         node.anchor.chop(2);
-    }
     return node;
 }
 
@@ -169,6 +159,7 @@ class TestDefaultNotebook : public QObject
 private slots:
     void initTestCase();
     void fileFormats();
+    void filesReadBackUnchanged();
     void sections_data();
     void sections();
     void glossarySections();
@@ -202,12 +193,13 @@ void TestDefaultNotebook::initTestCase()
     QVERIFY(m_lines.size() > 1);
     QVERIFY(!m_readOnly.isEmpty());
 
-    static const QRegularExpression fragment(QStringLiteral(u"\\((\u00A7\u00A0\u00A0\u00A0[^)]*)\\)"));
+    static const QRegularExpression fragment(QStringLiteral("\\((") + headerPrefix
+                                             + QStringLiteral("[^)]*)\\)"));
     for (const QStringList *lines : {&m_readOnly, &m_lines}) {
         for (int i = 0; i < lines->size(); ++i) {
             const QString &line = lines->at(i);
-            if (isHeader(line)) {
-                m_addresses.append(addressOf(line));
+            if (IsHeaderLine(line)) {
+                m_addresses.append(SectionAddress(line));
                 if (lines == &m_lines)
                     m_headers.append(i);
             }
@@ -217,14 +209,10 @@ void TestDefaultNotebook::initTestCase()
         }
     }
 
-    QStringList treeLines = QString::fromUtf8(DefaultNotebook::tree()).split(crlf);
-    QCOMPARE(treeLines.takeLast(), QString()); // every node line ends with CR LF
-    for (const QString &line : std::as_const(treeLines)) {
-        int level = 0;
-        while (level < line.size() && line.at(level) == QLatin1Char('\t'))
-            ++level;
-        m_nodes.append(decodeNode(level, line.mid(level)));
-    }
+    const TreeFile::ReadResult tree = TreeFile::ParseTree(DefaultNotebook::tree());
+    QCOMPARE(tree.error, QString());
+    for (const TreeFile::Node &node : tree.nodes)
+        m_nodes.append(decodeNode(node));
 }
 
 bool TestDefaultNotebook::addressExists(const QString &address, bool prefixAllowed) const
@@ -241,7 +229,7 @@ bool TestDefaultNotebook::addressExists(const QString &address, bool prefixAllow
 int TestDefaultNotebook::headerLine(const QString &identifier) const
 {
     for (int line : m_headers) {
-        if (addressOf(m_lines.at(line)) == headerPrefix + identifier)
+        if (SectionIdentifier(m_lines.at(line)) == identifier)
             return line;
     }
     return -1;
@@ -259,13 +247,32 @@ void TestDefaultNotebook::fileFormats()
         QCOMPARE(bytes.count('\r'), bytes.count("\r\n"));
         QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
         // The visible hard space is a display form; stored text holds only NBSP.
-        QVERIFY(!decoded.contains(QChar(0x2017)));
+        QVERIFY(!decoded.contains(VisibleHardSpace));
     }
     QCOMPARE(m_lines.size(), 4237);
     QCOMPARE(m_lines.first(), QString());
     QCOMPARE(m_lines.last(), QString()); // the file ends with CR LF
     QCOMPARE(m_headers.size(), 111);
     QCOMPARE(m_headers.first(), 1);
+}
+
+void TestDefaultNotebook::filesReadBackUnchanged()
+{
+    // A notebook opened and saved without changes keeps the default files byte for byte.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const TextFile::ReadResult text = TextFile::DecodeText(DefaultNotebook::text());
+    QCOMPARE(text.encoding, QString(TextFile::Utf8Encoding));
+    const QString textFile = dir.filePath(QStringLiteral("Notepad.text"));
+    QCOMPARE(TextFile::WriteTextFile(textFile, text.text), QString());
+    QFile written(textFile);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), DefaultNotebook::text());
+
+    QList<TreeFile::Node> nodes;
+    for (const Node &node : std::as_const(m_nodes))
+        nodes.append({node.level, node.text});
+    QCOMPARE(TreeFile::SerializeTree(nodes), DefaultNotebook::tree());
 }
 
 void TestDefaultNotebook::sections_data()
@@ -327,6 +334,7 @@ void TestDefaultNotebook::sectionLayout()
 {
     static const QRegularExpression footnoteLine(
         QStringLiteral(u"^\u00A0\u00A0[^\u00A0)]+\\)\u00A0\u00A0\\S"));
+    QVERIFY(footnoteLine.match(FootnoteLineStart(u"ab") + u'x').hasMatch());
     for (int h = 0; h < m_headers.size(); ++h) {
         const int first = m_headers.at(h);
         const int end = h + 1 < m_headers.size() ? m_headers.at(h + 1) : m_lines.size();
@@ -461,7 +469,7 @@ void TestDefaultNotebook::treeNodes()
         const Expected &want = expected.at(i);
         const QByteArray where = QByteArray::number(i) + ' ' + want.caption.toUtf8();
         QVERIFY2(node.level == want.level, where);
-        QVERIFY2(node.caption == want.caption, where);
+        QVERIFY2(node.link.Caption == want.caption, where);
         QVERIFY2(node.anchor == headerPrefix + want.identifier, where);
         QVERIFY2(node.longForm == want.longForm, where);
         QVERIFY2(expanded.contains(i) == want.expanded, where);
@@ -482,15 +490,13 @@ void TestDefaultNotebook::treeLinksResolve()
     const QString bareLetters = QStringLiteral("|A|B|C|Č|D|E|F|G|H|Ch|I|K|L|M|N|O|P|R|S|Š|T|U|V|W|Z|");
     for (const Node &node : std::as_const(m_nodes)) {
         // Letter nodes group the glossary; "Názov" has no section of its own.
-        if ((node.level == 3 && bareLetters.contains(u'|' + node.caption + u'|'))
-            || node.caption == QStringLiteral("Názov"))
+        if ((node.level == 3 && bareLetters.contains(u'|' + node.link.Caption + u'|'))
+            || node.link.Caption == QStringLiteral("Názov"))
             continue;
-        // A link's identifier ends before an ordinary space, ",", ";", "=", "(" or ")";
-        // the search then finds the first address that begins with what is left.
-        static const QRegularExpression cut(QStringLiteral("[ ,;=()]"));
-        const int stop = node.anchor.indexOf(cut);
-        const QString anchor = stop < 0 ? node.anchor : node.anchor.left(stop);
-        QVERIFY2(addressExists(anchor, stop >= 0), qPrintable(node.text));
+        // A link whose identifier was cut (at "(" for instance) finds the first address
+        // that begins with what is left.
+        const bool cut = node.link.Anchor != node.anchor;
+        QVERIFY2(addressExists(node.link.Anchor, cut), qPrintable(node.text));
     }
 }
 
@@ -500,8 +506,8 @@ void TestDefaultNotebook::nameLinksNameTreeItems()
     // ("A: Adresa, Adresovanie, …;") are followed as tree-item names.
     QStringList captions;
     for (const Node &node : std::as_const(m_nodes))
-        captions.append(node.caption.toLower());
-    const QString seeAlso = QStringLiteral("\t#") + nbsp + nbsp;
+        captions.append(node.link.Caption.toLower());
+    const QString seeAlso = QStringLiteral("\t#") + Nbsp + Nbsp;
     int names = 0;
     for (const QString &line : std::as_const(m_lines)) {
         if (line.startsWith(seeAlso)) {
@@ -542,14 +548,14 @@ void TestDefaultNotebook::footnoteMarksLeadToFootnotes()
         for (int i = m_headers.at(h); i < end; ++i) {
             const QString &line = m_lines.at(i);
             for (int at = 0; at < line.size(); ++at) {
-                if (!marks.contains(line.at(at)))
+                if (!isLetterMark(line.at(at)))
                     continue;
                 QString id;
-                while (at < line.size() && marks.contains(line.at(at)))
-                    id += plain.at(marks.indexOf(line.at(at++)));
-                const QString prefix = QString(2, nbsp) + id + u')' + QString(2, nbsp);
+                while (at < line.size() && isLetterMark(line.at(at)))
+                    id += PlainForMark(line.at(at++));
+                const QString prefix = FootnoteLineStart(id);
                 int r = i + 1;
-                while (r < end && !m_lines.at(r).contains(footnoteRule))
+                while (r < end && !IsFootnoteRule(m_lines.at(r)))
                     ++r;
                 int f = r + 1;
                 while (f < end && !m_lines.at(f).startsWith(prefix))
@@ -596,7 +602,7 @@ void TestDefaultNotebook::readOnlyText()
     // Only the two fixed sections live here, neither with a rule line.
     int headers = 0;
     for (const QString &line : std::as_const(m_readOnly))
-        headers += isHeader(line) ? 1 : 0;
+        headers += IsHeaderLine(line) ? 1 : 0;
     QCOMPARE(headers, 2);
     QVERIFY(m_readOnly.at(102) != rule && m_readOnly.at(165) != rule);
 }
