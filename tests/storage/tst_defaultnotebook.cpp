@@ -123,15 +123,18 @@ const char *const requiredLetters =
     "M: Manuál, Medzera, Metadáta, Mriežka·(#)\n"
     "N: Načítať·Notepad, Nadpis, Navigačný·strom, Názov, Názov·odkazu, Notepad\n"
     "O: Obsah·=Obsah!, Oddiel, Odkaz, Odsek\n"
-    "P: Paragraf, Pevná·medzera, Plain·text, Pododdiel, Potiahni·a·pusť, Poznámka, Poznámka·pod·čiarou, Priečinok, Prostý·text\n"
+    "P: Paragraf, Pevná·medzera, Plain·text, Pododdiel, Potiahni·a·pusť, Poznámka, "
+    "Poznámka·pod·čiarou, Priečinok, Prostý·text\n"
     "R: Reťazec\n"
-    "S: Tarn, Tarn·-·Notepad, Slovníček·pojmov, Slovníky, Slovo, Softvér, Stromová·štruktúra·adresárov, Syntax, Súbory\n"
+    "S: Tarn, Tarn·-·Notepad, Slovníček·pojmov, Slovníky, Slovo, Softvér, "
+    "Stromová·štruktúra·adresárov, Syntax, Súbory\n"
     "Š: Špeciálne·znaky\n"
     "T: Tematický·celok, Textový·procesor, Typografické·pravidlá, Typ·súboru\n"
     "U: Uložiť·Notepad, URI, URL, URN\n"
     "V: Výpočet·bodov!, Výpustka\n"
     "W: Webová·adresa, Wysiwyg·editor\n"
-    "Z: Zalomenie·riadkov, Zakázané·znaky, Značky, Znak, Znovu·načítať, Zoznam, Zoznam·názvov, Zvláštne·znaky\n";
+    "Z: Zalomenie·riadkov, Zakázané·znaky, Značky, Znak, Znovu·načítať, Zoznam, "
+    "Zoznam·názvov, Zvláštne·znaky\n";
 
 // 87 glossary sections follow the manual, in this order, each with no title.
 const char *const requiredGlossary =
@@ -146,9 +149,8 @@ const char *const requiredGlossary =
     "Poznámka·pod·čiarou, Priečinok, Prostý·text, Reťazec, Tarn, Tarn·-·Notepad, Slovníky, "
     "Slovo, Softvér, Stromová·štruktúra·adresárov, Syntax, Súbory, Špeciálne·znaky, "
     "Tematický·celok, Textový·procesor, Typografické·pravidlá, Typ·súboru, Uložiť·Notepad, "
-    "URI, URL, URN, Výpočet·bodov, Výpustka, Webová·adresa, Wysiwyg·editor, "
-    "Zakázané·znaky, Zalomenie·riadkov, Značky, Znak, Znovu·načítať, Zoznam, Zoznam·názvov, "
-    "Zvláštne·znaky";
+    "URI, URL, URN, Výpočet·bodov, Výpustka, Webová·adresa, Wysiwyg·editor, Zakázané·znaky, "
+    "Zalomenie·riadkov, Značky, Znak, Znovu·načítať, Zoznam, Zoznam·názvov, Zvláštne·znaky";
 
 } // namespace
 
@@ -323,7 +325,8 @@ void TestDefaultNotebook::sections()
 
 void TestDefaultNotebook::glossarySections()
 {
-    const QStringList glossary = nb(QString::fromUtf8(requiredGlossary)).split(QStringLiteral(", "));
+    const QStringList glossary =
+        nb(QString::fromUtf8(requiredGlossary)).split(QStringLiteral(", "));
     QCOMPARE(glossary.size(), 87);
     QCOMPARE(m_headers.size(), 24 + glossary.size());
     for (int i = 0; i < glossary.size(); ++i)
@@ -377,7 +380,7 @@ void TestDefaultNotebook::contents_data()
     QTest::addColumn<QString>("identifier");
 
     const char *const table =
-        "1:O·programe→0;2:O·verzii→Version;2:Licencia→License;1:Obsah→1;1:Poznámky→2;"
+;2:O·verzii→Version;2:Licencia→License;1:Obsah→1;1:Poznámky→2;"
         "2:Kontakty→2.1;2:Ostatné·poznámky→2.2;2:Súbory→2.3;2:Nástroje→2.4;"
         "3:Príslušenstvo·MS·Window→2.4.1;3:Na·prácu·s·pdf→2.4.2;2:Web→2.5;"
         "3:Typografické pravidlá→2.5.1;3:Hypertext→2.5.2;3:Slovníky→2.5.3;1:Ako·na·to→3;"
@@ -432,7 +435,8 @@ void TestDefaultNotebook::treeNodes()
     QList<Expected> expected;
     static const QRegularExpression item(
         QStringLiteral("^( *)- (.+) → (\\S+) \\((long|short)(, expanded)?\\)$"));
-    const QStringList outline = nb(QString::fromUtf8(requiredOutline)).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList outline =
+        nb(QString::fromUtf8(requiredOutline)).split(u'\n', Qt::SkipEmptyParts);
     for (const QString &line : outline) {
         const QRegularExpressionMatch m = item.match(line);
         QVERIFY2(m.hasMatch(), qPrintable(line));
@@ -440,7 +444,8 @@ void TestDefaultNotebook::treeNodes()
                          m.captured(4) == QStringLiteral("long"), m.capturedLength(5) > 0});
         if (m.captured(3) != QStringLiteral("F1.3"))
             continue;
-        const QStringList letters = nb(QString::fromUtf8(requiredLetters)).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList letters =
+            nb(QString::fromUtf8(requiredLetters)).split(u'\n', Qt::SkipEmptyParts);
         for (const QString &group : letters) {
             QString letter = group.section(u':', 0, 0);
             const bool emptyId = letter.endsWith(u'=');
@@ -448,7 +453,8 @@ void TestDefaultNotebook::treeNodes()
                 letter.chop(1);
             const QString entries = group.section(u':', 1).trimmed();
             expected.append({3, letter, emptyId ? QString() : letter, false, !entries.isEmpty()});
-            const QStringList list = entries.isEmpty() ? QStringList() : entries.split(QStringLiteral(", "));
+            const QStringList list =
+                entries.isEmpty() ? QStringList() : entries.split(QStringLiteral(", "));
             for (QString entry : list) {
                 const bool longForm = entry.endsWith(u'!');
                 if (longForm)
@@ -487,7 +493,8 @@ void TestDefaultNotebook::treeNodes()
 
 void TestDefaultNotebook::treeLinksResolve()
 {
-    const QString bareLetters = QStringLiteral("|A|B|C|Č|D|E|F|G|H|Ch|I|K|L|M|N|O|P|R|S|Š|T|U|V|W|Z|");
+    const QString bareLetters =
+        QStringLiteral("|A|B|C|Č|D|E|F|G|H|Ch|I|K|L|M|N|O|P|R|S|Š|T|U|V|W|Z|");
     for (const Node &node : std::as_const(m_nodes)) {
         // Letter nodes group the glossary; "Názov" has no section of its own.
         if ((node.level == 3 && bareLetters.contains(u'|' + node.link.Caption + u'|'))
@@ -523,7 +530,8 @@ void TestDefaultNotebook::nameLinksNameTreeItems()
     QString pending;
     for (int i = index + 2; i < end; ++i) {
         pending += (pending.isEmpty() ? QString() : QStringLiteral(" ")) + m_lines.at(i);
-        if (!pending.endsWith(u';') && !pending.isEmpty() && pending.contains(QStringLiteral(": ")))
+        if (!pending.endsWith(u';') && !pending.isEmpty()
+            && pending.contains(QStringLiteral(": ")))
             continue;
         const QRegularExpressionMatch m = group.match(pending);
         pending.clear();
