@@ -380,7 +380,7 @@ void TestDefaultNotebook::contents_data()
     QTest::addColumn<QString>("identifier");
 
     const char *const table =
-;2:O·verzii→Version;2:Licencia→License;1:Obsah→1;1:Poznámky→2;"
+        "1:O·programe→0;2:O·verzii→Version;2:Licencia→License;1:Obsah→1;1:Poznámky→2;"
         "2:Kontakty→2.1;2:Ostatné·poznámky→2.2;2:Súbory→2.3;2:Nástroje→2.4;"
         "3:Príslušenstvo·MS·Window→2.4.1;3:Na·prácu·s·pdf→2.4.2;2:Web→2.5;"
         "3:Typografické pravidlá→2.5.1;3:Hypertext→2.5.2;3:Slovníky→2.5.3;1:Ako·na·to→3;"
