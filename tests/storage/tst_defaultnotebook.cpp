@@ -171,6 +171,7 @@ private slots:
     void contents();
     void treeNodes();
     void treeLinksResolve();
+    void linksInTextResolve();
     void nameLinksNameTreeItems();
     void footnoteMarksLeadToFootnotes();
     void readOnlyText();
@@ -505,6 +506,33 @@ void TestDefaultNotebook::treeLinksResolve()
         const bool cut = node.link.Anchor != node.anchor;
         QVERIFY2(addressExists(node.link.Anchor, cut), qPrintable(node.text));
     }
+}
+
+void TestDefaultNotebook::linksInTextResolve()
+{
+    // Address links (":#" + identifier, in contents lines and running text) and identifier
+    // links (three NBSPs, identifier, two NBSPs at the start of a line) of the manual must
+    // lead somewhere. A trailing full stop ends a sentence, not the identifier.
+    static const QRegularExpression addressLink(
+        QStringLiteral(u":#([^ \t\u00A0,;=()\[][^ \t\u00A0,;=()]*)"));
+    static const QRegularExpression identifierLink(
+        QStringLiteral(u"^ *\u00A0{3}([^ \u00A0]+)\u00A0\u00A0"));
+    int links = 0;
+    for (const QString &line : std::as_const(m_lines)) {
+        QStringList identifiers;
+        for (auto it = addressLink.globalMatch(line); it.hasNext();)
+            identifiers.append(it.next().captured(1));
+        const QRegularExpressionMatch m = identifierLink.match(line);
+        if (m.hasMatch())
+            identifiers.append(m.captured(1));
+        for (QString identifier : std::as_const(identifiers)) {
+            while (identifier.endsWith(u'.'))
+                identifier.chop(1);
+            QVERIFY2(addressExists(headerPrefix + identifier, false), qPrintable(line));
+            ++links;
+        }
+    }
+    QVERIFY(links > 42);
 }
 
 void TestDefaultNotebook::nameLinksNameTreeItems()
