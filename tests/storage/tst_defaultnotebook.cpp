@@ -22,7 +22,7 @@ const QString headerPrefix = HeaderPrefix.toString();
 const QString rule = RuleLine();
 const QString crlf = QStringLiteral("\r\n");
 
-// Tables below write NBSP as a middle dot, as the requirements do.
+// Tables below write NBSP as a middle dot so that they stay readable.
 QString nb(QString s)
 {
     return s.replace(QChar(0x00B7), Nbsp);
@@ -58,9 +58,9 @@ Node decodeNode(const TreeFile::Node &read)
     return node;
 }
 
-// The tree as required: the outline of named items, then the letter groups of the glossary
+// The expected tree: the outline of named items, then the letter groups of the glossary
 // ("caption=identifier" where they differ, "!" for the long form, "F=" for an empty id).
-const char *const requiredOutline =
+const char *const expectedOutline =
     "- O·programe → 0 (long, expanded)\n"
     "  - Obsah → 1 (long)\n"
     "  - Manuál → F1 (short, expanded)\n"
@@ -106,7 +106,7 @@ const char *const requiredOutline =
     "    - Editory prostého textu → 2.5.4 (short)\n"
     "    - Fonty → 2.5.5 (short)\n";
 
-const char *const requiredLetters =
+const char *const expectedLetters =
     "A: Adresa, Adresovanie, Anchor, Atribút\n"
     "B: Backup, Bodka, Bodkočiarka\n"
     "C:\n"
@@ -137,7 +137,7 @@ const char *const requiredLetters =
     "Zoznam·názvov, Zvláštne·znaky\n";
 
 // 87 glossary sections follow the manual, in this order, each with no title.
-const char *const requiredGlossary =
+const char *const expectedGlossary =
     "Adresa, Adresovanie, Anchor, Atribút, Backup, Bodka, Bodkočiarka, C, Čistý·text, "
     "Členenie·textu, Dokument, Dvojbodka, Dvojklik, Editovanie·zoznamu, Elipsa, "
     "Emailová·adresa, Font, Formátovaný·text, Fragment, Graficky, Grafický, História, "
@@ -327,7 +327,7 @@ void TestDefaultNotebook::sections()
 void TestDefaultNotebook::glossarySections()
 {
     const QStringList glossary =
-        nb(QString::fromUtf8(requiredGlossary)).split(QStringLiteral(", "));
+        nb(QString::fromUtf8(expectedGlossary)).split(QStringLiteral(", "));
     QCOMPARE(glossary.size(), 87);
     QCOMPARE(m_headers.size(), 24 + glossary.size());
     for (int i = 0; i < glossary.size(); ++i)
@@ -437,7 +437,7 @@ void TestDefaultNotebook::treeNodes()
     static const QRegularExpression item(
         QStringLiteral("^( *)- (.+) → (\\S+) \\((long|short)(, expanded)?\\)$"));
     const QStringList outline =
-        nb(QString::fromUtf8(requiredOutline)).split(u'\n', Qt::SkipEmptyParts);
+        nb(QString::fromUtf8(expectedOutline)).split(u'\n', Qt::SkipEmptyParts);
     for (const QString &line : outline) {
         const QRegularExpressionMatch m = item.match(line);
         QVERIFY2(m.hasMatch(), qPrintable(line));
@@ -446,7 +446,7 @@ void TestDefaultNotebook::treeNodes()
         if (m.captured(3) != QStringLiteral("F1.3"))
             continue;
         const QStringList letters =
-            nb(QString::fromUtf8(requiredLetters)).split(u'\n', Qt::SkipEmptyParts);
+            nb(QString::fromUtf8(expectedLetters)).split(u'\n', Qt::SkipEmptyParts);
         for (const QString &group : letters) {
             QString letter = group.section(u':', 0, 0);
             const bool emptyId = letter.endsWith(u'=');
