@@ -67,9 +67,9 @@ QString SystemCodePage();
 // real one.
 void SetSystemCodePageForTesting(const QString &name);
 
-// Decodes bytes that are UTF-8 if they are well-formed, otherwise the system's code
-// page; `encoding`, when given, receives "utf8" or the code page's name. No line-break
-// handling.
+// Decodes into editor form bytes that are UTF-8 if they are well-formed, otherwise in
+// the system's code page; `encoding`, when given, receives "utf8" or the code page's
+// name. No marks or declarations are looked for.
 QString DecodeUtf8OrCodePage(QByteArrayView bytes, QString *encoding = nullptr);
 
 } // namespace TextFile

@@ -38,16 +38,13 @@ ReadResult ParseTree(QByteArrayView bytes)
     result.exists = true;
     if (bytes.startsWith(Utf8Bom))
         bytes = bytes.sliced(Utf8Bom.size());
+    // Editor form: every line, the last included, ends with '\n'.
     const QString text = TextFile::DecodeUtf8OrCodePage(bytes);
-    const qsizetype size = text.size();
     int previousLevel = -1;
     int lineNumber = 0;
-    qsizetype start = 0;
-    while (start < size) {
+    for (qsizetype start = 0; start < text.size();) {
         ++lineNumber;
-        qsizetype end = start;
-        while (end < size && !isLineBreak(text[end]))
-            ++end;
+        const qsizetype end = text.indexOf(u'\n', start);
         qsizetype textStart = start;
         while (textStart < end && isIndent(text[textStart]))
             ++textStart;
@@ -60,12 +57,7 @@ ReadResult ParseTree(QByteArrayView bytes)
         const int level = previousLevel < 0 ? 0 : int(indent);
         result.nodes.append(Node{level, text.sliced(textStart, end - textStart)});
         previousLevel = level;
-        start = end;
-        if (start < size) {
-            const bool crLf = text[start] == u'\r' && start + 1 < size
-                && text[start + 1] == u'\n';
-            start += crLf ? 2 : 1;
-        }
+        start = end + 1;
     }
     return result;
 }
