@@ -1,5 +1,7 @@
 #include "notebookgenerator.h"
 
+#include "text/notebooktext.h"
+
 #include <QList>
 #include <QRandomGenerator>
 #include <QString>
@@ -9,14 +11,11 @@ namespace NotebookGenerator {
 
 namespace {
 
-constexpr QChar Nbsp(0x00A0);
-constexpr QChar Macron(0x00AF);
-constexpr QChar SectionSign(0x00A7);
-// Superscript footnote marks for a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p in order.
-constexpr char16_t FootnoteMarks[] = u"\u1D43\u1D47\u1D9C\u1D48\u1D49\u1DA0\u1D4D\u02B0"
-                                     u"\u1DA6\u02B2\u1D4F\u02E1\u1D50\u207F\u1D52\u1D56";
-constexpr int RuleLength = 42;
+using NotebookText::Nbsp;
+
 constexpr int ContentsColumn = 40;
+// Footnotes per section: the first marks, "a" to "p".
+constexpr int MaxFootnotes = 16;
 
 const QStringList &words()
 {
@@ -72,8 +71,8 @@ public:
             sentenceStart = chance(12);
             if (sentenceStart)
                 line += u'.';
-            if (marks < 16 && chance(2))
-                line += QChar(FootnoteMarks[marks++]);
+            if (marks < MaxFootnotes && chance(2))
+                line += NotebookText::FootnoteMarks()[marks++];
         }
         if (!line.endsWith(u'.'))
             line += u'.';
@@ -82,7 +81,7 @@ public:
 
     QString address(const QString &id) const
     {
-        return QString(SectionSign) + QString(3, Nbsp) + id;
+        return NotebookText::HeaderPrefix.toString() + id;
     }
 
     QString contentsLine(const QString &caption, const QString &id)
@@ -115,7 +114,7 @@ public:
         QString header = address(id) + u' ' + title(4);
         if (chance(10))
             header += QString(8, u' ') + u'(' + address(id + QStringLiteral(".0")) + u')';
-        lines << header << QString(RuleLength, Macron);
+        lines << header << NotebookText::RuleLine();
         int marks = 0;
         const int body = 3 + below(20);
         for (int i = 0; i < body; ++i) {
@@ -142,11 +141,12 @@ public:
                 lines << prose(marks);
             }
         }
-        lines << QString() << QString(RuleLength, Macron);
-        static const QString plain = QStringLiteral("abcdefghijklmnop");
-        int noMarks = 16; // footnotes carry no marks of their own
-        for (int i = 0; i < marks; ++i)
-            lines << QString(2, Nbsp) + plain[i] + u')' + QString(2, Nbsp) + prose(noMarks);
+        lines << QString() << NotebookText::RuleLine();
+        int noMarks = MaxFootnotes; // footnotes carry no marks of their own
+        for (int i = 0; i < marks; ++i) {
+            const QChar plain = NotebookText::FootnotePlains()[i];
+            lines << NotebookText::FootnoteLineStart(QStringView(&plain, 1)) + prose(noMarks);
+        }
         for (int i = 0; i < 5; ++i)
             lines << QString();
         return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
@@ -166,12 +166,12 @@ QByteArray text(qint64 bytes, quint32 seed)
     QStringList start;
     start << writer.address(QStringLiteral("0")) + QString(12, u' ')
                  + QString::fromUtf8("Stručne o programe")
-          << QString(RuleLength, Macron);
-    int marks = 16; // no footnotes in the first section
+          << NotebookText::RuleLine();
+    int marks = MaxFootnotes; // no footnotes in the first section
     for (int i = 0; i < 5; ++i)
         start << writer.prose(marks);
     start << QString() << writer.address(QStringLiteral("1")) + QStringLiteral(" Obsah")
-          << QString(RuleLength, Macron);
+          << NotebookText::RuleLine();
     for (int i = 0; i < 120; ++i)
         start << writer.contentsLine(writer.title(2), writer.sectionId(i));
     start << QString() << QString();
