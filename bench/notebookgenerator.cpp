@@ -14,6 +14,7 @@ namespace {
 using NotebookText::Nbsp;
 
 constexpr int ContentsColumn = 40;
+constexpr char IntroTitle[] = "Stručne o programe"; // the title of section "0"
 // Footnotes per section: the first marks, "a" to "p".
 constexpr int MaxFootnotes = 16;
 
@@ -165,7 +166,7 @@ QByteArray text(qint64 bytes, quint32 seed)
     result.reserve(bytes + 64 * 1024);
     QStringList start;
     start << writer.address(QStringLiteral("0")) + QString(12, u' ')
-                 + QString::fromUtf8("Stručne o programe")
+                 + QString::fromUtf8(IntroTitle)
           << NotebookText::RuleLine();
     int marks = MaxFootnotes; // no footnotes in the first section
     for (int i = 0; i < 5; ++i)

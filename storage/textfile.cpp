@@ -2,6 +2,7 @@
 
 #include "storage/atomicwrite.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -169,6 +170,12 @@ QByteArray declaredEncoding(QByteArrayView bytes)
     return rest.first(end).toByteArray();
 }
 
+QString readFailure(const QString &fileName, const QString &cause)
+{
+    return QStringLiteral("Cannot read the file \"%1\": %2")
+        .arg(QDir::toNativeSeparators(fileName), cause);
+}
+
 ReadResult decoded(QString &&text, const QString &encoding)
 {
     ReadResult result;
@@ -281,20 +288,19 @@ ReadResult ReadTextFile(const QString &fileName)
         return result;
     }
     result.exists = true;
+    // A pipe or device would not end, or not be the same twice.
     if (!info.isFile()) {
-        result.error = QStringLiteral("\"%1\" is not a regular file.").arg(fileName);
+        result.error = readFailure(fileName, QStringLiteral("not a regular file"));
         return result;
     }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("Cannot read the file \"%1\": %2")
-                           .arg(fileName, file.errorString());
+        result.error = readFailure(fileName, file.errorString());
         return result;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        result.error = QStringLiteral("Cannot read the file \"%1\": %2")
-                           .arg(fileName, file.errorString());
+        result.error = readFailure(fileName, file.errorString());
         return result;
     }
     return DecodeText(bytes);

@@ -3,6 +3,7 @@
 #include "storage/atomicwrite.h"
 #include "storage/textfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -28,6 +29,12 @@ QString tooDeep(int line)
                           "deeper than the line before it; the tree was read up to the "
                           "line before it.")
         .arg(line);
+}
+
+QString readFailure(const QString &fileName, const QString &cause)
+{
+    return QStringLiteral("Cannot read the file \"%1\": %2")
+        .arg(QDir::toNativeSeparators(fileName), cause);
 }
 
 } // namespace
@@ -69,17 +76,18 @@ ReadResult ReadTreeFile(const QString &fileName)
     if (!info.exists() || info.isDir())
         return result;
     result.exists = true;
+    if (!info.isFile()) {
+        result.error = readFailure(fileName, QStringLiteral("not a regular file"));
+        return result;
+    }
     QFile file(fileName);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("Cannot read the file \"%1\": %2")
-                           .arg(fileName, info.isFile() ? file.errorString()
-                                                        : QStringLiteral("not a file"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = readFailure(fileName, file.errorString());
         return result;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        result.error = QStringLiteral("Cannot read the file \"%1\": %2")
-                           .arg(fileName, file.errorString());
+        result.error = readFailure(fileName, file.errorString());
         return result;
     }
     return ParseTree(bytes);

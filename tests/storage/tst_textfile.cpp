@@ -182,7 +182,8 @@ void TestTextFile::decodeText()
 // Random bytes built from the characters the reader treats specially.
 void TestTextFile::anyBytesGiveEditorForm()
 {
-    const QByteArray alphabet("\r\n\0\xEF\xBB\xBF\xFF\xFE\xC4\x8D\xE8\x80{%encoding }\t", 23);
+    const QByteArray alphabet = bytes("\r\n\0\xEF\xBB\xBF\xFF\xFE\xC4\x8D\xE8\x80\xF0\x90\xC0"
+                                      "{%encoding }\t");
     const QByteArray prefixes[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF",
                                    "{%encoding cp1250}", "{%encoding UTF-16BE "};
     QRandomGenerator random(20261215);
