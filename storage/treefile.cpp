@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
+
+#include <algorithm>
 
 namespace TreeFile {
 
@@ -95,32 +98,36 @@ ReadResult ReadTreeFile(const QString &fileName)
 
 QByteArray SerializeTree(const QList<Node> &nodes)
 {
-    qsizetype length = 0;
-    for (const Node &node : nodes)
-        length += node.level + node.text.size() + 2;
-    QString file;
-    file.reserve(length);
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    qsizetype capacity = 0;
     int previousLevel = -1;
     for (const Node &node : nodes) {
-        const int level = qBound(0, node.level, previousLevel + 1);
-        for (int i = 0; i < level; ++i)
-            file.append(u'\t');
-        // Line breaks become spaces, so they count as leading blanks too.
-        qsizetype from = 0;
-        while (from < node.text.size()
-               && (isIndent(node.text[from]) || isLineBreak(node.text[from]))) {
-            ++from;
-        }
-        const qsizetype textStart = file.size();
-        file.append(QStringView(node.text).sliced(from));
-        for (qsizetype i = textStart; i < file.size(); ++i) {
-            if (isLineBreak(file[i]))
-                file[i] = u' ';
-        }
-        file.append(u"\r\n");
-        previousLevel = level;
+        previousLevel = qBound(0, node.level, previousLevel + 1);
+        capacity += previousLevel + encoder.requiredSpace(node.text.size()) + 2;
     }
-    return file.toUtf8();
+    QByteArray file(capacity, Qt::Uninitialized);
+    char *out = file.data();
+    previousLevel = -1;
+    for (const Node &node : nodes) {
+        const int level = qBound(0, node.level, previousLevel + 1);
+        previousLevel = level;
+        out = std::fill_n(out, level, '\t');
+        // Line breaks become spaces, so they count as leading blanks too.
+        QStringView text = node.text;
+        while (!text.isEmpty() && (isIndent(text.front()) || isLineBreak(text.front())))
+            text = text.sliced(1);
+        if (text.contains(u'\r') || text.contains(u'\n')) {
+            QString oneLine = text.toString();
+            oneLine.replace(u'\r', u' ').replace(u'\n', u' ');
+            out = encoder.appendToBuffer(out, oneLine);
+        } else {
+            out = encoder.appendToBuffer(out, text);
+        }
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    file.truncate(out - file.constData());
+    return file;
 }
 
 QString WriteTreeFile(const QString &fileName, const QList<Node> &nodes)
