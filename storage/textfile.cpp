@@ -136,6 +136,16 @@ bool decodeUtf8(QByteArrayView bytes, QString &out)
     return true;
 }
 
+// Decodes UTF-16 after its byte-order mark into editor form. Without the Stateless flag
+// an odd last byte would vanish silently; with it, it becomes U+FFFD.
+void decodeUtf16(QStringDecoder::Encoding encoding, QByteArrayView bytes, QString &out)
+{
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless
+                                         | QStringDecoder::Flag::ConvertInitialBom);
+    decodeInto(decoder, bytes, out);
+    normaliseLineBreaks(out);
+}
+
 // Decodes into editor form by the system's code page, or Latin-1 where that cannot;
 // returns the name used.
 QString decodeCodePage(QByteArrayView bytes, QString &out)
@@ -254,16 +264,12 @@ ReadResult DecodeText(QByteArrayView bytes)
         const QString name = decodeCodePage(rest, text);
         return decoded(std::move(text), name);
     }
-    // Without the Stateless flag an odd last byte would vanish silently; with it, it
-    // becomes U+FFFD. UTF-16 has no other invalid input that the decoder reports.
     if (bytes.startsWith(Utf16LeBom)) {
-        decodeNamed("UTF-16LE", bytes.sliced(Utf16LeBom.size()), text);
-        normaliseLineBreaks(text);
+        decodeUtf16(QStringDecoder::Utf16LE, bytes.sliced(Utf16LeBom.size()), text);
         return decoded(std::move(text), Utf16LeEncoding);
     }
     if (bytes.startsWith(Utf16BeBom)) {
-        decodeNamed("UTF-16BE", bytes.sliced(Utf16BeBom.size()), text);
-        normaliseLineBreaks(text);
+        decodeUtf16(QStringDecoder::Utf16BE, bytes.sliced(Utf16BeBom.size()), text);
         return decoded(std::move(text), Utf16BeEncoding);
     }
     const QByteArray declared = declaredEncoding(bytes);

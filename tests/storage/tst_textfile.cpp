@@ -124,6 +124,8 @@ void TestTextFile::decodeText_data()
                                << QString::fromUtf8("kč\nb\n") << "ucs2be";
     QTest::newRow("UTF-16 BE without final break")
         << bytes("\xFE\xFF\0a\0\n\0b") << cp1250 << "a\nb\n" << "ucs2be";
+    QTest::newRow("UTF-16 second mark is text")
+        << bytes("\xFF\xFE\xFF\xFE" "a\0") << cp1250 << text(u"\uFEFFa\n") << "ucs2le";
     QTest::newRow("UTF-16 mark only") << bytes("\xFF\xFE") << cp1250 << "" << "ucs2le";
     QTest::newRow("UTF-16 with an odd last byte")
         << bytes("\xFF\xFE" "a\0b") << cp1250 << QString::fromUtf8("a\uFFFD\n") << "ucs2le";
