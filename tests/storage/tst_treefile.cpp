@@ -189,10 +189,13 @@ void TestTreeFile::anyBytesGiveATree()
 
 void TestTreeFile::fileRoundTrip()
 {
+    // Down one level, along, or up several, in a fixed pattern.
     QList<Node> nodes;
-    for (int i = 0; i < 200; ++i)
-        nodes.append(Node{i % 7 == 0 ? 0 : (i % 4) + 1 - (i % 4 == 3) * 2, QString::number(i)});
-    nodes = ParseTree(SerializeTree(nodes)).nodes; // the levels made valid
+    int level = 0;
+    for (int i = 0; i < 200; ++i) {
+        nodes.append(Node{level, QString::fromUtf8("Uzol č. %1:#§   %1").arg(i)});
+        level = i % 5 == 4 ? level / 3 : (i % 3 == 0 ? level + 1 : level);
+    }
 
     QTemporaryDir dir;
     const QString path = dir.filePath("Notepad.tree");
