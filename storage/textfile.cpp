@@ -104,35 +104,19 @@ void normaliseLineBreaks(QString &text)
         text.append(u'\n');
 }
 
-// Decodes UTF-8 straight into editor form, one run between CRs at a time: a CR byte
-// never belongs to a multi-byte sequence, so this validates exactly as one call would.
-// False when the bytes are not well-formed UTF-8.
+// Decodes UTF-8 into editor form: one call of the converter over all the bytes (which
+// validates them too), then one pass over the line breaks. Decoding line by line would
+// cost a converter call per line, slower by half. False when the bytes are not
+// well-formed UTF-8.
 bool decodeUtf8(QByteArrayView bytes, QString &out)
 {
-    // Each run starts afresh; a U+FEFF at its start is text, not a byte-order mark.
+    // A U+FEFF after the mark that was already removed is text.
     QStringDecoder decoder(QStringDecoder::Utf8,
                            QStringDecoder::Flag::Stateless
                                | QStringDecoder::Flag::ConvertInitialBom);
-    // UTF-8 never gives more UTF-16 units than it has bytes; one more for a final break.
-    out = QString(bytes.size() + 1, Qt::Uninitialized);
-    QChar *to = out.data();
-    qsizetype from = 0;
-    while (from < bytes.size()) {
-        const qsizetype cr = bytes.indexOf('\r', from);
-        const qsizetype end = cr < 0 ? bytes.size() : cr;
-        to = decoder.appendToBuffer(to, bytes.sliced(from, end - from));
-        if (cr < 0)
-            break;
-        *to++ = u'\n';
-        from = cr + 1;
-        if (from < bytes.size() && bytes[from] == '\n')
-            ++from;
-    }
-    if (decoder.hasError())
+    if (!decodeInto(decoder, bytes, out))
         return false;
-    if (to != out.constData() && to[-1] != u'\n')
-        *to++ = u'\n';
-    out.truncate(to - out.constData());
+    normaliseLineBreaks(out);
     return true;
 }
 
