@@ -6,6 +6,7 @@
 #include "editing/findinmemo.h"
 #include "editing/textsearch.h"
 #include "storage/editortext.h"
+#include "storage/textfile.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -29,8 +30,7 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    QString text = QString::fromUtf8(NotebookGenerator::text(TextBytes, Seed));
-    text.remove(u'\r');
+    const QString text = TextFile::DecodeText(NotebookGenerator::text(TextBytes, Seed)).text;
 
     // Needles that occur nowhere: one short (scanned for its first letter, a common
     // one) and one word long (skipping search), both with letters that have diacritics.
