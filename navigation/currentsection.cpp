@@ -10,7 +10,6 @@ namespace CurrentSection {
 Look Describe(QStringView headerLine, bool protectOn)
 {
     Look look;
-    look.title = SectionTitle(headerLine);
     const SectionClass sectionClass = ClassOf(SectionIdentifier(headerLine));
     if (sectionClass == SectionClass::Fixed) {
         look.readOnly = true;

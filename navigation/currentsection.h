@@ -15,12 +15,11 @@ enum class TitleColour {
 
 struct Look
 {
-    QString title;
     bool readOnly = false;
     TitleColour colour = TitleColour::Black;
 };
 
-// The title, read-only state and title colour for the section of `headerLine` (a line
+// The read-only state and title colour for the section of `headerLine` (a line
 // starting with the header prefix in either form). Protected sections are read-only
 // only while `protectOn`; fixed ones always.
 Look Describe(QStringView headerLine, bool protectOn);

@@ -24,38 +24,31 @@ void TestCurrentSection::describe_data()
 {
     QTest::addColumn<QString>("header");
     QTest::addColumn<bool>("protectOn");
-    QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<int>("colour");
 
     const int black = int(TitleColour::Black);
     const int red = int(TitleColour::DarkRed);
     const int grey = int(TitleColour::Grey);
-    QTest::newRow("manual protected") << (prefix + "F1.2 Typografia") << true << "Typografia"
-                                      << true << red;
-    QTest::newRow("manual unprotected") << (prefix + "F1.2 Typografia") << false
-                                        << "Typografia" << false << black;
-    QTest::newRow("F10 is ordinary") << (prefix + "F10 Test") << true << "Test" << false << black;
-    QTest::newRow("version always") << (prefix + "Version") << false << "Version" << true << grey;
-    QTest::newRow("license always") << (prefix + "License Licencia") << true << "Licencia" << true
-                                    << grey;
-    QTest::newRow("notes") << (prefix + "2 Poznámky") << true << "Poznámky" << false << black;
-    QTest::newRow("shown hard spaces") << (shownPrefix + "2 Poznámky") << true << "Poznámky"
-                                       << false << black;
-    QTest::newRow("about, shown hard spaces") << (shownPrefix + "0.1 O") << true << "O" << true
-                                              << red;
+    QTest::newRow("manual protected") << (prefix + "F1.2 Typografia") << true << true << red;
+    QTest::newRow("manual unprotected") << (prefix + "F1.2 Typografia") << false << false
+                                        << black;
+    QTest::newRow("F10 is ordinary") << (prefix + "F10 Test") << true << false << black;
+    QTest::newRow("version always") << (prefix + "Version") << false << true << grey;
+    QTest::newRow("license always") << (prefix + "License Licencia") << true << true << grey;
+    QTest::newRow("notes") << (prefix + "2 Poznámky") << true << false << black;
+    QTest::newRow("shown hard spaces") << (shownPrefix + "2 Poznámky") << true << false << black;
+    QTest::newRow("about, shown hard spaces") << (shownPrefix + "0.1 O") << true << true << red;
 }
 
 void TestCurrentSection::describe()
 {
     QFETCH(QString, header);
     QFETCH(bool, protectOn);
-    QFETCH(QString, title);
     QFETCH(bool, readOnly);
     QFETCH(int, colour);
 
     const Look look = Describe(header, protectOn);
-    QCOMPARE(look.title, title);
     QCOMPARE(look.readOnly, readOnly);
     QCOMPARE(int(look.colour), colour);
 }

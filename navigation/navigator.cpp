@@ -1,0 +1,101 @@
+#include "navigation/navigator.h"
+
+#include "navigation/currentsection.h"
+#include "text/notebooktext.h"
+#include "text/textutils.h"
+#include "tree/linkdispatcher.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+namespace {
+
+QColor colourOf(CurrentSection::TitleColour colour)
+{
+    switch (colour) {
+    case CurrentSection::TitleColour::DarkRed:
+        return QColor(128, 0, 0);
+    case CurrentSection::TitleColour::Grey:
+        return QColor(128, 128, 128);
+    case CurrentSection::TitleColour::Black:
+        break;
+    }
+    return Qt::black;
+}
+
+} // namespace
+
+Navigator::Navigator(QPlainTextEdit *memText, QLabel *lblNoteTitle, LinkDispatcher *dispatcher,
+                     QObject *parent)
+    : QObject(parent)
+    , m_memText(memText)
+    , m_title(lblNoteTitle)
+    , m_dispatcher(dispatcher)
+{
+}
+
+void Navigator::setHistoryRecorder(std::function<void()> addToHist)
+{
+    m_addToHist = std::move(addToHist);
+}
+
+void Navigator::addToHistory()
+{
+    if (m_addToHist)
+        m_addToHist();
+}
+
+void Navigator::LinkRun(const QString &link, bool addToHistory)
+{
+    m_dispatcher->OpenLink(CurrentSection::NormaliseLink(link, HardSpaceVisible));
+    // A link without caption is named after the section it was followed from.
+    TLink &current = m_dispatcher->CurrentLink();
+    if (current.Caption.isEmpty())
+        current.Caption = m_title->text();
+    if (addToHistory)
+        this->addToHistory();
+    MovedByCommand = true;
+    SetTitle();
+}
+
+void Navigator::SetTitle()
+{
+    const QStringView prefix = CurrentSection::HeaderPrefixFor(HardSpaceVisible);
+    QTextBlock block = m_memText->textCursor().block();
+    bool found = false;
+    for (; block.isValid(); block = block.previous()) {
+        LastExaminedLine = block.text();
+        if (LastExaminedLine.startsWith(prefix)) {
+            found = true;
+            break;
+        }
+    }
+
+    if (found) {
+        // Entering another section puts the protection back on.
+        const QString title = NotebookText::SectionTitle(LastExaminedLine);
+        if (title != m_title->text()) {
+            ProtectOn = true;
+            m_title->setText(title);
+        }
+        const CurrentSection::Look look = CurrentSection::Describe(LastExaminedLine, ProtectOn);
+        m_memText->setReadOnly(look.readOnly);
+        if (look.readOnly) {
+            // Read-only still lets the caret move and text be selected and copied.
+            m_memText->setTextInteractionFlags(Qt::TextSelectableByMouse
+                                               | Qt::TextSelectableByKeyboard);
+        }
+        QPalette palette = m_title->palette();
+        palette.setColor(QPalette::WindowText, colourOf(look.colour));
+        m_title->setPalette(palette);
+    }
+
+    if (!MovedByCommand) {
+        TLink &current = m_dispatcher->CurrentLink();
+        QString rest = LastExaminedLine;
+        current.Anchor = TextUtils::CutFirst(u" ", rest);
+        current.Caption = rest;
+        addToHistory();
+    }
+}

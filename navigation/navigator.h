@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class LinkDispatcher;
+class QLabel;
+class QPlainTextEdit;
+
+// Follows links inside the notebook and keeps the current section up to date: the
+// section title in the title bar, its colour, and whether the editor is read-only.
+class Navigator : public QObject
+{
+    Q_OBJECT
+
+public:
+    Navigator(QPlainTextEdit *memText, QLabel *lblNoteTitle, LinkDispatcher *dispatcher,
+              QObject *parent = nullptr);
+
+    // Follows `link`; with `addToHistory` the place reached is recorded.
+    void LinkRun(const QString &link, bool addToHistory);
+
+    // Derives the current section from the caret: title, colour, read-only state; a
+    // move by the user (not by a command) is recorded in the history.
+    void SetTitle();
+
+    // Records the current link as a visited place; set by the history.
+    void setHistoryRecorder(std::function<void()> addToHist);
+
+    bool MovedByCommand = false;
+    bool ProtectOn = true;
+    bool HardSpaceVisible = false;
+    // The line SetTitle looked at last: the current section's header when one was found.
+    QString LastExaminedLine;
+
+private:
+    void addToHistory();
+
+    QPlainTextEdit *m_memText = nullptr;
+    QLabel *m_title = nullptr;
+    LinkDispatcher *m_dispatcher = nullptr;
+    std::function<void()> m_addToHist;
+};
