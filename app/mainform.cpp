@@ -1,7 +1,8 @@
 #include "app/mainform.h"
 
 #include "app/buttoncolumn.h"
-#include "app/fallbacknotebook.h"
+#include "app/builtinnotebook.h"
+#include "app/editortext.h"
 #include "app/findpanel.h"
 #include "app/framegeometry.h"
 #include "app/mainmenus.h"
@@ -31,9 +32,6 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
-
-// The built-in notebook written on first start.
-namespace Defaults = FallbackNotebook;
 
 namespace {
 
@@ -149,7 +147,7 @@ void MainForm::buildLayout()
     bodyLayout->setSpacing(0);
 
     m_titleBar = new TitleBar(m_body);
-    m_titleBar->setIcon(QPixmap::fromImage(Defaults::icon()));
+    m_titleBar->setIcon(QPixmap::fromImage(BuiltinNotebook::icon()));
     bodyLayout->addWidget(m_titleBar);
     m_findPanel = new FindPanel(m_titleBar);
     m_titleBar->insertFindPanel(m_findPanel);
@@ -240,10 +238,10 @@ void MainForm::Initialize()
 
     // The designed content: the built-in notebook behind the read-only prefix. It
     // stays in place when the notebook files cannot be read.
-    m_memReadOnly = Defaults::readOnlyLines();
+    m_memReadOnly = BuiltinNotebook::readOnlyLines();
     m_readOnlyPrefix = NotebookFiles::ReadOnlyPrefix(m_memReadOnly);
-    memText()->setPlainText(m_readOnlyPrefix + Defaults::text());
-    tvCntData().loadNodes(Defaults::tree());
+    memText()->setPlainText(m_readOnlyPrefix + BuiltinNotebook::text());
+    tvCntData().loadNodes(BuiltinNotebook::tree());
     m_treeColumn->rebuildShownTree();
 
     writeMissingFiles();
@@ -261,10 +259,10 @@ void MainForm::writeMissingFiles()
             failures << UiText::DefaultWriteFailed().arg(name, error);
     };
     if (!NotebookFiles::IsFile(IconFile))
-        note(IconFile, writeIcon(IconFile, Defaults::icon()));
+        note(IconFile, writeIcon(IconFile, BuiltinNotebook::icon()));
     const QString textName = NotebookFiles::TextFileName(NotebookBase);
     if (!NotebookFiles::IsFile(textName))
-        note(textName, TextFile::WriteTextFile(textName, Defaults::text()));
+        note(textName, TextFile::WriteTextFile(textName, BuiltinNotebook::text()));
     const QString treeName = NotebookFiles::TreeFileName(NotebookBase);
     if (!NotebookFiles::IsFile(treeName))
         note(treeName, TreeFile::WriteTreeFile(treeName, tvCntData().nodes()));
@@ -326,7 +324,7 @@ void MainForm::LoadContent(const QString &fileName)
 
 void MainForm::NoteList()
 {
-    m_cbTopicList.items = NotebookFiles::SectionList(memText()->toPlainText());
+    m_cbTopicList.items = NotebookFiles::SectionList(EditorText::PlainText(memText()));
 }
 
 QString MainForm::saveFiles(const QString &base)
@@ -334,7 +332,7 @@ QString MainForm::saveFiles(const QString &base)
     const QString textName = NotebookFiles::TextFileName(base);
     const QString treeName = NotebookFiles::TreeFileName(base);
     const bool writeTree = treeName != m_protectedTreeFile;
-    const QString stored = NotebookFiles::StoredText(memText()->toPlainText(),
+    const QString stored = NotebookFiles::StoredText(EditorText::PlainText(memText()),
                                                      m_readOnlyPrefix, m_hardSpaceVisible);
     m_cbTopicList.text.clear();
     const NotebookFiles::SaveResult result =

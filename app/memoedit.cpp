@@ -87,6 +87,9 @@ T_Topic TMemoEdit::ExtractTopic(const QString &name)
     for (QTextBlock block = headerBlock.next(); block.isValid(); block = block.next()) {
         if (block.text().startsWith(QLatin1Char('[')))
             break;
+        // The empty block after the text's last line break is no line of its own.
+        if (!block.next().isValid() && block.text().isEmpty())
+            break;
         topic.Body += block.text() + QLatin1Char('\n');
     }
 
