@@ -1,0 +1,277 @@
+#include "storage/textfile.h"
+
+#include "storage/atomicwrite.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <cstring>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#else
+#include <langinfo.h>
+#include <locale.h>
+#endif
+
+namespace TextFile {
+
+namespace {
+
+constexpr QByteArrayView Utf8Bom("\xEF\xBB\xBF");
+constexpr QByteArrayView Utf16LeBom("\xFF\xFE");
+constexpr QByteArrayView Utf16BeBom("\xFE\xFF");
+constexpr QByteArrayView EncodingDeclaration("{%encoding ");
+// Longer names are not encoding names; this also keeps the scan of a huge first
+// line short.
+constexpr qsizetype MaxEncodingNameLength = 64;
+
+QString &codePageOverride()
+{
+    static QString name;
+    return name;
+}
+
+QString rawSystemCodePage()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("cp%1").arg(GetACP());
+#else
+    // The environment's locale, whether or not the program has called setlocale().
+    QString name;
+    if (locale_t locale = newlocale(LC_CTYPE_MASK, "", locale_t(nullptr))) {
+        name = QString::fromLatin1(nl_langinfo_l(CODESET, locale));
+        freelocale(locale);
+    }
+    return name;
+#endif
+}
+
+bool isUtf8Name(QStringView name)
+{
+    QString letters;
+    for (QChar c : name) {
+        if (c != u'-' && c != u'_')
+            letters.append(c.toLower());
+    }
+    return letters == QLatin1StringView("utf8");
+}
+
+// Decodes all of `bytes` with `decoder` into `out`, keeping one spare character of
+// capacity for the final line break. False when the bytes are not valid for it.
+bool decodeInto(QStringDecoder &decoder, QByteArrayView bytes, QString &out)
+{
+    out = QString(decoder.requiredSpace(bytes.size()) + 1, Qt::Uninitialized);
+    QChar *end = decoder.appendToBuffer(out.data(), bytes);
+    out.truncate(end - out.constData());
+    return !decoder.hasError();
+}
+
+bool decodeNamed(const char *name, QByteArrayView bytes, QString &out,
+                 QStringDecoder::Flags flags = QStringDecoder::Flag::Stateless)
+{
+    QStringDecoder decoder(name, flags);
+    return decoder.isValid() && decodeInto(decoder, bytes, out);
+}
+
+bool decodeUtf8(QByteArrayView bytes, QString &out)
+{
+    // A mark still present after the one already removed is text, not a mark.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless
+                               | QStringDecoder::Flag::ConvertInitialBom);
+    return decodeInto(decoder, bytes, out);
+}
+
+// Decodes by the system's code page, or Latin-1 where that cannot; returns the name used.
+QString decodeCodePage(QByteArrayView bytes, QString &out)
+{
+    QString name = SystemCodePage();
+    if (!isUtf8Name(name) && decodeNamed(name.toLatin1().constData(), bytes, out))
+        return name;
+    out = QString::fromLatin1(bytes);
+    return LosslessCodePage;
+}
+
+// The name after "{%encoding " at the start of `bytes`; empty when there is none or it
+// cannot be an encoding name.
+QByteArray declaredEncoding(QByteArrayView bytes)
+{
+    if (!bytes.startsWith(EncodingDeclaration))
+        return QByteArray();
+    QByteArrayView rest = bytes.sliced(EncodingDeclaration.size());
+    qsizetype end = 0;
+    while (end < rest.size() && end <= MaxEncodingNameLength) {
+        const char c = rest[end];
+        if (c == ' ' || c == '\t' || c == '}' || c == '\r' || c == '\n')
+            break;
+        if (uchar(c) < 0x21 || uchar(c) > 0x7E)
+            return QByteArray();
+        ++end;
+    }
+    if (end > MaxEncodingNameLength)
+        return QByteArray();
+    return rest.first(end).toByteArray();
+}
+
+// Turns CR LF and lone CR into '\n' and ends a non-empty text with '\n', in place.
+void normaliseLineBreaks(QString &text)
+{
+    qsizetype in = text.indexOf(u'\r');
+    if (in >= 0) {
+        QChar *data = text.data();
+        const qsizetype size = text.size();
+        qsizetype out = in;
+        while (in < size) {
+            // data[in] is a CR here.
+            data[out++] = u'\n';
+            ++in;
+            if (in < size && data[in] == u'\n')
+                ++in;
+            const qsizetype next = QStringView(data + in, size - in).indexOf(u'\r');
+            const qsizetype end = next < 0 ? size : in + next;
+            if (out != in)
+                std::memmove(data + out, data + in, (end - in) * sizeof(QChar));
+            out += end - in;
+            in = end;
+        }
+        text.truncate(out);
+    }
+    if (!text.isEmpty() && !text.endsWith(u'\n'))
+        text.append(u'\n');
+}
+
+ReadResult decoded(QString &&text, const QString &encoding)
+{
+    normaliseLineBreaks(text);
+    ReadResult result;
+    result.exists = true;
+    result.text = std::move(text);
+    result.encoding = encoding;
+    return result;
+}
+
+} // namespace
+
+QString SystemCodePage()
+{
+    const QString name = codePageOverride().isEmpty() ? rawSystemCodePage()
+                                                      : codePageOverride();
+    if (name.isEmpty() || !QStringDecoder(name.toLatin1().constData()).isValid())
+        return LosslessCodePage;
+    return name;
+}
+
+void SetSystemCodePageForTesting(const QString &name)
+{
+    codePageOverride() = name;
+}
+
+QString DecodeUtf8OrCodePage(QByteArrayView bytes, QString *encoding)
+{
+    QString text;
+    QString name = Utf8Encoding;
+    if (!decodeUtf8(bytes, text))
+        name = decodeCodePage(bytes, text);
+    if (encoding)
+        *encoding = name;
+    return text;
+}
+
+ReadResult DecodeText(QByteArrayView bytes)
+{
+    QString text;
+    if (bytes.isEmpty())
+        return decoded(std::move(text), QString());
+    if (bytes.startsWith(Utf8Bom)) {
+        const QByteArrayView rest = bytes.sliced(Utf8Bom.size());
+        if (decodeUtf8(rest, text))
+            return decoded(std::move(text), Utf8BomEncoding);
+        const QString name = decodeCodePage(rest, text);
+        return decoded(std::move(text), name);
+    }
+    // Without the Stateless flag an odd last byte would vanish silently; with it, it
+    // becomes U+FFFD. UTF-16 has no other invalid input that the decoder reports.
+    if (bytes.startsWith(Utf16LeBom)) {
+        decodeNamed("UTF-16LE", bytes.sliced(Utf16LeBom.size()), text);
+        return decoded(std::move(text), Utf16LeEncoding);
+    }
+    if (bytes.startsWith(Utf16BeBom)) {
+        decodeNamed("UTF-16BE", bytes.sliced(Utf16BeBom.size()), text);
+        return decoded(std::move(text), Utf16BeEncoding);
+    }
+    const QByteArray declared = declaredEncoding(bytes);
+    // The declaration must read back as itself, which rules out encodings such as
+    // UTF-16 whose bytes cannot carry it.
+    if (!declared.isEmpty() && decodeNamed(declared.constData(), bytes, text)
+        && QStringView(text).startsWith(QLatin1StringView(EncodingDeclaration))) {
+        return decoded(std::move(text), QString::fromLatin1(declared));
+    }
+    QString name;
+    text = DecodeUtf8OrCodePage(bytes, &name);
+    return decoded(std::move(text), name);
+}
+
+ReadResult ReadTextFile(const QString &fileName)
+{
+    ReadResult result;
+    const QFileInfo info(fileName);
+    if (!info.exists() || info.isDir()) {
+        result.encoding = MissingEncoding;
+        return result;
+    }
+    result.exists = true;
+    if (!info.isFile()) {
+        result.error = QStringLiteral("\"%1\" is not a regular file.").arg(fileName);
+        return result;
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("Cannot read the file \"%1\": %2")
+                           .arg(fileName, file.errorString());
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.error = QStringLiteral("Cannot read the file \"%1\": %2")
+                           .arg(fileName, file.errorString());
+        return result;
+    }
+    return DecodeText(bytes);
+}
+
+QString WriteTextFile(const QString &fileName, QStringView editorText)
+{
+    const QByteArray utf8 = editorText.toUtf8();
+    const char *in = utf8.constData();
+    const qsizetype size = utf8.size();
+    qsizetype extra = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (in[i] == '\n')
+            ++extra;
+        else if (in[i] == '\r' && (i + 1 == size || in[i + 1] != '\n'))
+            ++extra;
+        else if (in[i] == '\r')
+            ++i;
+    }
+    // Without lone line-break characters every break is already CR LF.
+    if (extra == 0)
+        return AtomicWrite::WriteWholeFile(fileName, utf8);
+    QByteArray bytes(size + extra, Qt::Uninitialized);
+    char *out = bytes.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = in[i];
+        if (c == '\r' || c == '\n') {
+            *out++ = '\r';
+            *out++ = '\n';
+            if (c == '\r' && i + 1 < size && in[i + 1] == '\n')
+                ++i;
+        } else {
+            *out++ = c;
+        }
+    }
+    return AtomicWrite::WriteWholeFile(fileName, bytes);
+}
+
+} // namespace TextFile

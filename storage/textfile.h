@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// Reading text files of any common encoding into the editor's form, and writing the
+// notebook text back as UTF-8 with CR LF line breaks.
+//
+// The editor form of a text: lines joined by '\n', every line (the last included)
+// ended by '\n'; the empty text has no lines.
+namespace TextFile {
+
+// Encoding names the reader reports besides the name of a code page.
+inline constexpr QLatin1StringView MissingEncoding("???");
+inline constexpr QLatin1StringView Utf8Encoding("utf8");
+inline constexpr QLatin1StringView Utf8BomEncoding("utf8bom");
+inline constexpr QLatin1StringView Utf16LeEncoding("ucs2le");
+inline constexpr QLatin1StringView Utf16BeEncoding("ucs2be");
+// The single-byte code page used when the system's own is UTF-8, and whenever a
+// code page cannot decode the bytes: it maps every byte to a character.
+inline constexpr QLatin1StringView LosslessCodePage("ISO-8859-1");
+
+struct ReadResult
+{
+    // False when no file of that name exists (a directory does not count).
+    bool exists = false;
+    // The text in editor form; empty when `error` is set.
+    QString text;
+    // How the bytes were read, found by these tests in order:
+    //   "???"            no such file
+    //   ""               the file is empty
+    //   "utf8bom"        it starts with EF BB BF
+    //   "ucs2le"         it starts with FF FE (decoded as UTF-16 LE)
+    //   "ucs2be"         it starts with FE FF (decoded as UTF-16 BE)
+    //   name             it starts with "{%encoding " + name, the name ended by a space,
+    //                    TAB, "}" or the end of the line, and that encoding decodes it
+    //   "utf8"           every byte belongs to a well-formed UTF-8 sequence
+    //   code page        the system's code page (SystemCodePage()), or "ISO-8859-1"
+    //                    when that is UTF-8 or cannot decode the bytes
+    // A declared name the converter does not know, or that cannot decode the bytes,
+    // is passed over: the text is read by the later tests and `encoding` names the
+    // converter actually used. The same holds for the bytes after EF BB BF when they
+    // are not UTF-8.
+    QString encoding;
+    // Set when the file exists but could not be read; keep what you had then.
+    QString error;
+};
+
+// Decodes the whole content of a text file into editor form (`exists` is true).
+ReadResult DecodeText(QByteArrayView bytes);
+
+// Reads and decodes `fileName`.
+ReadResult ReadTextFile(const QString &fileName);
+
+// Writes `editorText` as UTF-8 without a byte-order mark, each line break ('\n', and
+// also a CR LF pair or a lone CR should one be there) as CR LF. Returns "" on success,
+// otherwise the error text; a failed write leaves the previous file untouched.
+QString WriteTextFile(const QString &fileName, QStringView editorText);
+
+// The name of the system's code page as the converter knows it: from the locale's
+// character set on Unix, "cp" + the ANSI code page on Windows. A name the converter
+// does not know gives "ISO-8859-1".
+QString SystemCodePage();
+
+// Replaces the system's code page name as SystemCodePage() sees it; "" restores the
+// real one.
+void SetSystemCodePageForTesting(const QString &name);
+
+// Decodes bytes that are UTF-8 if they are well-formed, otherwise the system's code
+// page; `encoding`, when given, receives "utf8" or the code page's name. No line-break
+// handling.
+QString DecodeUtf8OrCodePage(QByteArrayView bytes, QString *encoding = nullptr);
+
+} // namespace TextFile

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// One decoded link: a navigation-tree item, a link found in the text, a history entry.
+// Its one-line text form (the node text) reads
+//   [topic + 3 spaces] caption "|" image "|" type ":" target "#" anchor ":" position ">" mode
+// and shorter forms such as caption ":#" address are read too.
+struct TLink
+{
+    QString Topic;     // "[name]" from the very start of the text
+    QString Caption;   // the item's caption, a link's title
+    QString ImageName; // carried along as text; selects nothing
+    QString TypeName;  // node type keyword, see TypeNumber
+    QString Target;    // file, program, web or mail address; empty inside the notebook
+    QString Anchor;    // what follows "#": a section address, a "[topic]" or text to find
+    QString PosText;   // text after the second ":"
+    QString ModeText;  // text after ">"
+    qint32 ImageIndex = 0;
+    qint32 NodeType = 0;
+    qint32 Position = 0;
+    qint32 Mode = 0;
+
+    friend bool operator==(const TLink &, const TLink &) = default;
+};
+
+namespace LinkCodec {
+
+// Node types whose items are never followed, dropped on or moved.
+inline constexpr qint32 FirstFixedNodeType = 4; // "tEmpty"
+inline constexpr qint32 LastFixedNodeType = 8;  // "tDirUp"
+
+// The node text of an item made by the new-node command before it gets its own.
+inline constexpr QStringView NewNodeText = u"New|iDefault|tDefault:";
+
+// Decodes any node text or link text; never fails.
+TLink ParseLink(QStringView text);
+
+// Writes the long node-text form of a link; ":" in the topic and caption become "#3A".
+QString BuildNodeText(const TLink &link);
+
+// The number of a node type keyword ("tHome" 1 ... "tTopic" 10); 0 for any other text.
+qint32 TypeNumber(QStringView typeName);
+
+} // namespace LinkCodec
