@@ -1,6 +1,6 @@
 #include "app/fallbacknotebook.h"
 
-#include "app/textstopgap.h"
+#include "text/notebooktext.h"
 
 #include <QPainter>
 
@@ -9,7 +9,7 @@ namespace FallbackNotebook {
 namespace {
 QString header(const QString &rest)
 {
-    return NotebookText::HeaderPrefix() + rest;
+    return NotebookText::HeaderPrefix.toString() + rest;
 }
 QString rule()
 {
@@ -38,7 +38,7 @@ QString text()
 
 QList<TreeFile::Node> tree()
 {
-    const QString address = QStringLiteral(":#") + NotebookText::HeaderPrefix();
+    const QString address = QStringLiteral(":#") + NotebookText::HeaderPrefix.toString();
     return {
         {0, QStringLiteral("O") + NotebookText::Nbsp + QStringLiteral("programe|iEmpty|tDefault")
                 + address + QStringLiteral("0:>")},

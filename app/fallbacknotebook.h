@@ -3,7 +3,7 @@
 // A short built-in notebook used until the full one joins this branch; same function
 // names, so the swap is the one alias in mainform.cpp.
 
-#include "app/storagestopgap.h"
+#include "storage/treefile.h"
 
 #include <QImage>
 #include <QList>

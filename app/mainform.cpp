@@ -2,13 +2,14 @@
 
 #include "app/buttoncolumn.h"
 #include "app/builtinnotebook.h"
-#include "app/editortext.h"
+#include "storage/editortext.h"
 #include "app/findpanel.h"
 #include "app/framegeometry.h"
 #include "app/mainmenus.h"
 #include "app/notebookfiles.h"
 #include "app/roundedstrip.h"
-#include "app/textstopgap.h"
+#include "storage/textfile.h"
+#include "text/notebooktext.h"
 #include "app/titlebar.h"
 #include "app/topicpanel.h"
 #include "app/treecolumn.h"
@@ -324,7 +325,7 @@ void MainForm::LoadContent(const QString &fileName)
 
 void MainForm::NoteList()
 {
-    m_cbTopicList.items = NotebookFiles::SectionList(EditorText::PlainText(memText()));
+    m_cbTopicList.items = NotebookFiles::SectionList(DocumentText(memText()->document()));
 }
 
 QString MainForm::saveFiles(const QString &base)
@@ -332,7 +333,7 @@ QString MainForm::saveFiles(const QString &base)
     const QString textName = NotebookFiles::TextFileName(base);
     const QString treeName = NotebookFiles::TreeFileName(base);
     const bool writeTree = treeName != m_protectedTreeFile;
-    const QString stored = NotebookFiles::StoredText(EditorText::PlainText(memText()),
+    const QString stored = NotebookFiles::StoredText(DocumentText(memText()->document()),
                                                      m_readOnlyPrefix, m_hardSpaceVisible);
     m_cbTopicList.text.clear();
     const NotebookFiles::SaveResult result =
@@ -418,7 +419,7 @@ void MainForm::FormShow()
         tree->setCurrentIndex(tree->model()->index(0, 0));
 
     // Section 0 at the top of the view; following links takes this over.
-    const QString address = NotebookText::HeaderPrefix() + QLatin1Char('0');
+    const QString address = NotebookText::HeaderPrefix.toString() + QLatin1Char('0');
     for (QTextBlock block = memText()->document()->begin(); block.isValid();
          block = block.next()) {
         const QString line = block.text();

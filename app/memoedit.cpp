@@ -1,7 +1,7 @@
 #include "app/memoedit.h"
 
 #include "app/editorcaret.h"
-#include "app/storagestopgap.h"
+#include "storage/textfile.h"
 #include "text/textutils.h"
 
 #include <QFileInfo>

@@ -1,6 +1,7 @@
 #include "app/notebookfiles.h"
 
-#include "app/textstopgap.h"
+#include "storage/textfile.h"
+#include "text/notebooktext.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +26,7 @@ QString ReadOnlyPrefix(const QStringList &readOnlyLines)
 
 QStringList SectionList(QStringView text)
 {
-    const QString headerPrefix = NotebookText::HeaderPrefix();
+    const QStringView headerPrefix = NotebookText::HeaderPrefix;
     QStringList sections;
     qsizetype start = 0;
     while (start < text.size()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/storagestopgap.h"
+#include "storage/treefile.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "app/builtinnotebook.h"
 #include "app/buttoncolumn.h"
-#include "app/editortext.h"
+#include "storage/editortext.h"
 #include "app/findpanel.h"
 #include "app/mainform.h"
 #include "app/mainmenus.h"
@@ -139,7 +139,7 @@ void TestMainForm::showActive()
 
 void TestMainForm::verifyPrefixOnce()
 {
-    const QString text = EditorText::PlainText(m_form->memText());
+    const QString text = DocumentText(m_form->memText()->document());
     const QString prefix = m_form->readOnlyPrefix();
     QVERIFY(!prefix.isEmpty());
     QVERIFY(text.startsWith(prefix));
@@ -148,7 +148,7 @@ void TestMainForm::verifyPrefixOnce()
 
 QString TestMainForm::storedEditorText() const
 {
-    return EditorText::PlainText(m_form->memText()).mid(m_form->readOnlyPrefix().size());
+    return DocumentText(m_form->memText()->document()).mid(m_form->readOnlyPrefix().size());
 }
 
 void TestMainForm::firstStartWritesBuiltInNotebook()
@@ -266,11 +266,11 @@ void TestMainForm::reloadFromMissingBackUp()
     QTextCursor cursor = m_form->memText()->textCursor();
     cursor.movePosition(QTextCursor::End);
     cursor.insertText("unsaved\n");
-    const QString before = EditorText::PlainText(m_form->memText());
+    const QString before = DocumentText(m_form->memText()->document());
 
     m_form->mmiLoadBackUpClick();
     QCOMPARE(m_dialogs.messages, QStringList{QStringLiteral(u"Súbor nenašiel")});
-    QCOMPARE(EditorText::PlainText(m_form->memText()), before);
+    QCOMPARE(DocumentText(m_form->memText()->document()), before);
     verifyPrefixOnce();
 }
 
@@ -306,8 +306,8 @@ void TestMainForm::answerNoChangesNothing()
     QTextCursor cursor = m_form->memText()->textCursor();
     cursor.movePosition(QTextCursor::End);
     cursor.insertText("unsaved\n");
-    const QString before = EditorText::PlainText(m_form->memText());
-    const QList<TreeFile::Node> nodes = m_form->tvCntData().nodes();
+    const QString before = DocumentText(m_form->memText()->document());
+    const QByteArray nodes = TreeFile::SerializeTree(m_form->tvCntData().nodes());
 
     m_dialogs.answer = UserDialogs::AnswerNo;
     if (fromBackUp)
@@ -315,8 +315,8 @@ void TestMainForm::answerNoChangesNothing()
     else
         m_form->mmiReloadClick();
     QCOMPARE(m_dialogs.questions, QStringList{caption});
-    QCOMPARE(EditorText::PlainText(m_form->memText()), before);
-    QCOMPARE(m_form->tvCntData().nodes(), nodes);
+    QCOMPARE(DocumentText(m_form->memText()->document()), before);
+    QCOMPARE(TreeFile::SerializeTree(m_form->tvCntData().nodes()), nodes);
     QVERIFY(m_dialogs.messages.isEmpty());
 
     // Closed without an answer: the same.
@@ -325,7 +325,7 @@ void TestMainForm::answerNoChangesNothing()
         m_form->mmiLoadBackUpClick();
     else
         m_form->mmiReloadClick();
-    QCOMPARE(EditorText::PlainText(m_form->memText()), before);
+    QCOMPARE(DocumentText(m_form->memText()->document()), before);
 }
 
 void TestMainForm::failedSaveLeavesOldFiles_data()
@@ -348,7 +348,7 @@ void TestMainForm::failedSaveLeavesOldFiles()
     QTextCursor cursor = m_form->memText()->textCursor();
     cursor.movePosition(QTextCursor::End);
     cursor.insertText("not saved\n");
-    const QString before = EditorText::PlainText(m_form->memText());
+    const QString before = DocumentText(m_form->memText()->document());
 
     if (inTheWay.isEmpty()) {
         QVERIFY(m_dir->remove());
@@ -359,7 +359,7 @@ void TestMainForm::failedSaveLeavesOldFiles()
     QVERIFY(!m_form->NotebookSave("Notepad"));
     QCOMPARE(m_dialogs.messages.size(), 1);
     QVERIFY(m_dialogs.messages.first().contains(failedFile));
-    QCOMPARE(EditorText::PlainText(m_form->memText()), before);
+    QCOMPARE(DocumentText(m_form->memText()->document()), before);
     verifyPrefixOnce();
     if (!inTheWay.isEmpty()) {
         if (inTheWay != "Notepad.text")
