@@ -2,6 +2,8 @@
 
 #include "text/notebooktext.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QPainter>
 
 namespace FallbackNotebook {
@@ -11,53 +13,59 @@ QString header(const QString &rest)
 {
     return NotebookText::HeaderPrefix.toString() + rest;
 }
-QString rule()
-{
-    return QString(42, QChar(0x00AF));
-}
 } // namespace
 
-QString text()
+QByteArray text()
 {
     const QStringList lines = {
         QString(),
         header(QStringLiteral("0            Stručne o programe")),
-        rule(),
+        NotebookText::RuleLine(),
         QStringLiteral("Tarn - Notepad je hypertextový poznámkový blok."),
         QString(),
-        rule(),
+        NotebookText::RuleLine(),
         QString(), QString(), QString(), QString(), QString(),
         header(QStringLiteral("1            O b s a h")),
-        rule(),
+        NotebookText::RuleLine(),
         QStringLiteral("  O programe.......................................:#0"),
         QString(),
-        rule(),
+        NotebookText::RuleLine(),
     };
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
-QList<TreeFile::Node> tree()
+QByteArray tree()
 {
     const QString address = QStringLiteral(":#") + NotebookText::HeaderPrefix.toString();
-    return {
-        {0, QStringLiteral("O") + NotebookText::Nbsp + QStringLiteral("programe|iEmpty|tDefault")
-                + address + QStringLiteral("0:>")},
-        {1, QStringLiteral("Obsah") + address + QStringLiteral("1")},
-    };
+    const QString nodes = QStringLiteral("O") + NotebookText::Nbsp
+                          + QStringLiteral("programe|iEmpty|tDefault") + address
+                          + QStringLiteral("0:>\r\n\tObsah") + address + QStringLiteral("1\r\n");
+    return nodes.toUtf8();
 }
 
-QImage icon()
+QByteArray icon()
 {
     QImage image(48, 48, QImage::Format_RGB32);
     image.fill(QColor(192, 192, 192));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::white);
-    painter.setPen(QPen(Qt::black, 2));
-    painter.drawRoundedRect(QRectF(8, 4, 32, 40), 3, 3);
-    for (int y = 14; y <= 34; y += 6)
-        painter.drawLine(14, y, 34, y);
-    return image;
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::white);
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawRoundedRect(QRectF(8, 4, 32, 40), 3, 3);
+        for (int y = 14; y <= 34; y += 6)
+            painter.drawLine(14, y, 34, y);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+QByteArray readMe()
+{
+    return QByteArrayLiteral("Tarn - Notepad: a hypertext notebook.\r\n");
 }
 
 QStringList readOnlyLines()
@@ -68,6 +76,11 @@ QStringList readOnlyLines()
           << header(QStringLiteral("License Licencia")) << QString()
           << QStringLiteral("  Program je voľne šíriteľný.") << QString();
     return lines;
+}
+
+QList<int> expandedNodes()
+{
+    return {0};
 }
 
 } // namespace FallbackNotebook

@@ -2,6 +2,7 @@
 
 #include "app/buttoncolumn.h"
 #include "app/builtinnotebook.h"
+#include "storage/atomicwrite.h"
 #include "storage/editortext.h"
 #include "app/findpanel.h"
 #include "app/framegeometry.h"
@@ -22,11 +23,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QImageWriter>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSplitter>
 #include <QTextBlock>
@@ -62,19 +61,6 @@ void fill(QWidget *widget, const QColor &colour)
     QPalette pal = widget->palette();
     pal.setColor(QPalette::Window, colour);
     widget->setPalette(pal);
-}
-
-QString writeIcon(const QString &name, const QImage &icon)
-{
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    QImageWriter writer(&file, "BMP");
-    if (!writer.write(icon)) {
-        file.cancelWriting();
-        return writer.errorString();
-    }
-    return file.commit() ? QString() : file.errorString();
 }
 
 } // namespace
@@ -148,7 +134,7 @@ void MainForm::buildLayout()
     bodyLayout->setSpacing(0);
 
     m_titleBar = new TitleBar(m_body);
-    m_titleBar->setIcon(QPixmap::fromImage(BuiltinNotebook::icon()));
+    m_titleBar->setIcon(QPixmap::fromImage(QImage::fromData(BuiltinNotebook::icon())));
     bodyLayout->addWidget(m_titleBar);
     m_findPanel = new FindPanel(m_titleBar);
     m_titleBar->insertFindPanel(m_findPanel);
@@ -241,8 +227,9 @@ void MainForm::Initialize()
     // stays in place when the notebook files cannot be read.
     m_memReadOnly = BuiltinNotebook::readOnlyLines();
     m_readOnlyPrefix = NotebookFiles::ReadOnlyPrefix(m_memReadOnly);
-    memText()->setPlainText(m_readOnlyPrefix + BuiltinNotebook::text());
-    tvCntData().loadNodes(BuiltinNotebook::tree());
+    memText()->setPlainText(m_readOnlyPrefix
+                            + TextFile::DecodeText(BuiltinNotebook::text()).text);
+    tvCntData().loadNodes(TreeFile::ParseTree(BuiltinNotebook::tree()).nodes);
     m_treeColumn->rebuildShownTree();
 
     writeMissingFiles();
@@ -259,14 +246,15 @@ void MainForm::writeMissingFiles()
         if (!error.isEmpty())
             failures << UiText::DefaultWriteFailed().arg(name, error);
     };
-    if (!NotebookFiles::IsFile(IconFile))
-        note(IconFile, writeIcon(IconFile, BuiltinNotebook::icon()));
-    const QString textName = NotebookFiles::TextFileName(NotebookBase);
-    if (!NotebookFiles::IsFile(textName))
-        note(textName, TextFile::WriteTextFile(textName, BuiltinNotebook::text()));
-    const QString treeName = NotebookFiles::TreeFileName(NotebookBase);
-    if (!NotebookFiles::IsFile(treeName))
-        note(treeName, TreeFile::WriteTreeFile(treeName, tvCntData().nodes()));
+    const QList<std::pair<QString, QByteArray (*)()>> files = {
+        {IconFile, &BuiltinNotebook::icon},
+        {NotebookFiles::TextFileName(NotebookBase), &BuiltinNotebook::text},
+        {NotebookFiles::TreeFileName(NotebookBase), &BuiltinNotebook::tree},
+    };
+    for (const auto &[name, bytes] : files) {
+        if (!NotebookFiles::IsFile(name))
+            note(name, AtomicWrite::WriteWholeFile(name, bytes()));
+    }
     if (!failures.isEmpty())
         m_dialogs->message(this, failures.join(QLatin1Char('\n')));
 }

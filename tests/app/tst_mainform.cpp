@@ -9,6 +9,8 @@
 #include "app/topicpanel.h"
 #include "app/treecolumn.h"
 #include "app/windowframe.h"
+#include "storage/textfile.h"
+#include "storage/treefile.h"
 #include "scripteddialogs.h"
 
 #include <QAction>
@@ -49,12 +51,10 @@ QByteArray crlfUtf8(QString text)
     return text.replace("\n", "\r\n").toUtf8();
 }
 
-QByteArray treeBytes(const QList<TreeFile::Node> &nodes)
+// The built-in notebook text as the editor holds it.
+QString builtInText()
 {
-    QString text;
-    for (const TreeFile::Node &node : nodes)
-        text += QString(node.level, '\t') + node.text + "\n";
-    return crlfUtf8(text);
+    return TextFile::DecodeText(BuiltinNotebook::text()).text;
 }
 
 void sendMouse(QWidget *widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,
@@ -154,19 +154,21 @@ QString TestMainForm::storedEditorText() const
 void TestMainForm::firstStartWritesBuiltInNotebook()
 {
     start();
-    QCOMPARE(readBytes("Notepad.text"), crlfUtf8(BuiltinNotebook::text()));
-    QCOMPARE(readBytes("Notepad.tree"), treeBytes(BuiltinNotebook::tree()));
+    QCOMPARE(readBytes("Notepad.text"), BuiltinNotebook::text());
+    QCOMPARE(readBytes("Notepad.tree"), BuiltinNotebook::tree());
+    QCOMPARE(readBytes("Notepad.bmp"), BuiltinNotebook::icon());
     QCOMPARE(QImage("Notepad.bmp").size(), QSize(48, 48));
     QVERIFY(m_dialogs.messages.isEmpty());
 
     verifyPrefixOnce();
-    QCOMPARE(storedEditorText(), BuiltinNotebook::text());
+    QCOMPARE(storedEditorText(), builtInText());
     const QStringList sections = m_form->cbTopicList().items;
     QVERIFY(sections.size() > 2);
     QCOMPARE(sections.at(0), headerPrefix + "Version");
     QVERIFY(sections.at(1).startsWith(headerPrefix + "License"));
     QVERIFY(sections.at(2).startsWith(headerPrefix + "0 "));
-    QCOMPARE(m_form->contentCount(), int(BuiltinNotebook::tree().size()));
+    QCOMPARE(m_form->contentCount(),
+             int(TreeFile::ParseTree(BuiltinNotebook::tree()).nodes.size()));
 }
 
 void TestMainForm::startWithFilesPresentWritesNothing()
@@ -210,7 +212,7 @@ void TestMainForm::directoryCountsAsMissingFile()
             QVERIFY(QFileInfo(QString(name)).isFile());
     }
     verifyPrefixOnce();
-    QCOMPARE(storedEditorText(), BuiltinNotebook::text());
+    QCOMPARE(storedEditorText(), builtInText());
 }
 
 void TestMainForm::saveTwiceGivesIdenticalFiles()
@@ -224,7 +226,7 @@ void TestMainForm::saveTwiceGivesIdenticalFiles()
     QTest::keyClick(m_form.get(), Qt::Key_S, Qt::ControlModifier);
     const QByteArray text = readBytes("Notepad.text");
     const QByteArray tree = readBytes("Notepad.tree");
-    QCOMPARE(text, crlfUtf8(BuiltinNotebook::text() + QStringLiteral(u"nov\u00FD riadok\n")));
+    QCOMPARE(text, BuiltinNotebook::text() + crlfUtf8(QStringLiteral(u"nov\u00FD riadok\n")));
     verifyPrefixOnce();
 
     QTest::keyClick(m_form.get(), Qt::Key_S, Qt::ControlModifier);
@@ -380,7 +382,7 @@ void TestMainForm::closeSavesWithoutAsking()
     QVERIFY(m_dialogs.questions.isEmpty());
     QVERIFY(m_dialogs.closeReasons.isEmpty());
     QCOMPARE(readBytes("Notepad.text"),
-             crlfUtf8(BuiltinNotebook::text() + "written on close\n"));
+             BuiltinNotebook::text() + "written on close\r\n");
 }
 
 void TestMainForm::closeAfterFailedSaveLetsUserStay()
