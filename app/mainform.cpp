@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSplitter>
+#include <QTextDocument>
 #include <QTextBlock>
 #include <QToolButton>
 #include <QTreeView>
@@ -204,6 +205,8 @@ void MainForm::connectCommands()
 void MainForm::Initialize()
 {
     m_editor.Memo = memText();
+    connect(memText()->document(), &QTextDocument::contentsChanged, this,
+            [this] { m_editorTextStale = true; });
     m_editor.TopicMemo = &m_memTopic;
     m_memTopic.clear();
     m_editor.TopicList = &m_cbTopicList;
@@ -262,15 +265,19 @@ void MainForm::writeMissingFiles()
 void MainForm::NotebookLoad(const QString &base)
 {
     const QString textName = NotebookFiles::TextFileName(base);
-    switch (m_editor.LoadTextFile(textName, m_readOnlyPrefix)) {
+    QString shown;
+    switch (m_editor.LoadTextFile(textName, m_readOnlyPrefix, &shown)) {
     case TMemoEdit::LoadResult::Missing:
         m_dialogs->message(this, UiText::FileNotFound());
         break;
     case TMemoEdit::LoadResult::Failed:
         m_dialogs->message(this, UiText::ReadFailed().arg(textName, m_editor.LastError));
         break;
-    case TMemoEdit::LoadResult::SameFile:
     case TMemoEdit::LoadResult::Loaded:
+        m_editorText = std::move(shown);
+        m_editorTextStale = false;
+        break;
+    case TMemoEdit::LoadResult::SameFile:
         break;
     }
     LoadContent(NotebookFiles::TreeFileName(base));
@@ -311,9 +318,18 @@ void MainForm::LoadContent(const QString &fileName)
     m_treeColumn->rebuildShownTree();
 }
 
+const QString &MainForm::editorText() const
+{
+    if (m_editorTextStale) {
+        m_editorText = DocumentText(memText()->document());
+        m_editorTextStale = false;
+    }
+    return m_editorText;
+}
+
 void MainForm::NoteList()
 {
-    m_cbTopicList.items = NotebookFiles::SectionList(DocumentText(memText()->document()));
+    m_cbTopicList.items = NotebookFiles::SectionList(editorText());
 }
 
 QString MainForm::saveFiles(const QString &base)
@@ -321,8 +337,14 @@ QString MainForm::saveFiles(const QString &base)
     const QString textName = NotebookFiles::TextFileName(base);
     const QString treeName = NotebookFiles::TreeFileName(base);
     const bool writeTree = treeName != m_protectedTreeFile;
-    const QString stored = NotebookFiles::StoredText(DocumentText(memText()->document()),
-                                                     m_readOnlyPrefix, m_hardSpaceVisible);
+    // Without shown hard spaces the stored text is a view of the editor's text: a large
+    // notebook is not copied once more.
+    const QString &text = editorText();
+    const QString replaced =
+        m_hardSpaceVisible ? NotebookFiles::StoredText(text, m_readOnlyPrefix, true) : QString();
+    const QStringView stored = m_hardSpaceVisible
+                                   ? QStringView(replaced)
+                                   : NotebookFiles::WithoutPrefix(text, m_readOnlyPrefix);
     m_cbTopicList.text.clear();
     const NotebookFiles::SaveResult result =
         NotebookFiles::SavePair(textName, stored, treeName, tvCntData().nodes(), writeTree);

@@ -80,6 +80,8 @@ public:
     // The read-only prefix kept in front of the notebook text in the editor.
     const QString &readOnlyPrefix() const { return m_readOnlyPrefix; }
     int contentCount() const { return m_contentCount; }
+    // The editor's whole text, '\n' line breaks, hard spaces kept.
+    const QString &editorText() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -117,6 +119,10 @@ private:
     WindowFrame *m_frame = nullptr;
 
     TMemoEdit m_editor;
+    // The editor's text with hard spaces kept, rebuilt only after a change (see
+    // editorText()); a load fills it with the text it gave the editor.
+    mutable QString m_editorText;
+    mutable bool m_editorTextStale = true;
     TVersion m_version;
     QString m_imageExtensions;
     QStringList m_memReadOnly;

@@ -22,7 +22,8 @@ QString directoryPart(const QString &name)
 
 } // namespace
 
-TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString &prefix)
+TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString &prefix,
+                                              QString *shownText)
 {
     if (name == FileName)
         return LoadResult::SameFile;
@@ -38,12 +39,10 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
     CurrentTopic.Edited = false;
     CurrentTopic.EditCount = 0;
     Encoding = read.encoding;
-    if (prefix.isEmpty()) {
-        Memo->setPlainText(read.text);
-    } else {
-        read.text.prepend(prefix);
-        Memo->setPlainText(read.text);
-    }
+    read.text.prepend(prefix);
+    Memo->setPlainText(read.text);
+    if (shownText)
+        *shownText = std::move(read.text);
     Modified = false;
     Changes = 0;
     Directory = directoryPart(name);

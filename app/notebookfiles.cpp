@@ -41,11 +41,14 @@ QStringList SectionList(QStringView text)
     return sections;
 }
 
+QStringView WithoutPrefix(QStringView editorText, QStringView prefix)
+{
+    return editorText.startsWith(prefix) ? editorText.sliced(prefix.size()) : editorText;
+}
+
 QString StoredText(QStringView editorText, QStringView prefix, bool hardSpaceVisible)
 {
-    QString text = (editorText.startsWith(prefix) ? editorText.sliced(prefix.size())
-                                                  : editorText)
-                       .toString();
+    QString text = WithoutPrefix(editorText, prefix).toString();
     if (hardSpaceVisible)
         text.replace(NotebookText::VisibleHardSpace, NotebookText::Nbsp);
     return text;
@@ -102,7 +105,7 @@ QString restore(const QString &name, const Previous &previous)
 
 } // namespace
 
-SaveResult SavePair(const QString &textName, const QString &storedText,
+SaveResult SavePair(const QString &textName, QStringView storedText,
                     const QString &treeName, const QList<TreeFile::Node> &nodes,
                     bool writeTree)
 {

@@ -25,8 +25,12 @@ QString ReadOnlyPrefix(const QStringList &readOnlyLines);
 // shown with visible hard spaces do not count.
 QStringList SectionList(QStringView text);
 
-// The text to store for the editor's text: without the read-only prefix in front
-// (when it is there) and with hard spaces stored as NBSP while they are shown.
+// The part of the editor's text that is stored: all of it after the read-only prefix
+// when the prefix stands in front, otherwise all of it.
+QStringView WithoutPrefix(QStringView editorText, QStringView prefix);
+
+// The text to store for the editor's text: without the read-only prefix and with hard
+// spaces stored as NBSP while they are shown.
 QString StoredText(QStringView editorText, QStringView prefix, bool hardSpaceVisible);
 
 // Copies the tree file `treeName` to the first free name of the form
@@ -42,7 +46,7 @@ struct SaveResult
 
 // Writes the tree file (when `writeTree`) and then the text file. When either
 // write fails, both files are left as they were before the call.
-SaveResult SavePair(const QString &textName, const QString &storedText,
+SaveResult SavePair(const QString &textName, QStringView storedText,
                     const QString &treeName, const QList<TreeFile::Node> &nodes,
                     bool writeTree);
 

@@ -100,7 +100,7 @@ void TestNotebookFiles::savePairWritesBoth()
     QCOMPARE(readBytes(tree), QByteArray("A:#1\r\n\tB\r\nC\r\n"));
 
     // Without the tree, the tree file stays as it is.
-    QVERIFY(SavePair(text, "c\n", tree, {}, false).ok());
+    QVERIFY(SavePair(text, u"c\n", tree, {}, false).ok());
     QCOMPARE(readBytes(tree), QByteArray("A:#1\r\n\tB\r\nC\r\n"));
 }
 
@@ -129,7 +129,7 @@ void TestNotebookFiles::failedSaveLeavesBothFiles()
     QVERIFY(QFile::remove(dir.filePath(inTheWay)));
     QVERIFY(QDir(dir.path()).mkdir(inTheWay));
 
-    const SaveResult result = SavePair(text, "new\n", tree, {{0, "new"}}, true);
+    const SaveResult result = SavePair(text, u"new\n", tree, {{0, "new"}}, true);
     QVERIFY(!result.ok());
     QCOMPARE(result.failedFile, dir.filePath(failedFile));
     QVERIFY(!result.error.isEmpty());
