@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -92,6 +93,8 @@ private slots:
 
     void minimumWidth();
     void resizeByRightEdge();
+    void maximizeByDoubleClickAndRestoreByDrag();
+    void narrowTextAreaNarrowsNavigation();
     void zoomLimits();
     void zoomActsOnTreeOnlyWithFocus();
     void fullScreenTwiceRestoresLayout();
@@ -459,6 +462,42 @@ void TestMainForm::resizeByRightEdge()
               Qt::NoButton);
     QVERIFY(!m_form->frame()->dragActive());
     QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestMainForm::maximizeByDoubleClickAndRestoreByDrag()
+{
+    start();
+    showActive();
+    QWidget *title = m_form->pnlTitle()->lblApplTitle();
+    QTest::mouseDClick(title, Qt::LeftButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(m_form->isMaximized());
+
+    // Dragging the title of the maximised window makes it normal and moves it.
+    const QPoint before = m_form->pos();
+    sendMouse(title, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(title, QEvent::MouseMove, QPoint(45, 25), Qt::NoButton, Qt::LeftButton);
+    sendMouse(title, QEvent::MouseButtonRelease, QPoint(45, 25), Qt::LeftButton,
+              Qt::NoButton);
+    QTRY_VERIFY(!m_form->isMaximized());
+    QVERIFY(m_form->pos() != before);
+    QVERIFY(!m_form->frame()->dragActive());
+
+    m_form->pnlTitle()->sbMaximize()->click();
+    QTRY_VERIFY(m_form->isMaximized());
+    m_form->pnlTitle()->sbMaximize()->click();
+    QTRY_VERIFY(!m_form->isMaximized());
+}
+
+void TestMainForm::narrowTextAreaNarrowsNavigation()
+{
+    start();
+    showActive();
+    m_form->resize(800, 450);
+    QSplitter *splitter = m_form->spltLeft();
+    const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+    splitter->setSizes({total - 100, 100});
+    QTRY_COMPARE(m_form->pnlLCnt()->width(), 800 - 481);
+    QVERIFY(m_form->pnlTopic()->width() >= 400);
 }
 
 void TestMainForm::zoomLimits()
