@@ -95,6 +95,7 @@ private slots:
     void resizeByRightEdge();
     void maximizeByDoubleClickAndRestoreByDrag();
     void narrowTextAreaNarrowsNavigation();
+    void wordWrapAndFont();
     void zoomLimits();
     void zoomActsOnTreeOnlyWithFocus();
     void fullScreenTwiceRestoresLayout();
@@ -498,6 +499,31 @@ void TestMainForm::narrowTextAreaNarrowsNavigation()
     splitter->setSizes({total - 100, 100});
     QTRY_COMPARE(m_form->pnlLCnt()->width(), 800 - 481);
     QVERIFY(m_form->pnlTopic()->width() >= 400);
+}
+
+void TestMainForm::wordWrapAndFont()
+{
+    start();
+    showActive();
+    QPlainTextEdit *editor = m_form->memText();
+    QAction *wrapMark = m_form->menus()->action("pmiWordWrap");
+    QCOMPARE(editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QVERIFY(wrapMark->isChecked());
+    QTest::keyClick(m_form.get(), Qt::Key_W, Qt::AltModifier);
+    QCOMPARE(editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QVERIFY(!wrapMark->isChecked());
+    QTest::keyClick(m_form.get(), Qt::Key_W, Qt::AltModifier);
+    QCOMPARE(editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QVERIFY(wrapMark->isChecked());
+
+    const QFont before = editor->font();
+    QTest::keyClick(m_form.get(), Qt::Key_F, Qt::AltModifier); // cancelled
+    QCOMPARE(editor->font(), before);
+    QFont chosen("DejaVu Sans Mono", 14);
+    m_dialogs.font = chosen;
+    QTest::keyClick(m_form.get(), Qt::Key_F, Qt::AltModifier);
+    QCOMPARE(editor->font().pointSize(), 14);
+    QCOMPARE(m_form->tvCntText()->font().pointSize(), 11); // only the editor
 }
 
 void TestMainForm::zoomLimits()

@@ -37,6 +37,7 @@ private slots:
     void openTopic();
     void caretToLineColumn_data();
     void caretToLineColumn();
+    void caretLineIsTheShownLine();
 
 private:
     QPlainTextEdit *m_editor = nullptr;
@@ -155,6 +156,27 @@ void TestMemoEdit::caretToLineColumn()
     EditorCaret::CaretToLineColumn(m_editor, column, line);
     QCOMPARE(m_editor->textCursor().position(), position);
     QVERIFY(!m_editor->textCursor().hasSelection());
+}
+
+void TestMemoEdit::caretLineIsTheShownLine()
+{
+    m_editor->setPlainText("first\n" + QString(200, 'a') + QString(200, 'b') + "\nlast");
+    m_editor->resize(300, 200);
+    m_editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_editor));
+    EditorCaret::CaretToLineColumn(m_editor, 0, 2);
+    QCOMPARE(EditorCaret::CaretLine(m_editor), QString("last"));
+
+    // On a wrapped line, only its shown part.
+    EditorCaret::CaretToLineColumn(m_editor, 399, 1);
+    const QString shown = EditorCaret::CaretLine(m_editor);
+    QVERIFY(!shown.isEmpty());
+    QVERIFY(shown.size() < 400);
+    QVERIFY(shown.endsWith('b'));
+    QVERIFY(!shown.contains('a'));
+
+    m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QCOMPARE(EditorCaret::CaretLine(m_editor), QString(200, 'a') + QString(200, 'b'));
 }
 
 QTEST_MAIN(TestMemoEdit)
