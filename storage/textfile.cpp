@@ -2,9 +2,11 @@
 
 #include "storage/atomicwrite.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <cstring>
 
@@ -75,46 +77,6 @@ bool decodeNamed(const char *name, QByteArrayView bytes, QString &out,
     return decoder.isValid() && decodeInto(decoder, bytes, out);
 }
 
-bool decodeUtf8(QByteArrayView bytes, QString &out)
-{
-    // A mark still present after the one already removed is text, not a mark.
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless
-                               | QStringDecoder::Flag::ConvertInitialBom);
-    return decodeInto(decoder, bytes, out);
-}
-
-// Decodes by the system's code page, or Latin-1 where that cannot; returns the name used.
-QString decodeCodePage(QByteArrayView bytes, QString &out)
-{
-    QString name = SystemCodePage();
-    if (!isUtf8Name(name) && decodeNamed(name.toLatin1().constData(), bytes, out))
-        return name;
-    out = QString::fromLatin1(bytes);
-    return LosslessCodePage;
-}
-
-// The name after "{%encoding " at the start of `bytes`; empty when there is none or it
-// cannot be an encoding name.
-QByteArray declaredEncoding(QByteArrayView bytes)
-{
-    if (!bytes.startsWith(EncodingDeclaration))
-        return QByteArray();
-    QByteArrayView rest = bytes.sliced(EncodingDeclaration.size());
-    qsizetype end = 0;
-    while (end < rest.size() && end <= MaxEncodingNameLength) {
-        const char c = rest[end];
-        if (c == ' ' || c == '\t' || c == '}' || c == '\r' || c == '\n')
-            break;
-        if (uchar(c) < 0x21 || uchar(c) > 0x7E)
-            return QByteArray();
-        ++end;
-    }
-    if (end > MaxEncodingNameLength)
-        return QByteArray();
-    return rest.first(end).toByteArray();
-}
-
 // Turns CR LF and lone CR into '\n' and ends a non-empty text with '\n', in place.
 void normaliseLineBreaks(QString &text)
 {
@@ -142,14 +104,109 @@ void normaliseLineBreaks(QString &text)
         text.append(u'\n');
 }
 
+// Decodes UTF-8 into editor form: one call of the converter over all the bytes (which
+// validates them too), then one pass over the line breaks. Decoding line by line would
+// cost a converter call per line, slower by half. False when the bytes are not
+// well-formed UTF-8.
+bool decodeUtf8(QByteArrayView bytes, QString &out)
+{
+    // A U+FEFF after the mark that was already removed is text.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless
+                               | QStringDecoder::Flag::ConvertInitialBom);
+    if (!decodeInto(decoder, bytes, out))
+        return false;
+    normaliseLineBreaks(out);
+    return true;
+}
+
+// Decodes UTF-16 after its byte-order mark into editor form. Without the Stateless flag
+// an odd last byte would vanish silently; with it, it becomes U+FFFD.
+void decodeUtf16(QStringDecoder::Encoding encoding, QByteArrayView bytes, QString &out)
+{
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless
+                                         | QStringDecoder::Flag::ConvertInitialBom);
+    decodeInto(decoder, bytes, out);
+    normaliseLineBreaks(out);
+}
+
+// Decodes into editor form by the system's code page, or Latin-1 where that cannot;
+// returns the name used.
+QString decodeCodePage(QByteArrayView bytes, QString &out)
+{
+    QString name = SystemCodePage();
+    if (isUtf8Name(name) || !decodeNamed(name.toLatin1().constData(), bytes, out)) {
+        out = QString::fromLatin1(bytes);
+        name = LosslessCodePage;
+    }
+    normaliseLineBreaks(out);
+    return name;
+}
+
+// The name after "{%encoding " at the start of `bytes`; empty when there is none or it
+// cannot be an encoding name.
+QByteArray declaredEncoding(QByteArrayView bytes)
+{
+    if (!bytes.startsWith(EncodingDeclaration))
+        return QByteArray();
+    QByteArrayView rest = bytes.sliced(EncodingDeclaration.size());
+    qsizetype end = 0;
+    while (end < rest.size() && end <= MaxEncodingNameLength) {
+        const char c = rest[end];
+        if (c == ' ' || c == '\t' || c == '}' || c == '\r' || c == '\n')
+            break;
+        if (uchar(c) < 0x21 || uchar(c) > 0x7E)
+            return QByteArray();
+        ++end;
+    }
+    if (end > MaxEncodingNameLength)
+        return QByteArray();
+    return rest.first(end).toByteArray();
+}
+
+QString readFailure(const QString &fileName, const QString &cause)
+{
+    return QStringLiteral("Cannot read the file \"%1\": %2")
+        .arg(QDir::toNativeSeparators(fileName), cause);
+}
+
 ReadResult decoded(QString &&text, const QString &encoding)
 {
-    normaliseLineBreaks(text);
     ReadResult result;
     result.exists = true;
     result.text = std::move(text);
     result.encoding = encoding;
     return result;
+}
+
+// UTF-8 with every line break written as CR LF. The editor's text breaks lines with
+// '\n' only, which is encoded segment by segment straight into the result; any CR is
+// taken as a break too (CR LF as one), on a slower path.
+QByteArray encodeForFile(QStringView text)
+{
+    if (text.contains(u'\r')) {
+        QString lines = text.toString();
+        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        return encodeForFile(lines);
+    }
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    QByteArray bytes(encoder.requiredSpace(text.size()) + text.count(u'\n'),
+                     Qt::Uninitialized);
+    char *out = bytes.data();
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype lineFeed = text.indexOf(u'\n', from);
+        const qsizetype end = lineFeed < 0 ? text.size() : lineFeed;
+        // '\n' never splits a surrogate pair, so each segment encodes on its own.
+        out = encoder.appendToBuffer(out, text.sliced(from, end - from));
+        if (lineFeed < 0)
+            break;
+        *out++ = '\r';
+        *out++ = '\n';
+        from = lineFeed + 1;
+    }
+    bytes.truncate(out - bytes.constData());
+    return bytes;
 }
 
 } // namespace
@@ -191,14 +248,12 @@ ReadResult DecodeText(QByteArrayView bytes)
         const QString name = decodeCodePage(rest, text);
         return decoded(std::move(text), name);
     }
-    // Without the Stateless flag an odd last byte would vanish silently; with it, it
-    // becomes U+FFFD. UTF-16 has no other invalid input that the decoder reports.
     if (bytes.startsWith(Utf16LeBom)) {
-        decodeNamed("UTF-16LE", bytes.sliced(Utf16LeBom.size()), text);
+        decodeUtf16(QStringDecoder::Utf16LE, bytes.sliced(Utf16LeBom.size()), text);
         return decoded(std::move(text), Utf16LeEncoding);
     }
     if (bytes.startsWith(Utf16BeBom)) {
-        decodeNamed("UTF-16BE", bytes.sliced(Utf16BeBom.size()), text);
+        decodeUtf16(QStringDecoder::Utf16BE, bytes.sliced(Utf16BeBom.size()), text);
         return decoded(std::move(text), Utf16BeEncoding);
     }
     const QByteArray declared = declaredEncoding(bytes);
@@ -206,6 +261,7 @@ ReadResult DecodeText(QByteArrayView bytes)
     // UTF-16 whose bytes cannot carry it.
     if (!declared.isEmpty() && decodeNamed(declared.constData(), bytes, text)
         && QStringView(text).startsWith(QLatin1StringView(EncodingDeclaration))) {
+        normaliseLineBreaks(text);
         return decoded(std::move(text), QString::fromLatin1(declared));
     }
     QString name;
@@ -222,20 +278,19 @@ ReadResult ReadTextFile(const QString &fileName)
         return result;
     }
     result.exists = true;
+    // A pipe or device would not end, or not be the same twice.
     if (!info.isFile()) {
-        result.error = QStringLiteral("\"%1\" is not a regular file.").arg(fileName);
+        result.error = readFailure(fileName, QStringLiteral("not a regular file"));
         return result;
     }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("Cannot read the file \"%1\": %2")
-                           .arg(fileName, file.errorString());
+        result.error = readFailure(fileName, file.errorString());
         return result;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        result.error = QStringLiteral("Cannot read the file \"%1\": %2")
-                           .arg(fileName, file.errorString());
+        result.error = readFailure(fileName, file.errorString());
         return result;
     }
     return DecodeText(bytes);
@@ -243,35 +298,7 @@ ReadResult ReadTextFile(const QString &fileName)
 
 QString WriteTextFile(const QString &fileName, QStringView editorText)
 {
-    const QByteArray utf8 = editorText.toUtf8();
-    const char *in = utf8.constData();
-    const qsizetype size = utf8.size();
-    qsizetype extra = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (in[i] == '\n')
-            ++extra;
-        else if (in[i] == '\r' && (i + 1 == size || in[i + 1] != '\n'))
-            ++extra;
-        else if (in[i] == '\r')
-            ++i;
-    }
-    // Without lone line-break characters every break is already CR LF.
-    if (extra == 0)
-        return AtomicWrite::WriteWholeFile(fileName, utf8);
-    QByteArray bytes(size + extra, Qt::Uninitialized);
-    char *out = bytes.data();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = in[i];
-        if (c == '\r' || c == '\n') {
-            *out++ = '\r';
-            *out++ = '\n';
-            if (c == '\r' && i + 1 < size && in[i + 1] == '\n')
-                ++i;
-        } else {
-            *out++ = c;
-        }
-    }
-    return AtomicWrite::WriteWholeFile(fileName, bytes);
+    return AtomicWrite::WriteWholeFile(fileName, encodeForFile(editorText));
 }
 
 } // namespace TextFile

@@ -38,10 +38,12 @@ struct ReadResult
     //   "utf8"           every byte belongs to a well-formed UTF-8 sequence
     //   code page        the system's code page (SystemCodePage()), or "ISO-8859-1"
     //                    when that is UTF-8 or cannot decode the bytes
-    // A declared name the converter does not know, or that cannot decode the bytes,
-    // is passed over: the text is read by the later tests and `encoding` names the
-    // converter actually used. The same holds for the bytes after EF BB BF when they
-    // are not UTF-8.
+    // A declared name the converter does not know, that cannot decode the bytes, or
+    // whose decoding does not start with the declaration itself (UTF-16, say) is
+    // passed over: the text is read by the later tests and `encoding` names the
+    // converter actually used. Likewise the bytes after EF BB BF that are not UTF-8
+    // are read in the code page and `encoding` names it. A second mark after the
+    // first is kept as U+FEFF.
     QString encoding;
     // Set when the file exists but could not be read; keep what you had then.
     QString error;
@@ -67,9 +69,9 @@ QString SystemCodePage();
 // real one.
 void SetSystemCodePageForTesting(const QString &name);
 
-// Decodes bytes that are UTF-8 if they are well-formed, otherwise the system's code
-// page; `encoding`, when given, receives "utf8" or the code page's name. No line-break
-// handling.
+// Decodes into editor form bytes that are UTF-8 if they are well-formed, otherwise in
+// the system's code page; `encoding`, when given, receives "utf8" or the code page's
+// name. No marks or declarations are looked for.
 QString DecodeUtf8OrCodePage(QByteArrayView bytes, QString *encoding = nullptr);
 
 } // namespace TextFile

@@ -3,8 +3,12 @@
 #include "storage/atomicwrite.h"
 #include "storage/textfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
+
+#include <algorithm>
 
 namespace TreeFile {
 
@@ -30,6 +34,12 @@ QString tooDeep(int line)
         .arg(line);
 }
 
+QString readFailure(const QString &fileName, const QString &cause)
+{
+    return QStringLiteral("Cannot read the file \"%1\": %2")
+        .arg(QDir::toNativeSeparators(fileName), cause);
+}
+
 } // namespace
 
 ReadResult ParseTree(QByteArrayView bytes)
@@ -38,16 +48,13 @@ ReadResult ParseTree(QByteArrayView bytes)
     result.exists = true;
     if (bytes.startsWith(Utf8Bom))
         bytes = bytes.sliced(Utf8Bom.size());
+    // Editor form: every line, the last included, ends with '\n'.
     const QString text = TextFile::DecodeUtf8OrCodePage(bytes);
-    const qsizetype size = text.size();
     int previousLevel = -1;
     int lineNumber = 0;
-    qsizetype start = 0;
-    while (start < size) {
+    for (qsizetype start = 0; start < text.size();) {
         ++lineNumber;
-        qsizetype end = start;
-        while (end < size && !isLineBreak(text[end]))
-            ++end;
+        const qsizetype end = text.indexOf(u'\n', start);
         qsizetype textStart = start;
         while (textStart < end && isIndent(text[textStart]))
             ++textStart;
@@ -60,12 +67,7 @@ ReadResult ParseTree(QByteArrayView bytes)
         const int level = previousLevel < 0 ? 0 : int(indent);
         result.nodes.append(Node{level, text.sliced(textStart, end - textStart)});
         previousLevel = level;
-        start = end;
-        if (start < size) {
-            const bool crLf = text[start] == u'\r' && start + 1 < size
-                && text[start + 1] == u'\n';
-            start += crLf ? 2 : 1;
-        }
+        start = end + 1;
     }
     return result;
 }
@@ -77,17 +79,18 @@ ReadResult ReadTreeFile(const QString &fileName)
     if (!info.exists() || info.isDir())
         return result;
     result.exists = true;
+    if (!info.isFile()) {
+        result.error = readFailure(fileName, QStringLiteral("not a regular file"));
+        return result;
+    }
     QFile file(fileName);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("Cannot read the file \"%1\": %2")
-                           .arg(fileName, info.isFile() ? file.errorString()
-                                                        : QStringLiteral("not a file"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = readFailure(fileName, file.errorString());
         return result;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        result.error = QStringLiteral("Cannot read the file \"%1\": %2")
-                           .arg(fileName, file.errorString());
+        result.error = readFailure(fileName, file.errorString());
         return result;
     }
     return ParseTree(bytes);
@@ -95,32 +98,36 @@ ReadResult ReadTreeFile(const QString &fileName)
 
 QByteArray SerializeTree(const QList<Node> &nodes)
 {
-    qsizetype length = 0;
-    for (const Node &node : nodes)
-        length += node.level + node.text.size() + 2;
-    QString file;
-    file.reserve(length);
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    qsizetype capacity = 0;
     int previousLevel = -1;
     for (const Node &node : nodes) {
-        const int level = qBound(0, node.level, previousLevel + 1);
-        for (int i = 0; i < level; ++i)
-            file.append(u'\t');
-        // Line breaks become spaces, so they count as leading blanks too.
-        qsizetype from = 0;
-        while (from < node.text.size()
-               && (isIndent(node.text[from]) || isLineBreak(node.text[from]))) {
-            ++from;
-        }
-        const qsizetype textStart = file.size();
-        file.append(QStringView(node.text).sliced(from));
-        for (qsizetype i = textStart; i < file.size(); ++i) {
-            if (isLineBreak(file[i]))
-                file[i] = u' ';
-        }
-        file.append(u"\r\n");
-        previousLevel = level;
+        previousLevel = qBound(0, node.level, previousLevel + 1);
+        capacity += previousLevel + encoder.requiredSpace(node.text.size()) + 2;
     }
-    return file.toUtf8();
+    QByteArray file(capacity, Qt::Uninitialized);
+    char *out = file.data();
+    previousLevel = -1;
+    for (const Node &node : nodes) {
+        const int level = qBound(0, node.level, previousLevel + 1);
+        previousLevel = level;
+        out = std::fill_n(out, level, '\t');
+        // Line breaks become spaces, so they count as leading blanks too.
+        QStringView text = node.text;
+        while (!text.isEmpty() && (isIndent(text.front()) || isLineBreak(text.front())))
+            text = text.sliced(1);
+        if (text.contains(u'\r') || text.contains(u'\n')) {
+            QString oneLine = text.toString();
+            oneLine.replace(u'\r', u' ').replace(u'\n', u' ');
+            out = encoder.appendToBuffer(out, oneLine);
+        } else {
+            out = encoder.appendToBuffer(out, text);
+        }
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    file.truncate(out - file.constData());
+    return file;
 }
 
 QString WriteTreeFile(const QString &fileName, const QList<Node> &nodes)

@@ -1,0 +1,101 @@
+#include "storage/atomicwrite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using AtomicWrite::WriteWholeFile;
+
+namespace {
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll();
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestAtomicWrite : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void replacesWholeContent_data();
+    void replacesWholeContent();
+    void failureKeepsOldFile_data();
+    void failureKeepsOldFile();
+};
+
+void TestAtomicWrite::replacesWholeContent_data()
+{
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("new file") << QByteArray() << QByteArray("a\r\nb\r\n");
+    QTest::newRow("shorter than the old file") << QByteArray(1000, 'x') << QByteArray("ab");
+    QTest::newRow("empty content") << QByteArray("old") << QByteArray();
+    QTest::newRow("binary bytes") << QByteArray("old") << QByteArray("\0\xFF\r", 3);
+}
+
+void TestAtomicWrite::replacesWholeContent()
+{
+    QFETCH(QByteArray, old);
+    QFETCH(QByteArray, bytes);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Notepad.text");
+    if (!old.isEmpty())
+        put(path, old);
+
+    QCOMPARE(WriteWholeFile(path, bytes), QString());
+    QCOMPARE(contentOf(path), bytes);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Notepad.text"});
+}
+
+void TestAtomicWrite::failureKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("oldFile");
+
+    QTest::newRow("directory missing") << "missing/Notepad.text" << QString();
+    QTest::newRow("parent is a file") << "Notepad.tree/Notepad.text" << "Notepad.tree";
+    // The file itself fits the name limit, the temporary file beside it does not:
+    // the write fails at its last step, after every byte was written.
+    QTest::newRow("no room for the temporary name") << QString(250, 'n') << QString(250, 'n');
+    QTest::newRow("target is a directory") << "sub" << QString();
+}
+
+void TestAtomicWrite::failureKeepsOldFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, oldFile);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    const QByteArray old("old content\r\n");
+    if (!oldFile.isEmpty())
+        put(dir.filePath(oldFile), old);
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+
+    const QString error = WriteWholeFile(dir.filePath(name), "new content that is longer\r\n");
+
+    QVERIFY(!error.isEmpty());
+    QVERIFY2(error.contains(QDir::toNativeSeparators(dir.filePath(name))), qPrintable(error));
+    if (!oldFile.isEmpty())
+        QCOMPARE(contentOf(dir.filePath(oldFile)), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+}
+
+QTEST_GUILESS_MAIN(TestAtomicWrite)
+#include "tst_atomicwrite.moc"

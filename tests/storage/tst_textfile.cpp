@@ -1,0 +1,346 @@
+#include "storage/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+using namespace TextFile;
+
+namespace {
+
+// Byte and UTF-16 literals that may hold NUL.
+template<qsizetype N>
+QByteArray bytes(const char (&s)[N])
+{
+    return QByteArray(s, N - 1);
+}
+
+template<qsizetype N>
+QString text(const char16_t (&s)[N])
+{
+    // Not fromUtf16(): that would take a leading U+FEFF for a byte-order mark.
+    return QString(reinterpret_cast<const QChar *>(s), N - 1);
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll();
+}
+
+} // namespace
+
+class TestTextFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void decodeText_data();
+    void decodeText();
+    void anyBytesGiveEditorForm();
+    void systemCodePage_data();
+    void systemCodePage();
+    void readTextFile_data();
+    void readTextFile();
+    void missingFile();
+    void unreadableFile();
+    void writeTextFile_data();
+    void writeTextFile();
+    void writeIntoMissingDirectory();
+};
+
+void TestTextFile::cleanup()
+{
+    SetSystemCodePageForTesting(QString());
+}
+
+void TestTextFile::decodeText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("codePage");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("encoding");
+
+    const QString cp1250("windows-1250");
+    QTest::newRow("empty file") << QByteArray() << cp1250 << "" << "";
+    QTest::newRow("LF") << bytes("a\nb\n") << cp1250 << "a\nb\n" << "utf8";
+    QTest::newRow("CR LF") << bytes("a\r\nb\r\n") << cp1250 << "a\nb\n" << "utf8";
+    QTest::newRow("lone CR") << bytes("a\rb\r") << cp1250 << "a\nb\n" << "utf8";
+    QTest::newRow("lone CR at end") << bytes("a\r\nb\r") << cp1250 << "a\nb\n" << "utf8";
+    QTest::newRow("no final break") << bytes("a\r\nb") << cp1250 << "a\nb\n" << "utf8";
+    QTest::newRow("CR CR LF is two breaks") << bytes("a\r\r\nb") << cp1250 << "a\n\nb\n" << "utf8";
+    QTest::newRow("LF CR is two breaks") << bytes("a\n\rb") << cp1250 << "a\n\nb\n" << "utf8";
+    QTest::newRow("only line breaks") << bytes("\r\n\n\r") << cp1250 << "\n\n\n" << "utf8";
+    QTest::newRow("UTF-8 letters") << bytes("ko\xC4\x8Dka \xC2\xA7") << cp1250
+                                   << QString::fromUtf8("kočka §\n") << "utf8";
+    QTest::newRow("NUL bytes") << bytes("a\0b\r\n\0") << cp1250 << text(u"a\0b\n\0\n")
+                               << "utf8";
+
+    QTest::newRow("invalid UTF-8 in the middle")
+        << bytes("Obsah\r\nko\xE8ka\r\nkoniec\r\n") << cp1250
+        << QString::fromUtf8("Obsah\nkočka\nkoniec\n") << cp1250;
+    QTest::newRow("valid UTF-8 beside an invalid byte")
+        << bytes("\xC4\x8D \xE8") << cp1250 << QString::fromUtf8("ÄŤ č\n") << cp1250;
+    QTest::newRow("sequence cut at the end")
+        << bytes("ko\xC4") << cp1250 << QString::fromUtf8("koÄ\n") << cp1250;
+    QTest::newRow("encoded surrogate") << bytes("\xED\xA0\x80") << cp1250
+                                       << QString::fromUtf8("í\u00A0€\n") << cp1250;
+    QTest::newRow("overlong form") << bytes("\xC0\xAF") << cp1250
+                                   << QString::fromUtf8("ŔŻ\n") << cp1250;
+    QTest::newRow("system code page is UTF-8")
+        << bytes("ko\xE8ka") << "UTF-8" << QString::fromUtf8("koèka\n") << "ISO-8859-1";
+    QTest::newRow("code page that cannot hold the bytes")
+        << bytes("ko\xE8ka") << "US-ASCII" << QString::fromUtf8("koèka\n") << "ISO-8859-1";
+    QTest::newRow("code page the converter does not know")
+        << bytes("ko\xE8ka") << "x-no-such-page" << QString::fromUtf8("koèka\n")
+        << "ISO-8859-1";
+
+    QTest::newRow("BOM") << bytes("\xEF\xBB\xBF" "a\r\n") << cp1250 << "a\n" << "utf8bom";
+    QTest::newRow("BOM followed by nothing") << bytes("\xEF\xBB\xBF") << cp1250 << ""
+                                             << "utf8bom";
+    QTest::newRow("second BOM is text")
+        << bytes("\xEF\xBB\xBF\xEF\xBB\xBF" "a") << cp1250 << text(u"\uFEFFa\n")
+        << "utf8bom";
+    QTest::newRow("BOM before code page bytes")
+        << bytes("\xEF\xBB\xBF" "ko\xE8ka") << cp1250 << QString::fromUtf8("kočka\n")
+        << cp1250;
+
+    // 0x0D and 0x0A occur inside UTF-16 characters: U+010D is 0D 01 in LE.
+    QTest::newRow("UTF-16 LE") << bytes("\xFF\xFEk\0\x0D\x01\r\0\n\0b\0\n\0") << cp1250
+                               << QString::fromUtf8("kč\nb\n") << "ucs2le";
+    QTest::newRow("UTF-16 LE without final break")
+        << bytes("\xFF\xFE" "a\0\r\0b\0") << cp1250 << "a\nb\n" << "ucs2le";
+    QTest::newRow("UTF-16 BE") << bytes("\xFE\xFF\0k\x01\x0D\0\r\0\n\0b\0\r") << cp1250
+                               << QString::fromUtf8("kč\nb\n") << "ucs2be";
+    QTest::newRow("UTF-16 BE without final break")
+        << bytes("\xFE\xFF\0a\0\n\0b") << cp1250 << "a\nb\n" << "ucs2be";
+    QTest::newRow("UTF-16 second mark is text")
+        << bytes("\xFF\xFE\xFF\xFE" "a\0") << cp1250 << text(u"\uFEFFa\n") << "ucs2le";
+    QTest::newRow("UTF-16 mark only") << bytes("\xFF\xFE") << cp1250 << "" << "ucs2le";
+    QTest::newRow("UTF-16 with an odd last byte")
+        << bytes("\xFF\xFE" "a\0b") << cp1250 << QString::fromUtf8("a\uFFFD\n") << "ucs2le";
+
+    QTest::newRow("declared windows-1250")
+        << bytes("{%encoding windows-1250}\r\nko\xE8ka\r\n") << "ISO-8859-1"
+        << QString::fromUtf8("{%encoding windows-1250}\nkočka\n") << "windows-1250";
+    QTest::newRow("declared name ended by a space")
+        << bytes("{%encoding latin2 text\r\n\xE8") << cp1250
+        << QString::fromUtf8("{%encoding latin2 text\nč\n") << "latin2";
+    QTest::newRow("declared name ended by TAB")
+        << bytes("{%encoding latin2\t\xE8") << cp1250
+        << QString::fromUtf8("{%encoding latin2\tč\n") << "latin2";
+    QTest::newRow("declared name ended by the end")
+        << bytes("{%encoding cp1250") << "ISO-8859-1" << "{%encoding cp1250\n" << "cp1250";
+    QTest::newRow("declared name ended by the line")
+        << bytes("{%encoding cp1250\r\nko\xE8ka") << "ISO-8859-1"
+        << QString::fromUtf8("{%encoding cp1250\nkočka\n") << "cp1250";
+    QTest::newRow("declared name unknown, UTF-8 text")
+        << bytes("{%encoding x-no-such}\r\n\xC4\x8D") << cp1250
+        << QString::fromUtf8("{%encoding x-no-such}\nč\n") << "utf8";
+    QTest::newRow("declared name unknown, code page text")
+        << bytes("{%encoding x-no-such}\r\n\xE8") << cp1250
+        << QString::fromUtf8("{%encoding x-no-such}\nč\n") << cp1250;
+    QTest::newRow("declared UTF-16 cannot carry its declaration")
+        << bytes("{%encoding UTF-16LE}\r\nab") << cp1250 << "{%encoding UTF-16LE}\nab\n"
+        << "utf8";
+    QTest::newRow("declared UTF-8 but not UTF-8")
+        << bytes("{%encoding UTF-8}\r\n\xE8") << cp1250
+        << QString::fromUtf8("{%encoding UTF-8}\nč\n") << cp1250;
+    QTest::newRow("declared empty name")
+        << bytes("{%encoding }\r\n") << cp1250 << "{%encoding }\n" << "utf8";
+    QTest::newRow("declared name with a NUL")
+        << bytes("{%encoding latin2\0x}\r\n\xE8") << cp1250
+        << text(u"{%encoding latin2\0x}\n\u010D\n") << cp1250;
+    QTest::newRow("declaration not at the start")
+        << bytes(" {%encoding latin2}\r\n\xE8") << "windows-1252"
+        << QString::fromUtf8(" {%encoding latin2}\nè\n") << "windows-1252";
+}
+
+void TestTextFile::decodeText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, codePage);
+    QFETCH(QString, text);
+    QFETCH(QString, encoding);
+
+    SetSystemCodePageForTesting(codePage);
+    const ReadResult result = DecodeText(bytes);
+    QVERIFY(result.exists);
+    QCOMPARE(result.text, text);
+    QCOMPARE(result.encoding, encoding);
+    QCOMPARE(result.error, QString());
+}
+
+// Random bytes built from the characters the reader treats specially.
+void TestTextFile::anyBytesGiveEditorForm()
+{
+    const QByteArray alphabet = bytes("\r\n\0\xEF\xBB\xBF\xFF\xFE\xC4\x8D\xE8\x80\xF0\x90\xC0"
+                                      "{%encoding }\t");
+    const QByteArray prefixes[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF",
+                                   "{%encoding cp1250}", "{%encoding UTF-16BE "};
+    QRandomGenerator random(20261215);
+    SetSystemCodePageForTesting("windows-1250");
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes = prefixes[random.bounded(int(std::size(prefixes)))];
+        const int length = random.bounded(40);
+        for (int i = 0; i < length; ++i)
+            bytes.append(alphabet[random.bounded(alphabet.size())]);
+
+        const ReadResult result = DecodeText(bytes);
+        const QByteArray shown = bytes.toPercentEncoding();
+        QVERIFY2(!result.text.contains(u'\r'), shown.constData());
+        QVERIFY2(result.text.isEmpty() || result.text.endsWith(u'\n'), shown.constData());
+        QVERIFY2(result.encoding.isEmpty() == bytes.isEmpty(), shown.constData());
+        QVERIFY2(result.encoding != "???" && result.error.isEmpty(), shown.constData());
+        // Saved as the notebook is saved, the text reads back unchanged, unless it
+        // starts with what the reader takes for a mark or a declaration.
+        if (result.text.startsWith(QChar(0xFEFF)) || result.text.startsWith("{%encoding "))
+            continue;
+        QByteArray saved = result.text.toUtf8();
+        saved.replace("\n", "\r\n");
+        QVERIFY2(DecodeText(saved).text == result.text, shown.constData());
+    }
+}
+
+void TestTextFile::systemCodePage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("known name") << "windows-1250" << "windows-1250";
+    QTest::newRow("Windows form") << "cp1250" << "cp1250";
+    QTest::newRow("UTF-8 stays") << "UTF-8" << "UTF-8";
+    QTest::newRow("unknown name") << "x-no-such-page" << "ISO-8859-1";
+}
+
+void TestTextFile::systemCodePage()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+
+    SetSystemCodePageForTesting(name);
+    QCOMPARE(SystemCodePage(), expected);
+    SetSystemCodePageForTesting(QString());
+    QVERIFY(!SystemCodePage().isEmpty());
+    QVERIFY(QStringDecoder(SystemCodePage().toLatin1().constData()).isValid());
+}
+
+void TestTextFile::readTextFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("encoding");
+
+    QTest::newRow("notebook") << bytes("\xC2\xA7\xC2\xA0\xC2\xA0\xC2\xA0" "0 O\r\n\r\n")
+                              << QString::fromUtf8("§\u00A0\u00A0\u00A00 O\n\n") << "utf8";
+    QTest::newRow("code page") << bytes("ko\xE8ka") << QString::fromUtf8("kočka\n")
+                               << "windows-1250";
+    QTest::newRow("empty") << QByteArray() << "" << "";
+}
+
+void TestTextFile::readTextFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(QString, encoding);
+
+    SetSystemCodePageForTesting("windows-1250");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Notepad.text");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    const ReadResult result = ReadTextFile(path);
+    QVERIFY(result.exists);
+    QCOMPARE(result.text, text);
+    QCOMPARE(result.encoding, encoding);
+    QCOMPARE(result.error, QString());
+}
+
+void TestTextFile::missingFile()
+{
+    QTemporaryDir dir;
+    for (const QString &path : {dir.filePath("Notepad.text"), dir.path()}) {
+        const ReadResult result = ReadTextFile(path);
+        QVERIFY(!result.exists);
+        QCOMPARE(result.encoding, QString("???"));
+        QCOMPARE(result.text, QString());
+        QCOMPARE(result.error, QString());
+    }
+}
+
+void TestTextFile::unreadableFile()
+{
+#ifdef Q_OS_UNIX
+    // A pipe exists but is no file: reading it would wait for a writer forever.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pipe");
+    QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const ReadResult result = ReadTextFile(path);
+    QVERIFY(result.exists);
+    QVERIFY(result.error.contains(path));
+    QCOMPARE(result.text, QString());
+#else
+    QSKIP("needs a named pipe");
+#endif
+}
+
+void TestTextFile::writeTextFile_data()
+{
+    QTest::addColumn<QString>("editorText");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("lines") << "a\nb\n" << bytes("a\r\nb\r\n");
+    QTest::newRow("last line without break") << "a\nb" << bytes("a\r\nb");
+    QTest::newRow("empty") << "" << QByteArray();
+    QTest::newRow("empty lines") << "\n\n" << bytes("\r\n\r\n");
+    QTest::newRow("hard spaces, no mark")
+        << QString::fromUtf8("§\u00A0\u00A0\u00A01 Obsah\n¯¯\n")
+        << bytes("\xC2\xA7\xC2\xA0\xC2\xA0\xC2\xA0" "1 Obsah\r\n\xC2\xAF\xC2\xAF\r\n");
+    QTest::newRow("CR LF and lone CR already there") << "a\r\nb\rc\n"
+                                                     << bytes("a\r\nb\r\nc\r\n");
+    QTest::newRow("NUL") << text(u"a\0\n") << bytes("a\0\r\n");
+}
+
+void TestTextFile::writeTextFile()
+{
+    QFETCH(QString, editorText);
+    QFETCH(QByteArray, bytes);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Notepad.text");
+    QCOMPARE(WriteTextFile(path, editorText), QString());
+    QCOMPARE(contentOf(path), bytes);
+
+    // What was written reads back as the editor's lines.
+    const ReadResult back = ReadTextFile(path);
+    QString expected = editorText;
+    expected.replace("\r\n", "\n").replace('\r', '\n');
+    if (!expected.isEmpty() && !expected.endsWith('\n'))
+        expected.append('\n');
+    QCOMPARE(back.text, expected);
+}
+
+void TestTextFile::writeIntoMissingDirectory()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("missing/Notepad.text");
+    const QString error = WriteTextFile(path, u"a\n");
+    QVERIFY(error.contains(QDir::toNativeSeparators(path)));
+    QVERIFY(!QFile::exists(path));
+}
+
+QTEST_GUILESS_MAIN(TestTextFile)
+#include "tst_textfile.moc"
