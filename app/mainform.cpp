@@ -310,9 +310,9 @@ void MainForm::LoadContent(const QString &fileName)
         } else if (!read.error.isEmpty()) {
             m_dialogs->message(this, UiText::ReadFailed().arg(fileName, read.error));
         } else {
+            // A complete tree replaces the partial one: saving it is safe again.
             tvCntData().loadNodes(read.nodes);
-            if (m_protectedTreeFile == fileName)
-                m_protectedTreeFile.clear();
+            m_protectedTreeFile.clear();
         }
     }
     m_treeColumn->rebuildShownTree();
