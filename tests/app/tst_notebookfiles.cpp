@@ -75,7 +75,8 @@ void TestNotebookFiles::storedText_data()
     QTest::newRow("visible hard spaces stored as NBSP")
         << QString(readOnly + visiblePrefix + "1\n") << true << QString(prefix + "1\n");
     QTest::newRow("U+2017 kept while hard spaces are not shown")
-        << QString(readOnly + QStringLiteral(u"a\u2017b\n")) << false << QStringLiteral(u"a\u2017b\n");
+        << QString(readOnly + QStringLiteral(u"a\u2017b\n")) << false
+        << QStringLiteral(u"a\u2017b\n");
     QTest::newRow("text without the prefix is kept whole")
         << QString("changed\na\n") << false << QString("changed\na\n");
 }
