@@ -1,22 +1,22 @@
 #include "app/mainform.h"
 
-#include "app/buttoncolumn.h"
 #include "app/builtinnotebook.h"
-#include "storage/atomicwrite.h"
-#include "storage/editortext.h"
+#include "app/buttoncolumn.h"
 #include "app/findpanel.h"
 #include "app/framegeometry.h"
 #include "app/mainmenus.h"
 #include "app/notebookfiles.h"
 #include "app/roundedstrip.h"
-#include "storage/textfile.h"
-#include "text/notebooktext.h"
 #include "app/titlebar.h"
 #include "app/topicpanel.h"
 #include "app/treecolumn.h"
 #include "app/uitexts.h"
 #include "app/userdialogs.h"
 #include "app/windowframe.h"
+#include "storage/atomicwrite.h"
+#include "storage/editortext.h"
+#include "storage/textfile.h"
+#include "text/notebooktext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,7 +86,7 @@ MainForm::MainForm(UserDialogs *dialogs, QWidget *parent)
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    // FormCreate
+    // The frame takes its resize zones from the body's left margin.
     m_resizeMargin = BodyLeft;
     m_frame = new WindowFrame(this, m_resizeMargin);
     m_frame->addMoveHandle(m_titleBar);

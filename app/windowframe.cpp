@@ -98,7 +98,7 @@ bool WindowFrame::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (m_moveHandles.contains(widget))
-        return moveHandleEvent(widget, event);
+        return moveHandleEvent(event);
     return false;
 }
 
@@ -149,7 +149,7 @@ bool WindowFrame::windowMouseEvent(QEvent *event)
     }
 }
 
-bool WindowFrame::moveHandleEvent(QWidget *handle, QEvent *event)
+bool WindowFrame::moveHandleEvent(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
@@ -183,7 +183,6 @@ bool WindowFrame::moveHandleEvent(QWidget *handle, QEvent *event)
             }
         }
         m_window->move(m_window->pos() - (m_dragOrigin - pos));
-        Q_UNUSED(handle);
         return true;
     }
     case QEvent::MouseButtonRelease:

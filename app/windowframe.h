@@ -40,7 +40,7 @@ protected:
 
 private:
     bool windowMouseEvent(QEvent *event);
-    bool moveHandleEvent(QWidget *handle, QEvent *event);
+    bool moveHandleEvent(QEvent *event);
 
     QWidget *m_window = nullptr;
     int m_resizeMargin = 4;
