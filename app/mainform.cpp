@@ -1,6 +1,5 @@
 #include "app/mainform.h"
 
-#include "app/builtinnotebook.h"
 #include "app/buttoncolumn.h"
 #include "app/findpanel.h"
 #include "app/framegeometry.h"
@@ -14,6 +13,7 @@
 #include "app/userdialogs.h"
 #include "app/windowframe.h"
 #include "storage/atomicwrite.h"
+#include "storage/defaultnotebook.h"
 #include "storage/editortext.h"
 #include "storage/textfile.h"
 #include "text/notebooktext.h"
@@ -135,7 +135,7 @@ void MainForm::buildLayout()
     bodyLayout->setSpacing(0);
 
     m_titleBar = new TitleBar(m_body);
-    m_titleBar->setIcon(QPixmap::fromImage(QImage::fromData(BuiltinNotebook::icon())));
+    m_titleBar->setIcon(QPixmap::fromImage(QImage::fromData(DefaultNotebook::icon())));
     bodyLayout->addWidget(m_titleBar);
     m_findPanel = new FindPanel(m_titleBar);
     m_titleBar->insertFindPanel(m_findPanel);
@@ -228,11 +228,11 @@ void MainForm::Initialize()
 
     // The designed content: the built-in notebook behind the read-only prefix. It
     // stays in place when the notebook files cannot be read.
-    m_memReadOnly = BuiltinNotebook::readOnlyLines();
+    m_memReadOnly = DefaultNotebook::readOnlyLines();
     m_readOnlyPrefix = NotebookFiles::ReadOnlyPrefix(m_memReadOnly);
     memText()->setPlainText(m_readOnlyPrefix
-                            + TextFile::DecodeText(BuiltinNotebook::text()).text);
-    tvCntData().loadNodes(TreeFile::ParseTree(BuiltinNotebook::tree()).nodes);
+                            + TextFile::DecodeText(DefaultNotebook::text()).text);
+    tvCntData().loadNodes(TreeFile::ParseTree(DefaultNotebook::tree()).nodes);
     m_treeColumn->rebuildShownTree();
 
     writeMissingFiles();
@@ -250,9 +250,9 @@ void MainForm::writeMissingFiles()
             failures << UiText::DefaultWriteFailed().arg(name, error);
     };
     const QList<std::pair<QString, QByteArray (*)()>> files = {
-        {IconFile, &BuiltinNotebook::icon},
-        {NotebookFiles::TextFileName(NotebookBase), &BuiltinNotebook::text},
-        {NotebookFiles::TreeFileName(NotebookBase), &BuiltinNotebook::tree},
+        {IconFile, &DefaultNotebook::icon},
+        {NotebookFiles::TextFileName(NotebookBase), &DefaultNotebook::text},
+        {NotebookFiles::TreeFileName(NotebookBase), &DefaultNotebook::tree},
     };
     for (const auto &[name, bytes] : files) {
         if (!NotebookFiles::IsFile(name))

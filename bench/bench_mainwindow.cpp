@@ -4,10 +4,10 @@
 #include "benchharness.h"
 #include "notebookgenerator.h"
 
-#include "app/builtinnotebook.h"
 #include "app/mainform.h"
 #include "app/memoedit.h"
 #include "storage/atomicwrite.h"
+#include "storage/defaultnotebook.h"
 #include "storage/textfile.h"
 
 #include <QApplication>
@@ -59,12 +59,12 @@ void showAndWait(QWidget *widget)
 void benchStartUp(const QTemporaryDir &dir)
 {
     // Files present, as on every start after the first.
-    put(dir.filePath(QStringLiteral("Notepad.text")), BuiltinNotebook::text());
-    put(dir.filePath(QStringLiteral("Notepad.tree")), BuiltinNotebook::tree());
-    put(dir.filePath(QStringLiteral("Notepad.bmp")), BuiltinNotebook::icon());
-    const QString shownText = BuiltinNotebook::readOnlyLines().join(QLatin1Char('\n'))
+    put(dir.filePath(QStringLiteral("Notepad.text")), DefaultNotebook::text());
+    put(dir.filePath(QStringLiteral("Notepad.tree")), DefaultNotebook::tree());
+    put(dir.filePath(QStringLiteral("Notepad.bmp")), DefaultNotebook::icon());
+    const QString shownText = DefaultNotebook::readOnlyLines().join(QLatin1Char('\n'))
                               + QLatin1Char('\n')
-                              + TextFile::DecodeText(BuiltinNotebook::text()).text;
+                              + TextFile::DecodeText(DefaultNotebook::text()).text;
     compare(
         "start-up to shown window (built-in)",
         [] {

@@ -1,6 +1,4 @@
-#include "app/builtinnotebook.h"
 #include "app/buttoncolumn.h"
-#include "storage/editortext.h"
 #include "app/findpanel.h"
 #include "app/mainform.h"
 #include "app/mainmenus.h"
@@ -9,6 +7,8 @@
 #include "app/topicpanel.h"
 #include "app/treecolumn.h"
 #include "app/windowframe.h"
+#include "storage/defaultnotebook.h"
+#include "storage/editortext.h"
 #include "storage/textfile.h"
 #include "storage/treefile.h"
 #include "scripteddialogs.h"
@@ -55,7 +55,7 @@ QByteArray crlfUtf8(QString text)
 // The built-in notebook text as the editor holds it.
 QString builtInText()
 {
-    return TextFile::DecodeText(BuiltinNotebook::text()).text;
+    return TextFile::DecodeText(DefaultNotebook::text()).text;
 }
 
 void sendMouse(QWidget *widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,
@@ -158,9 +158,9 @@ QString TestMainForm::storedEditorText() const
 void TestMainForm::firstStartWritesBuiltInNotebook()
 {
     start();
-    QCOMPARE(readBytes("Notepad.text"), BuiltinNotebook::text());
-    QCOMPARE(readBytes("Notepad.tree"), BuiltinNotebook::tree());
-    QCOMPARE(readBytes("Notepad.bmp"), BuiltinNotebook::icon());
+    QCOMPARE(readBytes("Notepad.text"), DefaultNotebook::text());
+    QCOMPARE(readBytes("Notepad.tree"), DefaultNotebook::tree());
+    QCOMPARE(readBytes("Notepad.bmp"), DefaultNotebook::icon());
     QCOMPARE(QImage("Notepad.bmp").size(), QSize(48, 48));
     QVERIFY(m_dialogs.messages.isEmpty());
 
@@ -172,7 +172,7 @@ void TestMainForm::firstStartWritesBuiltInNotebook()
     QVERIFY(sections.at(1).startsWith(headerPrefix + "License"));
     QVERIFY(sections.at(2).startsWith(headerPrefix + "0 "));
     QCOMPARE(m_form->contentCount(),
-             int(TreeFile::ParseTree(BuiltinNotebook::tree()).nodes.size()));
+             int(TreeFile::ParseTree(DefaultNotebook::tree()).nodes.size()));
 }
 
 void TestMainForm::startWithFilesPresentWritesNothing()
@@ -230,7 +230,7 @@ void TestMainForm::saveTwiceGivesIdenticalFiles()
     QTest::keyClick(m_form.get(), Qt::Key_S, Qt::ControlModifier);
     const QByteArray text = readBytes("Notepad.text");
     const QByteArray tree = readBytes("Notepad.tree");
-    QCOMPARE(text, BuiltinNotebook::text() + crlfUtf8(QStringLiteral(u"nov\u00FD riadok\n")));
+    QCOMPARE(text, DefaultNotebook::text() + crlfUtf8(QStringLiteral(u"nov\u00FD riadok\n")));
     verifyPrefixOnce();
 
     QTest::keyClick(m_form.get(), Qt::Key_S, Qt::ControlModifier);
@@ -386,7 +386,7 @@ void TestMainForm::closeSavesWithoutAsking()
     QVERIFY(m_dialogs.questions.isEmpty());
     QVERIFY(m_dialogs.closeReasons.isEmpty());
     QCOMPARE(readBytes("Notepad.text"),
-             BuiltinNotebook::text() + "written on close\r\n");
+             DefaultNotebook::text() + "written on close\r\n");
 }
 
 void TestMainForm::closeAfterFailedSaveLetsUserStay()
