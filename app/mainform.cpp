@@ -226,17 +226,19 @@ void MainForm::Initialize()
     m_rightButtons->setFixedWidth(NarrowButtonColumnWidth);
     m_contentCount = 0;
 
-    // The designed content: the built-in notebook behind the read-only prefix. It
-    // stays in place when the notebook files cannot be read.
     m_memReadOnly = DefaultNotebook::readOnlyLines();
     m_readOnlyPrefix = NotebookFiles::ReadOnlyPrefix(m_memReadOnly);
-    memText()->setPlainText(m_readOnlyPrefix
-                            + TextFile::DecodeText(DefaultNotebook::text()).text);
     tvCntData().loadNodes(TreeFile::ParseTree(DefaultNotebook::tree()).nodes);
-    m_treeColumn->rebuildShownTree();
 
     writeMissingFiles();
     NotebookLoad(NotebookBase);
+    // When the notebook text could not be read, the editor shows the built-in one
+    // behind the read-only prefix, and a save writes it.
+    if (m_editor.FileName.isEmpty()) {
+        memText()->setPlainText(m_readOnlyPrefix
+                                + TextFile::DecodeText(DefaultNotebook::text()).text);
+        NoteList();
+    }
 
     m_treeColumn->lblCnt()->setText(UiText::TreeCaption());
     m_topicPanel->lblNoteTitle()->setToolTip(UiText::HintNoteTitle());

@@ -217,6 +217,7 @@ void TestMainForm::directoryCountsAsMissingFile()
     }
     verifyPrefixOnce();
     QCOMPARE(storedEditorText(), builtInText());
+    QVERIFY(m_form->cbTopicList().items.size() > 2);
 }
 
 void TestMainForm::saveTwiceGivesIdenticalFiles()
