@@ -135,7 +135,9 @@ void MainForm::buildLayout()
     bodyLayout->setSpacing(0);
 
     m_titleBar = new TitleBar(m_body);
-    m_titleBar->setIcon(QPixmap::fromImage(QImage::fromData(DefaultNotebook::icon())));
+    const QPixmap icon = QPixmap::fromImage(QImage::fromData(DefaultNotebook::icon()));
+    m_titleBar->setIcon(icon);
+    setWindowIcon(icon);
     bodyLayout->addWidget(m_titleBar);
     m_findPanel = new FindPanel(m_titleBar);
     m_titleBar->insertFindPanel(m_findPanel);
