@@ -275,11 +275,16 @@ void MainForm::NotebookLoad(const QString &base)
         m_dialogs->message(this, UiText::FileNotFound());
         break;
     case TMemoEdit::LoadResult::Failed:
-        m_dialogs->message(this, UiText::ReadFailed().arg(textName, m_editor.LastError));
+        // The editor keeps other text; saving it would destroy the unread file.
+        m_protectedTextFile = textName;
+        m_dialogs->message(this, UiText::ReadFailedNotOverwritten().arg(
+                                     textName, m_editor.LastError));
         break;
     case TMemoEdit::LoadResult::Loaded:
         m_editorText = std::move(shown);
         m_editorTextStale = false;
+        if (m_protectedTextFile == textName)
+            m_protectedTextFile.clear();
         break;
     case TMemoEdit::LoadResult::SameFile:
         break;
@@ -312,7 +317,9 @@ void MainForm::LoadContent(const QString &fileName)
                                              fileName, QString::number(read.errorLine), kept));
             }
         } else if (!read.error.isEmpty()) {
-            m_dialogs->message(this, UiText::ReadFailed().arg(fileName, read.error));
+            m_protectedTreeFile = fileName;
+            m_dialogs->message(this,
+                               UiText::ReadFailedNotOverwritten().arg(fileName, read.error));
         } else {
             // A complete tree replaces the partial one: saving it is safe again.
             tvCntData().loadNodes(read.nodes);
@@ -340,6 +347,8 @@ QString MainForm::saveFiles(const QString &base)
 {
     const QString textName = NotebookFiles::TextFileName(base);
     const QString treeName = NotebookFiles::TreeFileName(base);
+    if (textName == m_protectedTextFile)
+        return UiText::TextNotWritten().arg(textName);
     const bool writeTree = treeName != m_protectedTreeFile;
     // Without shown hard spaces the stored text is a view of the editor's text: a large
     // notebook is not copied once more.

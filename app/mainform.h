@@ -137,8 +137,10 @@ private:
     QString m_histHintPrefix;
     int m_histPos = 0;
     int m_contentCount = 0;
-    // A tree file that could be read only in part and could not be kept elsewhere
-    // must not be overwritten with the part.
+    // Files that exist but could not be read (a tree file also when read only in part
+    // and not kept elsewhere): the window's content did not come from them, so saving
+    // must not overwrite them.
+    QString m_protectedTextFile;
     QString m_protectedTreeFile;
     bool m_shownOnce = false;
 };

@@ -79,6 +79,18 @@ inline QString TreeNotWritten()
 // %1 file name, %2 the reason.
 inline QString ReadFailed() { return QStringLiteral(u"Súbor %1 sa nedá čítať: %2"); }
 // %1 file name, %2 the reason.
+inline QString ReadFailedNotOverwritten()
+{
+    return QStringLiteral(u"Súbor %1 sa nedá čítať: %2\nKým sa nenačíta, program ho "
+                          u"neprepíše.");
+}
+// %1 file name.
+inline QString TextNotWritten()
+{
+    return QStringLiteral(u"Poznámky sa neuložili do súboru %1, lebo sa ho nepodarilo "
+                          u"načítať a jeho obsah by sa stratil.");
+}
+// %1 file name, %2 the reason.
 inline QString DefaultWriteFailed()
 {
     return QStringLiteral(u"Súbor %1 sa nepodarilo vytvoriť: %2");

@@ -90,6 +90,8 @@ private slots:
     void closeSavesWithoutAsking();
     void closeAfterFailedSaveLetsUserStay();
     void badTreeFileIsKeptSafe();
+    void unreadableFilesAreNotOverwritten_data();
+    void unreadableFilesAreNotOverwritten();
 
     void minimumWidth();
     void resizeByRightEdge();
@@ -432,6 +434,46 @@ void TestMainForm::badTreeFileIsKeptSafe()
     start();
     QVERIFY(m_dialogs.messages.isEmpty());
     QCOMPARE(readBytes("Notepad.tree.bad"), tree);
+}
+
+void TestMainForm::unreadableFilesAreNotOverwritten_data()
+{
+    QTest::addColumn<QString>("unreadable");
+    QTest::newRow("text") << "Notepad.text";
+    QTest::newRow("tree") << "Notepad.tree";
+}
+
+void TestMainForm::unreadableFilesAreNotOverwritten()
+{
+    QFETCH(QString, unreadable);
+
+    // A regular file whose reading fails with an input/output error.
+    writeBytes("Notepad.text", "mine\r\n");
+    writeBytes("Notepad.tree", "Mine:#1\r\n");
+    QVERIFY(QFile::remove(unreadable));
+    QVERIFY(QFile::link("/proc/self/mem", unreadable));
+    start();
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY(m_dialogs.messages.first().contains(unreadable));
+    verifyPrefixOnce();
+
+    m_dialogs.messages.clear();
+    QVERIFY(!m_form->NotebookSave("Notepad"));
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY(m_dialogs.messages.first().contains(unreadable));
+    QCOMPARE(QFileInfo(unreadable).symLinkTarget(), QString("/proc/self/mem"));
+    if (unreadable == "Notepad.tree")
+        QCOMPARE(readBytes("Notepad.text"), QByteArray("mine\r\n"));
+
+    // The back-up can still be written, and the close asks before leaving.
+    m_dialogs.messages.clear();
+    m_form->mmiBackUpClick();
+    QVERIFY(m_dialogs.messages.isEmpty());
+    QVERIFY(QFileInfo("Notepad_BackUp.text").isFile());
+    showActive();
+    m_dialogs.closeAnyway = false;
+    QVERIFY(!m_form->close());
+    QCOMPARE(m_dialogs.closeReasons.size(), 1);
 }
 
 void TestMainForm::minimumWidth()
