@@ -223,7 +223,13 @@ void MainMenus::buildPopup()
             a = current->addAction(text(line.caption) + QLatin1Char('\t')
                                    + QLatin1String(line.shortcutText));
             QAction *command = action(QLatin1String(line.command));
-            connect(a, &QAction::triggered, command, &QAction::trigger);
+            connect(a, &QAction::triggered, command, [a, command] {
+                // A check mark records a setting the command itself switches and
+                // marks: the menu's own toggle is taken back first.
+                if (a->isCheckable())
+                    a->setChecked(!a->isChecked());
+                command->trigger();
+            });
             break;
         }
         }

@@ -643,6 +643,19 @@ void TestMainForm::fullScreenTwiceRestoresLayout()
     QVERIFY(splitter->handle(1)->isVisible());
     QVERIFY(splitter->handle(1)->x() >= m_form->pnlLCnt()->geometry().right());
     QVERIFY(m_form->pnlLCnt()->width() > 0);
+
+    // The popup entry does the same and keeps its mark in step.
+    mark->trigger();
+    QVERIFY(mark->isChecked());
+    QVERIFY(m_form->pnlTitle()->isHidden());
+    mark->trigger();
+    QVERIFY(!mark->isChecked());
+    QVERIFY(m_form->pnlTitle()->isVisible());
+
+    QAction *wrapMark = m_form->menus()->action("pmiWordWrap");
+    wrapMark->trigger();
+    QVERIFY(!wrapMark->isChecked());
+    QCOMPARE(m_form->memText()->lineWrapMode(), QPlainTextEdit::NoWrap);
 }
 
 void TestMainForm::menuButtonsOpenPopupAtSamePlace()
