@@ -1,7 +1,6 @@
 #include "app/mainform.h"
 
 #include "app/buttoncolumn.h"
-#include "app/findpanel.h"
 #include "app/framegeometry.h"
 #include "app/mainmenus.h"
 #include "app/notebookfiles.h"
@@ -12,6 +11,7 @@
 #include "app/uitexts.h"
 #include "app/userdialogs.h"
 #include "app/windowframe.h"
+#include "editing/findpanel.h"
 #include "storage/atomicwrite.h"
 #include "storage/defaultnotebook.h"
 #include "storage/editortext.h"
@@ -139,8 +139,6 @@ void MainForm::buildLayout()
     m_titleBar->setIcon(icon);
     setWindowIcon(icon);
     bodyLayout->addWidget(m_titleBar);
-    m_findPanel = new FindPanel(m_titleBar);
-    m_titleBar->insertFindPanel(m_findPanel);
 
     auto *topShape = new RoundedStrip(Silver, m_body);
     topShape->setObjectName(QStringLiteral("pnlTopShape"));
@@ -177,6 +175,9 @@ void MainForm::buildLayout()
     auto *bottomShape = new RoundedStrip(BottomShapeColour, m_body);
     bottomShape->setObjectName(QStringLiteral("pnlBottomShape"));
     bodyLayout->addWidget(bottomShape);
+
+    m_findPanel = new FindPanel(memText(), m_titleBar);
+    m_titleBar->placeFindPanel(m_findPanel);
 
     connect(m_topicPanel, &TopicPanel::resized, this, &MainForm::pnlTopicResize);
 }
@@ -527,14 +528,14 @@ void MainForm::mmiFullScreenClick()
         m_titleBar->hide();
         m_treeColumn->hide();
         m_leftButtons->setFixedWidth(NarrowButtonColumnWidth);
-        m_topicPanel->insertFindPanel(m_findPanel);
+        m_topicPanel->placeFindPanel(m_findPanel);
     } else {
         if (isFullScreen() || isMaximized())
             showNormal();
         m_titleBar->show();
         m_treeColumn->show();
         m_leftButtons->setFixedWidth(ButtonColumnWidth);
-        m_titleBar->insertFindPanel(m_findPanel);
+        m_titleBar->placeFindPanel(m_findPanel);
     }
     setUpdatesEnabled(true);
     m_frame->refresh();

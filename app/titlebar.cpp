@@ -1,5 +1,7 @@
 #include "app/titlebar.h"
 
+#include "editing/findpanel.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
@@ -71,7 +73,7 @@ void TitleBar::setTitle(const QString &title)
     m_title->setText(title);
 }
 
-void TitleBar::insertFindPanel(QWidget *panel)
+void TitleBar::placeFindPanel(FindPanel *panel)
 {
-    m_layout->insertWidget(m_layout->indexOf(m_title) + 1, panel, 0, Qt::AlignTop);
+    panel->moveTo(m_layout, m_layout->indexOf(m_title) + 1);
 }

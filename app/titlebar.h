@@ -3,6 +3,7 @@
 #include <QStyle>
 #include <QWidget>
 
+class FindPanel;
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
@@ -19,8 +20,8 @@ public:
 
     void setIcon(const QPixmap &icon);
     void setTitle(const QString &title);
-    // Takes `panel` into the bar, left of the window buttons.
-    void insertFindPanel(QWidget *panel);
+    // Takes the find panel into the bar, left of the window buttons.
+    void placeFindPanel(FindPanel *panel);
 
     QLabel *imgIcon() const { return m_icon; }
     QLabel *lblApplTitle() const { return m_title; }

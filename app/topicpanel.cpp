@@ -1,6 +1,7 @@
 #include "app/topicpanel.h"
 
 #include "app/framegeometry.h"
+#include "editing/findpanel.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -113,9 +114,9 @@ TopicPanel::TopicPanel(QWidget *parent)
     layout->addWidget(m_statusBar);
 }
 
-void TopicPanel::insertFindPanel(QWidget *panel)
+void TopicPanel::placeFindPanel(FindPanel *panel)
 {
-    m_titleLayout->addWidget(panel, 0, Qt::AlignVCenter);
+    panel->moveTo(m_titleLayout, m_titleLayout->count());
 }
 
 void TopicPanel::resizeEvent(QResizeEvent *event)

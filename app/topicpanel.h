@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class FindPanel;
 class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
@@ -24,8 +25,8 @@ public:
     QPlainTextEdit *memText() const { return m_editor; }
     QWidget *pnlStB() const { return m_statusBar; }
 
-    // Takes `panel` into the title row, at its right end.
-    void insertFindPanel(QWidget *panel);
+    // Takes the find panel into the title row, at its right end.
+    void placeFindPanel(FindPanel *panel);
 
 signals:
     // The text area changed its size (`pnlTopicResize`).

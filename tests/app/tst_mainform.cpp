@@ -1,5 +1,4 @@
 #include "app/buttoncolumn.h"
-#include "app/findpanel.h"
 #include "app/mainform.h"
 #include "app/mainmenus.h"
 #include "app/rawnodetree.h"
@@ -7,6 +6,7 @@
 #include "app/topicpanel.h"
 #include "app/treecolumn.h"
 #include "app/windowframe.h"
+#include "editing/findpanel.h"
 #include "storage/defaultnotebook.h"
 #include "storage/editortext.h"
 #include "storage/textfile.h"

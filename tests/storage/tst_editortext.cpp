@@ -1,8 +1,10 @@
 #include "storage/editortext.h"
 
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextDocument>
 
 class TestEditorText : public QObject
 {
@@ -11,6 +13,9 @@ class TestEditorText : public QObject
 private slots:
     void keepsHardSpacesAndBreaksLines();
     void followsEdits();
+    void followsRandomEdits_data();
+    void followsRandomEdits();
+    void followsTyping();
 };
 
 void TestEditorText::keepsHardSpacesAndBreaksLines()
@@ -37,6 +42,87 @@ void TestEditorText::followsEdits()
     QCOMPARE(text.text(), QStringLiteral(u"abc\u00A0d"));
     editor.clear();
     QCOMPARE(text.text(), QString());
+}
+
+void TestEditorText::followsRandomEdits_data()
+{
+    QTest::addColumn<bool>("withLayout");
+    QTest::newRow("editor's document") << true;
+    QTest::newRow("document without layout") << false;
+}
+
+// Whatever the edits, and however many come between two reads, the kept text is the
+// document's text read afresh.
+void TestEditorText::followsRandomEdits()
+{
+    QFETCH(bool, withLayout);
+    QPlainTextEdit editor;
+    QTextDocument bare;
+    QTextDocument *document = withLayout ? editor.document() : &bare;
+    document->setPlainText(QStringLiteral(u"\u00A7\u00A0\u00A0\u00A01 Obsah\nprv\u00FD riadok\n"));
+    EditorText text(document);
+
+    const QStringList pieces = {"a", QStringLiteral(u"\u00A0"), "\n", "dva\ntri", "",
+                                QStringLiteral(u"\u017Eltý\u00A0kôň\n\n")};
+    QRandomGenerator random(4242);
+    for (int step = 0; step < 600; ++step) {
+        const int length = document->characterCount() - 1;
+        QTextCursor cursor(document);
+        const int from = random.bounded(length + 1);
+        cursor.setPosition(from);
+        cursor.setPosition(qMin(length, from + random.bounded(4)), QTextCursor::KeepAnchor);
+        switch (random.bounded(8)) {
+        case 0:
+            cursor.removeSelectedText();
+            break;
+        case 1:
+            document->undo();
+            break;
+        case 2:
+            document->redo();
+            break;
+        case 3:
+            cursor.beginEditBlock();
+            cursor.insertText(pieces[random.bounded(int(pieces.size()))]);
+            cursor.setPosition(random.bounded(document->characterCount()));
+            cursor.insertText("x");
+            cursor.endEditBlock();
+            break;
+        case 4:
+            if (random.bounded(20) == 0)
+                document->setPlainText(pieces[random.bounded(int(pieces.size()))]);
+            break;
+        default:
+            cursor.insertText(pieces[random.bounded(int(pieces.size()))]);
+            break;
+        }
+        if (random.bounded(3) == 0)
+            QCOMPARE(text.text(), DocumentText(document));
+    }
+    QCOMPARE(text.text(), DocumentText(document));
+}
+
+void TestEditorText::followsTyping()
+{
+    QPlainTextEdit editor;
+    editor.setPlainText(QStringLiteral(u"riadok\nkoniec"));
+    EditorText &text = EditorText::of(editor.document());
+    QCOMPARE(&EditorText::of(editor.document()), &text);
+    QCOMPARE(text.text(), QStringLiteral(u"riadok\nkoniec"));
+
+    QTextCursor cursor(editor.document());
+    cursor.setPosition(3);
+    editor.setTextCursor(cursor);
+    QTest::keyClicks(&editor, "ab");
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QCOMPARE(text.text(), QStringLiteral(u"riaab\ndok\nkoniec"));
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    QTest::keyClick(&editor, Qt::Key_End);
+    QTest::keyClick(&editor, Qt::Key_Delete);
+    QCOMPARE(text.text(), QStringLiteral(u"riaadokkoniec"));
+    editor.undo();
+    QCOMPARE(text.text(), DocumentText(editor.document()));
 }
 
 QTEST_MAIN(TestEditorText)

@@ -1,0 +1,88 @@
+#include "tree/linktargets.h"
+
+#include <QDir>
+
+namespace LinkTargets {
+
+namespace {
+
+constexpr QStringView PathDelimiters = u"/\\:";
+constexpr QStringView MailScheme = u"mailto:";
+constexpr QStringView SchemeEnd = u"://";
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// The scheme of "scheme://...": a letter, then letters, digits, "+", "-" or ".".
+// One letter alone is a drive ("c://x" is a file), so a scheme has two characters or more.
+QString schemeOf(QStringView target)
+{
+    const qsizetype end = target.indexOf(SchemeEnd);
+    if (end < 2)
+        return {};
+    const QStringView scheme = target.left(end);
+    if (!isAsciiLetter(scheme.front()))
+        return {};
+    for (QChar c : scheme) {
+        if (!isAsciiLetter(c) && !c.isDigit() && c != u'+' && c != u'-' && c != u'.')
+            return {};
+    }
+    return scheme.toString().toLower();
+}
+
+} // namespace
+
+bool IsImageFile(QStringView fileName)
+{
+    qsizetype dot = -1;
+    for (qsizetype i = fileName.size() - 1; i >= 0; --i) {
+        if (fileName[i] == u'.') {
+            dot = i;
+            break;
+        }
+        if (PathDelimiters.contains(fileName[i]))
+            break;
+    }
+    if (dot < 0)
+        return false;
+
+    QString extension = fileName.mid(dot).toString();
+    for (QChar &c : extension) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return ImageExtensions.contains(extension);
+}
+
+QString EscapeSpaces(QStringView target)
+{
+    QString escaped = target.toString();
+    if (escaped.contains(u"//"))
+        escaped.replace(u' ', QStringLiteral("%20"));
+    return escaped;
+}
+
+QUrl UrlForTarget(QStringView target, const QString &currentDir)
+{
+    if (target.isEmpty())
+        return {};
+
+    if (target.startsWith(MailScheme, Qt::CaseInsensitive)) {
+        const QString address = MailScheme.toString().append(target.mid(MailScheme.size()));
+        return QUrl(address, QUrl::TolerantMode);
+    }
+
+    const QString scheme = schemeOf(target);
+    if (!scheme.isEmpty()) {
+        QUrl url(target.toString(), QUrl::TolerantMode);
+        url.setScheme(scheme);
+        return url;
+    }
+
+    const QString path = QDir(currentDir).absoluteFilePath(target.toString());
+    return QUrl::fromLocalFile(QDir::cleanPath(path));
+}
+
+} // namespace LinkTargets
