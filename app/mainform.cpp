@@ -208,8 +208,6 @@ void MainForm::connectCommands()
 void MainForm::Initialize()
 {
     m_editor.Memo = memText();
-    connect(memText()->document(), &QTextDocument::contentsChanged, this,
-            [this] { m_editorTextStale = true; });
     m_editor.TopicMemo = &m_memTopic;
     m_memTopic.clear();
     m_editor.TopicList = &m_cbTopicList;
@@ -270,8 +268,7 @@ void MainForm::writeMissingFiles()
 void MainForm::NotebookLoad(const QString &base)
 {
     const QString textName = NotebookFiles::TextFileName(base);
-    QString shown;
-    switch (m_editor.LoadTextFile(textName, m_readOnlyPrefix, &shown)) {
+    switch (m_editor.LoadTextFile(textName, m_readOnlyPrefix)) {
     case TMemoEdit::LoadResult::Missing:
         m_dialogs->message(this, UiText::FileNotFound());
         break;
@@ -282,8 +279,6 @@ void MainForm::NotebookLoad(const QString &base)
                                      textName, m_editor.LastError));
         break;
     case TMemoEdit::LoadResult::Loaded:
-        m_editorText = std::move(shown);
-        m_editorTextStale = false;
         if (m_protectedTextFile == textName)
             m_protectedTextFile.clear();
         break;
@@ -332,11 +327,7 @@ void MainForm::LoadContent(const QString &fileName)
 
 const QString &MainForm::editorText() const
 {
-    if (m_editorTextStale) {
-        m_editorText = DocumentText(memText()->document());
-        m_editorTextStale = false;
-    }
-    return m_editorText;
+    return EditorText::of(memText()->document()).text();
 }
 
 void MainForm::NoteList()

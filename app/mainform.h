@@ -119,10 +119,6 @@ private:
     WindowFrame *m_frame = nullptr;
 
     TMemoEdit m_editor;
-    // The editor's text with hard spaces kept, rebuilt only after a change (see
-    // editorText()); a load fills it with the text it gave the editor.
-    mutable QString m_editorText;
-    mutable bool m_editorTextStale = true;
     TVersion m_version;
     QString m_imageExtensions;
     QStringList m_memReadOnly;

@@ -22,8 +22,7 @@ QString directoryPart(const QString &name)
 
 } // namespace
 
-TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString &prefix,
-                                              QString *shownText)
+TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString &prefix)
 {
     if (name == FileName)
         return LoadResult::SameFile;
@@ -41,8 +40,6 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
     Encoding = read.encoding;
     read.text.prepend(prefix);
     Memo->setPlainText(read.text);
-    if (shownText)
-        *shownText = std::move(read.text);
     Modified = false;
     Changes = 0;
     Directory = directoryPart(name);

@@ -47,9 +47,8 @@ struct TMemoEdit
     QString LastError;
 
     // Reads text file `name` into the editor, behind `prefix`, unless it is the file
-    // already shown. `shownText`, when given, receives the text the editor was given.
-    LoadResult LoadTextFile(const QString &name, const QString &prefix = {},
-                            QString *shownText = nullptr);
+    // already shown.
+    LoadResult LoadTextFile(const QString &name, const QString &prefix = {});
 
     // Opens bracket topic `name` (bracketed or bare): selects the name in its header
     // line and copies the topic into CurrentTopic and TopicMemo.
