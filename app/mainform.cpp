@@ -317,7 +317,7 @@ void MainForm::LoadContent(const QString &fileName)
             m_dialogs->message(this,
                                UiText::ReadFailedNotOverwritten().arg(fileName, read.error));
         } else {
-            // A complete tree replaces the partial one: saving it is safe again.
+            // A tree read whole replaces what was there: saving it is safe again.
             tvCntData().loadNodes(read.nodes);
             m_protectedTreeFile.clear();
         }
