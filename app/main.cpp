@@ -1,11 +1,13 @@
 #include "app/mainform.h"
+#include "app/uitexts.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tarn - Notepad"));
+    QApplication::setApplicationName(UiText::ApplicationTitle());
+    QApplication::setApplicationDisplayName(UiText::ApplicationTitle());
     MainForm form;
     form.show();
     return QApplication::exec();

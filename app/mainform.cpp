@@ -1,8 +1,599 @@
 #include "app/mainform.h"
 
-MainForm::MainForm(QWidget *parent)
-    : QWidget(parent)
+#include "app/buttoncolumn.h"
+#include "app/framegeometry.h"
+#include "app/mainmenus.h"
+#include "app/notebookfiles.h"
+#include "app/roundedstrip.h"
+#include "app/titlebar.h"
+#include "app/topicpanel.h"
+#include "app/treecolumn.h"
+#include "app/uitexts.h"
+#include "app/userdialogs.h"
+#include "app/windowframe.h"
+#include "editing/findpanel.h"
+#include "storage/atomicwrite.h"
+#include "storage/defaultnotebook.h"
+#include "storage/editortext.h"
+#include "storage/textfile.h"
+#include "text/notebooktext.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSplitter>
+#include <QTextDocument>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString NotebookBase = QStringLiteral("Notepad");
+const QString BackUpBase = QStringLiteral("Notepad_BackUp");
+const QString IconFile = QStringLiteral("Notepad.bmp");
+
+constexpr int DesignedWidth = 800;
+constexpr int DesignedHeight = 450;
+constexpr int BodyLeft = 4;
+constexpr int BodyTop = 4;
+constexpr int BodyRight = 6;
+constexpr int BodyBottom = 6;
+constexpr int ButtonColumnWidth = 30;
+constexpr int NarrowButtonColumnWidth = 8;
+constexpr int SplitterWidth = 5;
+constexpr int PopupOffsetX = 8;
+constexpr int PopupOffsetY = 32;
+
+const QColor Silver(192, 192, 192);
+const QColor Grey(128, 128, 128);
+const QColor BottomShapeColour(195, 195, 195);
+
+void fill(QWidget *widget, const QColor &colour)
 {
-    setWindowTitle(QStringLiteral("Tarn - Notepad"));
-    resize(800, 450);
+    widget->setAutoFillBackground(true);
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, colour);
+    widget->setPalette(pal);
+}
+
+} // namespace
+
+MainForm::MainForm(UserDialogs *dialogs, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , m_dialogs(dialogs)
+{
+    if (!m_dialogs) {
+        m_ownDialogs = std::make_unique<DesktopDialogs>();
+        m_dialogs = m_ownDialogs.get();
+    }
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(UiText::ApplicationTitle());
+    fill(this, Grey);
+    buildLayout();
+    m_menus = new MainMenus(this);
+    connectCommands();
+
+    setMinimumWidth(FrameGeometry::MinWindowWidth);
+    resize(DesignedWidth, DesignedHeight);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    // The frame takes its resize zones from the body's left margin.
+    m_resizeMargin = BodyLeft;
+    m_frame = new WindowFrame(this, m_resizeMargin);
+    m_frame->addMoveHandle(m_titleBar);
+    m_frame->addMoveHandle(m_titleBar->lblApplTitle());
+    m_frame->addMoveHandle(m_treeColumn->pnlCntTitle());
+    m_frame->addMoveHandle(m_treeColumn->lblCnt());
+    m_frame->addMaximizeHandle(m_titleBar);
+    m_frame->addMaximizeHandle(m_titleBar->lblApplTitle());
+    connect(m_frame, &WindowFrame::maximizeToggled, this, &MainForm::windowStateToggled);
+    m_frame->refresh();
+    m_titleBar->setTitle(UiText::ApplicationTitle());
+    m_version = AppInfo::Version();
+    Initialize();
+    m_topicPanel->memText()->setFocus();
+}
+
+MainForm::~MainForm() = default;
+
+QPlainTextEdit *MainForm::memText() const
+{
+    return m_topicPanel->memText();
+}
+
+QTreeView *MainForm::tvCntText() const
+{
+    return m_treeColumn->tvCntText();
+}
+
+RawNodeTree &MainForm::tvCntData()
+{
+    return m_treeColumn->tvCntData();
+}
+
+void MainForm::buildLayout()
+{
+    auto *windowLayout = new QVBoxLayout(this);
+    windowLayout->setContentsMargins(BodyLeft, BodyTop, BodyRight, BodyBottom);
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("pnlBody"));
+    // The body keeps the plain cursor; the resize cursors belong to the margins.
+    m_body->setCursor(Qt::ArrowCursor);
+    windowLayout->addWidget(m_body);
+
+    auto *bodyLayout = new QVBoxLayout(m_body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+
+    m_titleBar = new TitleBar(m_body);
+    const QPixmap icon = QPixmap::fromImage(QImage::fromData(DefaultNotebook::icon()));
+    m_titleBar->setIcon(icon);
+    setWindowIcon(icon);
+    bodyLayout->addWidget(m_titleBar);
+
+    auto *topShape = new RoundedStrip(Silver, m_body);
+    topShape->setObjectName(QStringLiteral("pnlTopShape"));
+    bodyLayout->addWidget(topShape);
+
+    m_main = new QWidget(m_body);
+    m_main->setObjectName(QStringLiteral("pnlMain"));
+    fill(m_main, Qt::black);
+    auto *mainLayout = new QHBoxLayout(m_main);
+    mainLayout->setContentsMargins(2, 0, 2, 0);
+    mainLayout->setSpacing(0);
+    m_leftButtons = new ButtonColumn(QString(), m_main);
+    m_leftButtons->setObjectName(QStringLiteral("pnlCntBttn"));
+    mainLayout->addWidget(m_leftButtons);
+
+    m_splitter = new QSplitter(Qt::Horizontal, m_main);
+    m_splitter->setObjectName(QStringLiteral("spltLeft"));
+    m_splitter->setHandleWidth(SplitterWidth);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: silver; }"));
+    m_treeColumn = new TreeColumn(m_splitter);
+    m_topicPanel = new TopicPanel(m_splitter);
+    m_splitter->addWidget(m_treeColumn);
+    m_splitter->addWidget(m_topicPanel);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    mainLayout->addWidget(m_splitter, 1);
+
+    m_rightButtons = new ButtonColumn(QStringLiteral("1"), m_main);
+    m_rightButtons->setObjectName(QStringLiteral("pnlTextBttn"));
+    mainLayout->addWidget(m_rightButtons);
+    bodyLayout->addWidget(m_main, 1);
+
+    auto *bottomShape = new RoundedStrip(BottomShapeColour, m_body);
+    bottomShape->setObjectName(QStringLiteral("pnlBottomShape"));
+    bodyLayout->addWidget(bottomShape);
+
+    m_findPanel = new FindPanel(memText(), m_titleBar);
+    m_titleBar->placeFindPanel(m_findPanel);
+
+    connect(m_topicPanel, &TopicPanel::resized, this, &MainForm::pnlTopicResize);
+}
+
+void MainForm::connectCommands()
+{
+    const auto on = [this](const char *name, void (MainForm::*slot)()) {
+        connect(m_menus->action(QLatin1String(name)), &QAction::triggered, this, slot);
+    };
+    on("mmiReload", &MainForm::mmiReloadClick);
+    on("mmiLoadBackUp", &MainForm::mmiLoadBackUpClick);
+    on("mmiSave", &MainForm::mmiSaveClick);
+    on("mmiBackUp", &MainForm::mmiBackUpClick);
+    on("mmiFullScreen", &MainForm::mmiFullScreenClick);
+    on("mmiWordWrap", &MainForm::mmiWordWrapClick);
+    on("mmiFont", &MainForm::mmiFontClick);
+    on("mmiZoomIn", &MainForm::mmiZoomInClick);
+    on("mmiZoomOut", &MainForm::mmiZoomOutClick);
+    on("mmiZoomDefault", &MainForm::mmiZoomDefaultClick);
+
+    connect(m_leftButtons->sbMenu(), &QToolButton::clicked, this, &MainForm::sbMenuClick);
+    connect(m_rightButtons->sbMenu(), &QToolButton::clicked, this, &MainForm::sbMenuClick);
+    connect(m_titleBar->sbExit(), &QToolButton::clicked, this, &QWidget::close);
+    connect(m_titleBar->sbMaximize(), &QToolButton::clicked, this,
+            [this] { m_frame->toggleMaximized(); });
+}
+
+void MainForm::Initialize()
+{
+    m_editor.Memo = memText();
+    m_editor.TopicMemo = &m_memTopic;
+    m_memTopic.clear();
+    m_editor.TopicList = &m_cbTopicList;
+    m_editor.Directory = QDir::toNativeSeparators(QCoreApplication::applicationDirPath())
+                         + QDir::separator();
+    m_editor.FileName.clear();
+    m_editor.Encoding = QStringLiteral("UTF-8");
+    m_editor.Modified = false;
+    m_editor.Changes = 0;
+    m_editor.CurrentTopic.Edited = false;
+    m_editor.CurrentTopic.EditCount = 0;
+
+    m_imageExtensions = AppInfo::ImageExtensions();
+    m_protectOn = true;
+    m_histHintPrefix = UiText::HistHintPrefix();
+    m_hardSpaceVisible = false;
+    m_rightButtons->setFixedWidth(NarrowButtonColumnWidth);
+    m_contentCount = 0;
+
+    m_memReadOnly = DefaultNotebook::readOnlyLines();
+    m_readOnlyPrefix = NotebookFiles::ReadOnlyPrefix(m_memReadOnly);
+    tvCntData().loadNodes(TreeFile::ParseTree(DefaultNotebook::tree()).nodes);
+
+    writeMissingFiles();
+    NotebookLoad(NotebookBase);
+    // When the notebook text could not be read, the editor shows the built-in one
+    // behind the read-only prefix, and a save writes it.
+    if (m_editor.FileName.isEmpty()) {
+        memText()->setPlainText(m_readOnlyPrefix
+                                + TextFile::DecodeText(DefaultNotebook::text()).text);
+        NoteList();
+    }
+
+    m_treeColumn->lblCnt()->setText(UiText::TreeCaption());
+    m_topicPanel->lblNoteTitle()->setToolTip(UiText::HintNoteTitle());
+}
+
+void MainForm::writeMissingFiles()
+{
+    QStringList failures;
+    const auto note = [&failures](const QString &name, const QString &error) {
+        if (!error.isEmpty())
+            failures << UiText::DefaultWriteFailed().arg(name, error);
+    };
+    const QList<std::pair<QString, QByteArray (*)()>> files = {
+        {IconFile, &DefaultNotebook::icon},
+        {NotebookFiles::TextFileName(NotebookBase), &DefaultNotebook::text},
+        {NotebookFiles::TreeFileName(NotebookBase), &DefaultNotebook::tree},
+    };
+    for (const auto &[name, bytes] : files) {
+        if (!NotebookFiles::IsFile(name))
+            note(name, AtomicWrite::WriteWholeFile(name, bytes()));
+    }
+    if (!failures.isEmpty())
+        m_dialogs->message(this, failures.join(QLatin1Char('\n')));
+}
+
+void MainForm::NotebookLoad(const QString &base)
+{
+    const QString textName = NotebookFiles::TextFileName(base);
+    switch (m_editor.LoadTextFile(textName, m_readOnlyPrefix)) {
+    case TMemoEdit::LoadResult::Missing:
+        m_dialogs->message(this, UiText::FileNotFound());
+        break;
+    case TMemoEdit::LoadResult::Failed:
+        // The editor keeps other text; saving it would destroy the unread file.
+        m_protectedTextFile = textName;
+        m_dialogs->message(this, UiText::ReadFailedNotOverwritten().arg(
+                                     textName, m_editor.LastError));
+        break;
+    case TMemoEdit::LoadResult::Loaded:
+        if (m_protectedTextFile == textName)
+            m_protectedTextFile.clear();
+        break;
+    case TMemoEdit::LoadResult::SameFile:
+        break;
+    }
+    LoadContent(NotebookFiles::TreeFileName(base));
+    m_contentCount = tvCntData().count();
+    m_memHist.clear();
+    m_histPos = 0;
+    NoteList();
+}
+
+void MainForm::LoadContent(const QString &fileName)
+{
+    if (NotebookFiles::IsFile(fileName)) {
+        const TreeFile::ReadResult read = TreeFile::ReadTreeFile(fileName);
+        if (read.errorLine > 0) {
+            // The tree holds the nodes before the bad line. The complete file is kept
+            // under another name before any save can overwrite it with them.
+            tvCntData().loadNodes(read.nodes);
+            QString error;
+            const QString kept = NotebookFiles::KeepTreeFile(fileName, &error);
+            if (kept.isEmpty()) {
+                m_protectedTreeFile = fileName;
+                m_dialogs->message(this, UiText::TreeReadErrorNotKept().arg(
+                                             fileName, QString::number(read.errorLine), error));
+            } else {
+                if (m_protectedTreeFile == fileName)
+                    m_protectedTreeFile.clear();
+                m_dialogs->message(this, UiText::TreeReadError().arg(
+                                             fileName, QString::number(read.errorLine), kept));
+            }
+        } else if (!read.error.isEmpty()) {
+            m_protectedTreeFile = fileName;
+            m_dialogs->message(this,
+                               UiText::ReadFailedNotOverwritten().arg(fileName, read.error));
+        } else {
+            // A tree read whole replaces what was there: saving it is safe again.
+            tvCntData().loadNodes(read.nodes);
+            m_protectedTreeFile.clear();
+        }
+    }
+    m_treeColumn->rebuildShownTree();
+}
+
+const QString &MainForm::editorText() const
+{
+    return EditorText::of(memText()->document()).text();
+}
+
+void MainForm::NoteList()
+{
+    m_cbTopicList.items = NotebookFiles::SectionList(editorText());
+}
+
+QString MainForm::saveFiles(const QString &base)
+{
+    const QString textName = NotebookFiles::TextFileName(base);
+    const QString treeName = NotebookFiles::TreeFileName(base);
+    if (textName == m_protectedTextFile)
+        return UiText::TextNotWritten().arg(textName);
+    const bool writeTree = treeName != m_protectedTreeFile;
+    // Without shown hard spaces the stored text is a view of the editor's text: a large
+    // notebook is not copied once more.
+    const QString &text = editorText();
+    const QString replaced =
+        m_hardSpaceVisible ? NotebookFiles::StoredText(text, m_readOnlyPrefix, true) : QString();
+    const QStringView stored = m_hardSpaceVisible
+                                   ? QStringView(replaced)
+                                   : NotebookFiles::WithoutPrefix(text, m_readOnlyPrefix);
+    m_cbTopicList.text.clear();
+    const NotebookFiles::SaveResult result =
+        NotebookFiles::SavePair(textName, stored, treeName, tvCntData().nodes(), writeTree);
+    if (!result.ok())
+        return UiText::SaveFailed().arg(result.failedFile, result.error);
+    if (base == NotebookBase)
+        m_editor.Modified = false;
+    if (!writeTree)
+        return UiText::TreeNotWritten().arg(treeName);
+    return {};
+}
+
+bool MainForm::NotebookSave(const QString &base)
+{
+    const QString error = saveFiles(base);
+    if (error.isEmpty())
+        return true;
+    m_dialogs->message(this, error);
+    return false;
+}
+
+int MainForm::Ask(const QString &caption, const QString &message)
+{
+    return m_dialogs->ask(this, caption, message);
+}
+
+void MainForm::mmiReloadClick()
+{
+    if (Ask(UiText::ReloadCaption(), UiText::ReloadQuestion()) != UserDialogs::AnswerYes)
+        return;
+    m_editor.CurrentTopic.Edited = false;
+    m_editor.FileName.clear();
+    NotebookLoad(NotebookBase);
+    FormShow();
+}
+
+void MainForm::mmiLoadBackUpClick()
+{
+    if (Ask(UiText::ReloadBackUpCaption(), UiText::ReloadBackUpQuestion())
+        != UserDialogs::AnswerYes) {
+        return;
+    }
+    m_editor.CurrentTopic.Edited = false;
+    NotebookLoad(BackUpBase);
+    FormShow();
+}
+
+void MainForm::mmiSaveClick()
+{
+    NotebookSave(NotebookBase);
+}
+
+void MainForm::mmiBackUpClick()
+{
+    NotebookSave(BackUpBase);
+}
+
+void MainForm::closeEvent(QCloseEvent *event)
+{
+    // Closing saves without asking; only a failed save asks whether to stay.
+    const QString error = saveFiles(NotebookBase);
+    if (!error.isEmpty() && !m_dialogs->closeWithoutSaving(this, error)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void MainForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        FormShow();
+    }
+}
+
+void MainForm::FormShow()
+{
+    QTreeView *tree = tvCntText();
+    if (tree->model() && tree->model()->rowCount() > 0)
+        tree->setCurrentIndex(tree->model()->index(0, 0));
+
+    // Section 0 at the top of the view; following links takes this over.
+    const QString address = NotebookText::HeaderPrefix.toString() + QLatin1Char('0');
+    for (QTextBlock block = memText()->document()->begin(); block.isValid();
+         block = block.next()) {
+        const QString line = block.text();
+        if (line.startsWith(address)
+            && (line.size() == address.size() || line.at(address.size()) == u' ')) {
+            QTextCursor cursor = memText()->textCursor();
+            cursor.setPosition(block.position());
+            memText()->setTextCursor(cursor);
+            reAnchorView();
+            break;
+        }
+    }
+}
+
+void MainForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void MainForm::FormActivate()
+{
+    reAnchorView();
+}
+
+void MainForm::reAnchorView(int endOffset)
+{
+    QPlainTextEdit *editor = memText();
+    const QTextCursor saved = editor->textCursor();
+    QTextCursor cursor = saved;
+    cursor.movePosition(QTextCursor::End);
+    cursor.setPosition(std::max(0, cursor.position() - endOffset));
+    editor->setTextCursor(cursor);
+    editor->ensureCursorVisible();
+    editor->setTextCursor(saved);
+    editor->ensureCursorVisible();
+}
+
+void MainForm::SetTitle()
+{
+    // The section title follows the caret once navigation is in place.
+}
+
+void MainForm::sbMenuClick()
+{
+    m_menus->popup()->popup(popupPosition());
+}
+
+QPoint MainForm::popupPosition() const
+{
+    const QPoint treeInMain = m_treeColumn->mapTo(m_main, QPoint(0, 0));
+    const QPoint mainInBody = m_main->mapTo(m_body, QPoint(0, 0));
+    return geometry().topLeft() + QPoint(treeInMain.x() + PopupOffsetX,
+                                         mainInBody.y() + PopupOffsetY);
+}
+
+void MainForm::windowStateToggled()
+{
+    reAnchorView();
+    m_movedByCommand = true;
+    SetTitle();
+}
+
+bool MainForm::isFullScreenMode() const
+{
+    return m_menus->action(QStringLiteral("pmiFullScreen"))->isChecked();
+}
+
+void MainForm::mmiFullScreenClick()
+{
+    QAction *mark = m_menus->action(QStringLiteral("pmiFullScreen"));
+    const QTextCursor cursor = memText()->textCursor();
+    const int selectionLength = cursor.selectionEnd() - cursor.selectionStart();
+    const bool turnOn = !mark->isChecked();
+    mark->setChecked(turnOn);
+
+    setUpdatesEnabled(false);
+    if (turnOn) {
+        if (!isFullScreen())
+            showFullScreen();
+        m_titleBar->hide();
+        m_treeColumn->hide();
+        m_leftButtons->setFixedWidth(NarrowButtonColumnWidth);
+        m_topicPanel->placeFindPanel(m_findPanel);
+    } else {
+        if (isFullScreen() || isMaximized())
+            showNormal();
+        m_titleBar->show();
+        m_treeColumn->show();
+        m_leftButtons->setFixedWidth(ButtonColumnWidth);
+        m_titleBar->placeFindPanel(m_findPanel);
+    }
+    setUpdatesEnabled(true);
+    m_frame->refresh();
+    reAnchorView(turnOn ? selectionLength : 0);
+    m_movedByCommand = true;
+    SetTitle();
+}
+
+void MainForm::mmiWordWrapClick()
+{
+    QPlainTextEdit *editor = memText();
+    const bool wrap = editor->lineWrapMode() == QPlainTextEdit::NoWrap;
+    editor->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    m_menus->action(QStringLiteral("pmiWordWrap"))->setChecked(wrap);
+    m_movedByCommand = true;
+    SetTitle();
+    reAnchorView();
+}
+
+void MainForm::mmiFontClick()
+{
+    if (const std::optional<QFont> font = m_dialogs->chooseFont(this, memText()->font()))
+        memText()->setFont(*font);
+}
+
+QWidget *MainForm::zoomTarget() const
+{
+    if (tvCntText()->hasFocus())
+        return tvCntText();
+    return memText();
+}
+
+void MainForm::mmiZoomInClick()
+{
+    QWidget *target = zoomTarget();
+    QFont font = target->font();
+    font.setPointSize(FrameGeometry::ZoomIn(font.pointSize()));
+    target->setFont(font);
+}
+
+void MainForm::mmiZoomOutClick()
+{
+    QWidget *target = zoomTarget();
+    QFont font = target->font();
+    font.setPointSize(FrameGeometry::ZoomOut(font.pointSize()));
+    target->setFont(font);
+}
+
+void MainForm::mmiZoomDefaultClick()
+{
+    QWidget *target = zoomTarget();
+    QFont font = target->font();
+    font.setPointSize(target == tvCntText() ? FrameGeometry::DefaultTreePoints
+                                            : FrameGeometry::DefaultEditorPoints);
+    target->setFont(font);
+}
+
+void MainForm::pnlTopicResize()
+{
+    if (m_treeColumn->isVisible()) {
+        const int navigation =
+            FrameGeometry::NavigationWidthFor(m_topicPanel->width(), width());
+        if (navigation >= 0) {
+            const QList<int> sizes = m_splitter->sizes();
+            const int total = sizes.value(0) + sizes.value(1);
+            m_splitter->setSizes({navigation, std::max(0, total - navigation)});
+        }
+    }
+    reAnchorView();
 }

@@ -1,12 +1,142 @@
 #pragma once
 
+#include "app/appinfo.h"
+#include "app/memoedit.h"
+
+#include <QStringList>
 #include <QWidget>
 
-// The one main window: navigation tree on the left, the notebook editor on the right.
+#include <memory>
+
+class ButtonColumn;
+class FindPanel;
+class MainMenus;
+class QPlainTextEdit;
+class QSplitter;
+class QTreeView;
+class RawNodeTree;
+class TitleBar;
+class TopicPanel;
+class TreeColumn;
+class UserDialogs;
+class WindowFrame;
+
+// The one main window: the self-drawn frame around the navigation tree on the left
+// and the notebook editor on the right, its menus, and the notebook's life cycle
+// (first start, load, save, reload, the save on close).
 class MainForm : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit MainForm(QWidget *parent = nullptr);
+    // `dialogs` answers the window's questions and takes its messages; nullptr means
+    // the desktop's own dialogs. It must outlive the window.
+    explicit MainForm(UserDialogs *dialogs = nullptr, QWidget *parent = nullptr);
+    ~MainForm() override;
+
+    // Loads base + ".text" and base + ".tree" into the editor and the tree.
+    void NotebookLoad(const QString &base);
+    // Writes base + ".text" and base + ".tree"; false (after telling the user) when
+    // they could not be written, in which case both files are as they were.
+    bool NotebookSave(const QString &base);
+    // Rebuilds the section list from the editor's text.
+    void NoteList();
+    // A yes/no question: 6 for "Áno", 7 for "Nie".
+    int Ask(const QString &caption, const QString &message);
+
+    void mmiReloadClick();
+    void mmiLoadBackUpClick();
+    void mmiSaveClick();
+    void mmiBackUpClick();
+    void mmiFullScreenClick();
+    void mmiWordWrapClick();
+    void mmiFontClick();
+    void mmiZoomInClick();
+    void mmiZoomOutClick();
+    void mmiZoomDefaultClick();
+    void sbMenuClick();
+
+    // Where the menu buttons open the popup menu, in screen coordinates.
+    QPoint popupPosition() const;
+    bool isFullScreenMode() const;
+
+    TitleBar *pnlTitle() const { return m_titleBar; }
+    TreeColumn *pnlLCnt() const { return m_treeColumn; }
+    TopicPanel *pnlTopic() const { return m_topicPanel; }
+    ButtonColumn *pnlCntBttn() const { return m_leftButtons; }
+    ButtonColumn *pnlTextBttn() const { return m_rightButtons; }
+    QSplitter *spltLeft() const { return m_splitter; }
+    FindPanel *pnlFind() const { return m_findPanel; }
+    MainMenus *menus() const { return m_menus; }
+    WindowFrame *frame() const { return m_frame; }
+    QPlainTextEdit *memText() const;
+    QTreeView *tvCntText() const;
+    RawNodeTree &tvCntData();
+
+    TMemoEdit &editorState() { return m_editor; }
+    const HiddenCombo &cbTopicList() const { return m_cbTopicList; }
+    const QStringList &memHist() const { return m_memHist; }
+    const TVersion &version() const { return m_version; }
+    // The read-only prefix kept in front of the notebook text in the editor.
+    const QString &readOnlyPrefix() const { return m_readOnlyPrefix; }
+    int contentCount() const { return m_contentCount; }
+    // The editor's whole text, '\n' line breaks, hard spaces kept.
+    const QString &editorText() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildLayout();
+    void connectCommands();
+    void Initialize();
+    void writeMissingFiles();
+    void LoadContent(const QString &fileName);
+    QString saveFiles(const QString &base);
+    void FormShow();
+    void FormActivate();
+    void pnlTopicResize();
+    void windowStateToggled();
+    void reAnchorView(int endOffset = 0);
+    void SetTitle();
+    QWidget *zoomTarget() const;
+
+    std::unique_ptr<UserDialogs> m_ownDialogs;
+    UserDialogs *m_dialogs = nullptr;
+
+    QWidget *m_body = nullptr;
+    TitleBar *m_titleBar = nullptr;
+    QWidget *m_main = nullptr;
+    ButtonColumn *m_leftButtons = nullptr;
+    ButtonColumn *m_rightButtons = nullptr;
+    QSplitter *m_splitter = nullptr;
+    TreeColumn *m_treeColumn = nullptr;
+    TopicPanel *m_topicPanel = nullptr;
+    FindPanel *m_findPanel = nullptr;
+    MainMenus *m_menus = nullptr;
+    WindowFrame *m_frame = nullptr;
+
+    TMemoEdit m_editor;
+    TVersion m_version;
+    QString m_imageExtensions;
+    QStringList m_memReadOnly;
+    QString m_readOnlyPrefix;
+    QString m_memTopic;
+    QStringList m_memHist;
+    HiddenCombo m_cbTopicList;
+    int m_resizeMargin = 4;
+    bool m_protectOn = true;
+    bool m_hardSpaceVisible = false;
+    bool m_movedByCommand = false;
+    QString m_histHintPrefix;
+    int m_histPos = 0;
+    int m_contentCount = 0;
+    // Files that exist but could not be read (a tree file also when read only in part
+    // and not kept elsewhere): the window's content did not come from them, so saving
+    // must not overwrite them.
+    QString m_protectedTextFile;
+    QString m_protectedTreeFile;
+    bool m_shownOnce = false;
 };

@@ -1,0 +1,112 @@
+#include "app/memoedit.h"
+
+#include "app/editorcaret.h"
+#include "storage/textfile.h"
+#include "text/textutils.h"
+
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+namespace {
+
+// The directory part of a file name: up to and including its last separator or
+// drive colon; "" when there is none.
+QString directoryPart(const QString &name)
+{
+    qsizetype at = -1;
+    for (QChar c : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')})
+        at = std::max(at, name.lastIndexOf(c));
+    return name.left(at + 1);
+}
+
+} // namespace
+
+TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString &prefix)
+{
+    if (name == FileName)
+        return LoadResult::SameFile;
+    if (!QFileInfo(name).isFile())
+        return LoadResult::Missing;
+    TextFile::ReadResult read = TextFile::ReadTextFile(name);
+    if (!read.error.isEmpty() || !read.exists) {
+        LastError = read.error;
+        return LoadResult::Failed;
+    }
+    if (TopicMemo)
+        TopicMemo->clear();
+    CurrentTopic.Edited = false;
+    CurrentTopic.EditCount = 0;
+    Encoding = read.encoding;
+    read.text.prepend(prefix);
+    Memo->setPlainText(read.text);
+    Modified = false;
+    Changes = 0;
+    Directory = directoryPart(name);
+    FileName = name;
+    if (TopicList) {
+        TopicList->items.clear();
+        TopicList->text.clear();
+    }
+    return LoadResult::Loaded;
+}
+
+int TMemoEdit::FindTopicLine(const QString &bracketedName)
+{
+    for (QTextBlock block = Memo->document()->begin(); block.isValid(); block = block.next()) {
+        if (block.text().startsWith(bracketedName)) {
+            EditorCaret::CaretToLineColumn(Memo, 0, block.blockNumber());
+            return block.blockNumber();
+        }
+    }
+    return 0;
+}
+
+T_Topic TMemoEdit::ExtractTopic(const QString &name)
+{
+    T_Topic topic;
+    QString bracketed = name;
+    if (!bracketed.startsWith(QLatin1Char('[')))
+        bracketed.prepend(QLatin1Char('['));
+    if (!bracketed.endsWith(QLatin1Char(']')))
+        bracketed.append(QLatin1Char(']'));
+
+    const int index = FindTopicLine(bracketed);
+    const QTextBlock headerBlock = Memo->document()->findBlockByNumber(index);
+    QString rest = headerBlock.text();
+    const QString head = TextUtils::CutFirst(u"]", rest) + QLatin1Char(']');
+    if (head != bracketed)
+        return topic;
+
+    topic.Header = headerBlock.text();
+    topic.Name = bracketed;
+    for (QTextBlock block = headerBlock.next(); block.isValid(); block = block.next()) {
+        if (block.text().startsWith(QLatin1Char('[')))
+            break;
+        // The empty block after the text's last line break is no line of its own.
+        if (!block.next().isValid() && block.text().isEmpty())
+            break;
+        topic.Body += block.text() + QLatin1Char('\n');
+    }
+
+    // Caret to the end and back brings the header line to the top of the view.
+    const int start = headerBlock.position();
+    QTextCursor cursor = Memo->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    Memo->setTextCursor(cursor);
+    Memo->ensureCursorVisible();
+    cursor.setPosition(start);
+    cursor.setPosition(start + int(bracketed.size()), QTextCursor::KeepAnchor);
+    Memo->setTextCursor(cursor);
+    Memo->ensureCursorVisible();
+    return topic;
+}
+
+void TMemoEdit::OpenTopic(const QString &name)
+{
+    CurrentTopic = ExtractTopic(name);
+    if (TopicMemo)
+        *TopicMemo = CurrentTopic.Body;
+    CurrentTopic.Edited = false;
+    CurrentTopic.EditCount = 0;
+}

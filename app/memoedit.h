@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QPlainTextEdit;
+
+// The bracket topic last opened: a line starting with "[" + name + "]" and the lines
+// under it.
+struct T_Topic
+{
+    QString Name;   // with its brackets
+    QString Header; // the topic's header line
+    QString Body;   // the lines under the header, each ended by '\n'
+    bool Edited = false;
+    int EditCount = 0;
+};
+
+// A hidden combo box kept as data: its items and its edit text.
+struct HiddenCombo
+{
+    QStringList items;
+    QString text;
+};
+
+// The editor state: the notebook editor, the file it shows and what was read from
+// it, shared by loading, editing and navigation.
+struct TMemoEdit
+{
+    enum class LoadResult {
+        SameFile, // the name is the file already shown; nothing was read
+        Missing,  // no such file; nothing changed
+        Failed,   // the file exists but could not be read; nothing changed
+        Loaded,
+    };
+
+    QPlainTextEdit *Memo = nullptr;
+    QString *TopicMemo = nullptr;   // receives the body of a bracket topic
+    HiddenCombo *TopicList = nullptr; // the section list
+    QString Directory;
+    QString FileName;
+    QString Encoding = QStringLiteral("UTF-8");
+    T_Topic CurrentTopic;
+    bool Modified = false;
+    int Changes = 0;
+    // Why the last load failed.
+    QString LastError;
+
+    // Reads text file `name` into the editor, behind `prefix`, unless it is the file
+    // already shown.
+    LoadResult LoadTextFile(const QString &name, const QString &prefix = {});
+
+    // Opens bracket topic `name` (bracketed or bare): selects the name in its header
+    // line and copies the topic into CurrentTopic and TopicMemo.
+    void OpenTopic(const QString &name);
+    T_Topic ExtractTopic(const QString &name);
+    // The first line starting with `bracketedName`, caret put at its start; 0 (caret
+    // left alone) when there is none.
+    int FindTopicLine(const QString &bracketedName);
+};

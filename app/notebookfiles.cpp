@@ -1,0 +1,135 @@
+#include "app/notebookfiles.h"
+
+#include "storage/textfile.h"
+#include "text/notebooktext.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace NotebookFiles {
+
+bool IsFile(const QString &name)
+{
+    return QFileInfo(name).isFile();
+}
+
+QString ReadOnlyPrefix(const QStringList &readOnlyLines)
+{
+    QString prefix;
+    for (const QString &line : readOnlyLines) {
+        prefix += line;
+        prefix += QLatin1Char('\n');
+    }
+    return prefix;
+}
+
+QStringList SectionList(QStringView text)
+{
+    const QStringView headerPrefix = NotebookText::HeaderPrefix;
+    QStringList sections;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        const QStringView line = text.sliced(start, end - start);
+        if (line.startsWith(headerPrefix))
+            sections.append(line.toString());
+        start = end + 1;
+    }
+    return sections;
+}
+
+QStringView WithoutPrefix(QStringView editorText, QStringView prefix)
+{
+    return editorText.startsWith(prefix) ? editorText.sliced(prefix.size()) : editorText;
+}
+
+QString StoredText(QStringView editorText, QStringView prefix, bool hardSpaceVisible)
+{
+    QString text = WithoutPrefix(editorText, prefix).toString();
+    if (hardSpaceVisible)
+        text.replace(NotebookText::VisibleHardSpace, NotebookText::Nbsp);
+    return text;
+}
+
+QString KeepTreeFile(const QString &treeName, QString *error)
+{
+    QString kept = treeName + QStringLiteral(".bad");
+    for (int n = 2; QFileInfo::exists(kept); ++n)
+        kept = treeName + QStringLiteral(".bad") + QString::number(n);
+    QFile original(treeName);
+    if (!original.copy(kept)) {
+        if (error)
+            *error = original.errorString();
+        return {};
+    }
+    return kept;
+}
+
+namespace {
+
+// The bytes a file held before a save, to put back when the save cannot finish.
+struct Previous
+{
+    bool existed = false;
+    QByteArray bytes;
+};
+
+bool readPrevious(const QString &name, Previous *previous, QString *error)
+{
+    if (!QFileInfo::exists(name))
+        return true;
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    previous->existed = true;
+    previous->bytes = file.readAll();
+    return true;
+}
+
+QString restore(const QString &name, const Previous &previous)
+{
+    if (!previous.existed)
+        return QFile::remove(name) ? QString() : QStringLiteral("remove failed");
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(previous.bytes) != previous.bytes.size()
+        || !file.commit()) {
+        return file.errorString();
+    }
+    return {};
+}
+
+} // namespace
+
+SaveResult SavePair(const QString &textName, QStringView storedText,
+                    const QString &treeName, const QList<TreeFile::Node> &nodes,
+                    bool writeTree)
+{
+    // The tree file is small: it goes first, and its previous bytes are kept in memory
+    // so a failed text write can put it back.
+    Previous previousTree;
+    if (writeTree) {
+        QString error;
+        if (QFileInfo(treeName).isFile() && !readPrevious(treeName, &previousTree, &error))
+            return {treeName, error};
+        error = TreeFile::WriteTreeFile(treeName, nodes);
+        if (!error.isEmpty())
+            return {treeName, error};
+    }
+    const QString textError = TextFile::WriteTextFile(textName, storedText);
+    if (textError.isEmpty())
+        return {};
+    if (writeTree) {
+        const QString restoreError = restore(treeName, previousTree);
+        if (!restoreError.isEmpty())
+            return {textName, textError + QStringLiteral("; ") + treeName + QStringLiteral(": ")
+                                  + restoreError};
+    }
+    return {textName, textError};
+}
+
+} // namespace NotebookFiles

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "storage/treefile.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// The notebook on disk: the pair of files a base name selects, the read-only prefix
+// the editor holds in front of the stored text, the section list, and the save that
+// replaces both files or neither.
+namespace NotebookFiles {
+
+inline QString TextFileName(const QString &base) { return base + QStringLiteral(".text"); }
+inline QString TreeFileName(const QString &base) { return base + QStringLiteral(".tree"); }
+
+// True for an existing regular file; a directory of that name does not count.
+bool IsFile(const QString &name);
+
+// The read-only prefix: the lines of the read-only text, each ended by '\n'.
+QString ReadOnlyPrefix(const QStringList &readOnlyLines);
+
+// Every section header line of `text` ('\n' line breaks), whole, in text order. Lines
+// shown with visible hard spaces do not count.
+QStringList SectionList(QStringView text);
+
+// The part of the editor's text that is stored: all of it after the read-only prefix
+// when the prefix stands in front, otherwise all of it.
+QStringView WithoutPrefix(QStringView editorText, QStringView prefix);
+
+// The text to store for the editor's text: without the read-only prefix and with hard
+// spaces stored as NBSP while they are shown.
+QString StoredText(QStringView editorText, QStringView prefix, bool hardSpaceVisible);
+
+// Copies the tree file `treeName` to the first free name of the form
+// treeName + ".bad", ".bad2", ... Returns the name used, or "" with `error` set.
+QString KeepTreeFile(const QString &treeName, QString *error);
+
+struct SaveResult
+{
+    QString failedFile; // "" on success
+    QString error;
+    bool ok() const { return failedFile.isEmpty(); }
+};
+
+// Writes the tree file (when `writeTree`) and then the text file. When either
+// write fails, both files are left as they were before the call.
+SaveResult SavePair(const QString &textName, QStringView storedText,
+                    const QString &treeName, const QList<TreeFile::Node> &nodes,
+                    bool writeTree);
+
+} // namespace NotebookFiles

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+class FindPanel;
+class QHBoxLayout;
+class QLabel;
+class QPlainTextEdit;
+class QToolButton;
+
+// The text column `pnlTopic`: the section title row with the history arrows, the
+// section title and the hint, and below it the notebook editor `memText`.
+class TopicPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TopicPanel(QWidget *parent = nullptr);
+
+    QWidget *pnlTopicTitle() const { return m_titleRow; }
+    QToolButton *sbHistPrior() const { return m_histPrior; }
+    QToolButton *sbHistNext() const { return m_histNext; }
+    QLabel *lblNoteTitle() const { return m_noteTitle; }
+    QLabel *lblHint() const { return m_hint; }
+    QPlainTextEdit *memText() const { return m_editor; }
+    QWidget *pnlStB() const { return m_statusBar; }
+
+    // Takes the find panel into the title row, at its right end.
+    void placeFindPanel(FindPanel *panel);
+
+signals:
+    // The text area changed its size (`pnlTopicResize`).
+    void resized();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *m_titleRow = nullptr;
+    QHBoxLayout *m_titleLayout = nullptr;
+    QToolButton *m_histPrior = nullptr;
+    QToolButton *m_histNext = nullptr;
+    QLabel *m_noteTitle = nullptr;
+    QLabel *m_hint = nullptr;
+    QPlainTextEdit *m_editor = nullptr;
+    QWidget *m_statusBar = nullptr;
+};

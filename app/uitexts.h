@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QString>
+
+// The program's own texts: window captions, hints and messages, each written once.
+namespace UiText {
+
+inline QString ApplicationTitle() { return QStringLiteral("Tarn - Notepad"); }
+inline QString TreeCaption() { return QStringLiteral(u"Navigačný strom"); }
+
+inline QString HintExpand() { return QStringLiteral(u"Všetko robaliť"); }
+inline QString HintCollapse() { return QStringLiteral(u"Všetko zbaliť"); }
+inline QString HintNewItem() { return QStringLiteral(u"Nová položka"); }
+inline QString HintDelItem() { return QStringLiteral(u"Odstrániť položku"); }
+// Ends with one space, as the menu button has always shown it.
+inline QString HintMenu() { return QStringLiteral(u"Zobraziť menu "); }
+inline QString HintNoteTitle()
+{
+    return QStringLiteral(u"Kliknutím prejsť na začiatok poznámky");
+}
+// Prefix of the history buttons' hints; ends with one space.
+inline QString HistHintPrefix() { return QStringLiteral(u"Choď na: "); }
+
+inline QString FileNotFound() { return QStringLiteral(u"Súbor nenašiel"); }
+
+inline QString ReloadCaption() { return QStringLiteral("Reload Notebook?"); }
+inline QString ReloadQuestion()
+{
+    return QStringLiteral("Are you sure you want to reload Notebook and lose the changes?");
+}
+inline QString ReloadBackUpCaption() { return QStringLiteral("Reload from Back-Up?"); }
+inline QString ReloadBackUpQuestion()
+{
+    return QStringLiteral(
+        "Are you sure you want to reload Notebook from Back-Up and lose the changes?");
+}
+
+inline QString Yes() { return QStringLiteral(u"Áno"); }
+inline QString No() { return QStringLiteral("Nie"); }
+
+// %1 file name, %2 the reason given by the system.
+inline QString SaveFailed()
+{
+    return QStringLiteral(u"Zápis do súboru %1 zlyhal: %2\n"
+                          u"Predošlé súbory zostali nezmenené.");
+}
+inline QString CloseAfterFailedSave()
+{
+    return QStringLiteral(u"Poznámky sa nepodarilo uložiť.\n%1\n\n"
+                          u"Ak okno zavriete, zmeny od posledného uloženia sa stratia.");
+}
+inline QString StayOpen() { return QStringLiteral(u"Zostať v programe"); }
+inline QString CloseAnyway() { return QStringLiteral(u"Zavrieť bez uloženia"); }
+inline QString SaveFailedCaption() { return QStringLiteral(u"Uloženie zlyhalo"); }
+
+// %1 file name, %2 line number (from 1), %3 name the intact file was kept under.
+inline QString TreeReadError()
+{
+    return QStringLiteral(u"Súbor %1 sa nedá celý načítať: riadok %2 je odsadený "
+                          u"o viac ako jednu úroveň.\nNavigačný strom obsahuje len "
+                          u"položky pred týmto riadkom.\nPôvodný súbor je uschovaný "
+                          u"ako %3.");
+}
+// %1 file name, %2 line number (from 1), %3 the reason the copy failed.
+inline QString TreeReadErrorNotKept()
+{
+    return QStringLiteral(u"Súbor %1 sa nedá celý načítať: riadok %2 je odsadený "
+                          u"o viac ako jednu úroveň.\nNavigačný strom obsahuje len "
+                          u"položky pred týmto riadkom.\nKópiu pôvodného súboru sa "
+                          u"nepodarilo vytvoriť (%3), preto sa navigačný strom do "
+                          u"neho nezapíše.");
+}
+// %1 file name.
+inline QString TreeNotWritten()
+{
+    return QStringLiteral(u"Navigačný strom sa nezapísal do súboru %1, lebo bol načítaný "
+                          u"len čiastočne a pôvodný súbor nie je uschovaný.");
+}
+// %1 file name, %2 the reason.
+inline QString ReadFailed() { return QStringLiteral(u"Súbor %1 sa nedá čítať: %2"); }
+// %1 file name, %2 the reason.
+inline QString ReadFailedNotOverwritten()
+{
+    return QStringLiteral(u"Súbor %1 sa nedá čítať: %2\nKým sa nenačíta, program ho "
+                          u"neprepíše.");
+}
+// %1 file name.
+inline QString TextNotWritten()
+{
+    return QStringLiteral(u"Poznámky sa neuložili do súboru %1, lebo sa ho nepodarilo "
+                          u"načítať a jeho obsah by sa stratil.");
+}
+// %1 file name, %2 the reason.
+inline QString DefaultWriteFailed()
+{
+    return QStringLiteral(u"Súbor %1 sa nepodarilo vytvoriť: %2");
+}
+
+} // namespace UiText

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// The questions and messages the main window puts to the user. Tests install their
+// own answers here, so no modal dialog ever blocks them.
+class UserDialogs
+{
+public:
+    // Dialog results of Ask, as callers compare them.
+    static constexpr int AnswerYes = 6;
+    static constexpr int AnswerNo = 7;
+
+    virtual ~UserDialogs() = default;
+
+    // A plain message box with an OK button.
+    virtual void message(QWidget *parent, const QString &text) = 0;
+    // A yes/no question ("Áno"/"Nie"); returns AnswerYes, AnswerNo or another value when
+    // the dialog was closed otherwise.
+    virtual int ask(QWidget *parent, const QString &caption, const QString &text) = 0;
+    // After a failed save on close: true when the user closes anyway.
+    virtual bool closeWithoutSaving(QWidget *parent, const QString &reason) = 0;
+    // The font dialog; nothing when cancelled.
+    virtual std::optional<QFont> chooseFont(QWidget *parent, const QFont &current) = 0;
+};
+
+// The real dialogs of the desktop.
+class DesktopDialogs : public UserDialogs
+{
+public:
+    void message(QWidget *parent, const QString &text) override;
+    int ask(QWidget *parent, const QString &caption, const QString &text) override;
+    bool closeWithoutSaving(QWidget *parent, const QString &reason) override;
+    std::optional<QFont> chooseFont(QWidget *parent, const QFont &current) override;
+};

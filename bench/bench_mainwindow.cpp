@@ -1,0 +1,138 @@
+// The main window's start-up and the notebook's load and save, each beside the raw
+// operation it cannot beat: filling a bare editor, writing the same bytes.
+
+#include "benchharness.h"
+#include "notebookgenerator.h"
+
+#include "app/mainform.h"
+#include "app/memoedit.h"
+#include "storage/atomicwrite.h"
+#include "storage/defaultnotebook.h"
+#include "storage/textfile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+constexpr int Runs = 3;
+constexpr quint32 Seed = 42;
+constexpr int TreeNodes = 5000;
+constexpr int NotebookMegabytes = 50;
+
+// Runs the case and its floor in turns, so that a busy machine slows both alike.
+template<typename Case, typename Floor>
+void compare(const char *caseName, Case &&runCase, const char *floorName, Floor &&runFloor)
+{
+    double caseMs = std::numeric_limits<double>::max();
+    double floorMs = caseMs;
+    for (int i = 0; i < Runs; ++i) {
+        floorMs = std::min(floorMs, bench::fastestMs(1, runFloor));
+        caseMs = std::min(caseMs, bench::fastestMs(1, runCase));
+    }
+    bench::report(caseName, caseMs, floorName, floorMs);
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    const QString error = AtomicWrite::WriteWholeFile(path, bytes);
+    if (!error.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+}
+
+void showAndWait(QWidget *widget)
+{
+    widget->show();
+    if (!QTest::qWaitForWindowExposed(widget))
+        std::fprintf(stderr, "window not exposed\n");
+}
+
+void benchStartUp(const QTemporaryDir &dir)
+{
+    // Files present, as on every start after the first.
+    put(dir.filePath(QStringLiteral("Notepad.text")), DefaultNotebook::text());
+    put(dir.filePath(QStringLiteral("Notepad.tree")), DefaultNotebook::tree());
+    put(dir.filePath(QStringLiteral("Notepad.bmp")), DefaultNotebook::icon());
+    const QString shownText = DefaultNotebook::readOnlyLines().join(QLatin1Char('\n'))
+                              + QLatin1Char('\n')
+                              + TextFile::DecodeText(DefaultNotebook::text()).text;
+    compare(
+        "start-up to shown window (built-in)",
+        [] {
+            MainForm form;
+            showAndWait(&form);
+        },
+        "shown QPlainTextEdit + setPlainText",
+        [&] {
+            QPlainTextEdit editor;
+            editor.resize(800, 450);
+            editor.setPlainText(shownText);
+            showAndWait(&editor);
+        });
+}
+
+void benchLoadSave(const QTemporaryDir &dir)
+{
+    const QByteArray bytes = NotebookGenerator::text(
+        NotebookMegabytes * NotebookGenerator::OneMB, Seed);
+    put(dir.filePath(QStringLiteral("Notepad.text")), bytes);
+    put(dir.filePath(QStringLiteral("Notepad.tree")), NotebookGenerator::tree(TreeNodes, Seed));
+    const QString text = TextFile::DecodeText(bytes).text;
+
+    MainForm form;
+    showAndWait(&form);
+    QPlainTextEdit floorEditor;
+    floorEditor.resize(form.memText()->size());
+    showAndWait(&floorEditor);
+
+    compare(
+        "NotebookLoad 50 MB",
+        [&] {
+            form.editorState().FileName.clear();
+            form.NotebookLoad(QStringLiteral("Notepad"));
+        },
+        "QPlainTextEdit::setPlainText",
+        [&] { floorEditor.setPlainText(text); });
+
+    const QString copy = dir.filePath(QStringLiteral("copy.text"));
+    const auto floor = [&] {
+        QSaveFile file(copy);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        bench::keep(file.commit());
+    };
+    compare(
+        "NotebookSave 50 MB",
+        [&] { bench::keep(form.NotebookSave(QStringLiteral("Notepad"))); },
+        "QSaveFile of the same bytes", floor);
+    compare(
+        "NotebookSave 50 MB after an edit",
+        [&] {
+            QTextCursor cursor = form.memText()->textCursor();
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertText(QStringLiteral("x"));
+            bench::keep(form.NotebookSave(QStringLiteral("Notepad")));
+        },
+        "QSaveFile of the same bytes", floor);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    benchStartUp(dir);
+    benchLoadSave(dir);
+    return 0;
+}

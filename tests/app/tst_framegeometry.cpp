@@ -1,0 +1,92 @@
+#include "app/framegeometry.h"
+
+#include <QTest>
+
+using namespace FrameGeometry;
+
+Q_DECLARE_METATYPE(FrameGeometry::ResizeZone)
+
+class TestFrameGeometry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void zoneAt_data();
+    void zoneAt();
+    void draggedSize_data();
+    void draggedSize();
+    void navigationWidth();
+    void zoomStaysWithinLimits();
+};
+
+void TestFrameGeometry::zoneAt_data()
+{
+    QTest::addColumn<QPoint>("pos");
+    QTest::addColumn<ResizeZone>("zone");
+
+    // Window 800 x 450 with a margin of 4.
+    QTest::newRow("inside") << QPoint(400, 200) << ResizeZone::None;
+    QTest::newRow("right edge, last 3 pixels") << QPoint(797, 200) << ResizeZone::Horizontal;
+    QTest::newRow("right edge, 4 from the edge") << QPoint(796, 200) << ResizeZone::None;
+    QTest::newRow("bottom edge") << QPoint(400, 447) << ResizeZone::Vertical;
+    QTest::newRow("bottom edge near the corner") << QPoint(789, 447) << ResizeZone::Diagonal;
+    QTest::newRow("bottom edge just outside the corner")
+        << QPoint(788, 447) << ResizeZone::Vertical;
+    QTest::newRow("right edge near the corner") << QPoint(797, 439) << ResizeZone::Diagonal;
+    QTest::newRow("right edge just above the corner")
+        << QPoint(797, 438) << ResizeZone::Horizontal;
+}
+
+void TestFrameGeometry::zoneAt()
+{
+    QFETCH(QPoint, pos);
+    QFETCH(ResizeZone, zone);
+    QCOMPARE(ZoneAt(pos, QSize(800, 450), 4), zone);
+}
+
+void TestFrameGeometry::draggedSize_data()
+{
+    QTest::addColumn<ResizeZone>("zone");
+    QTest::addColumn<QPoint>("pos");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("wider") << ResizeZone::Horizontal << QPoint(900, 100) << QSize(900, 450);
+    QTest::newRow("horizontal ignores height")
+        << ResizeZone::Horizontal << QPoint(900, 600) << QSize(900, 450);
+    QTest::newRow("narrower than 480 stops at 480")
+        << ResizeZone::Horizontal << QPoint(300, 100) << QSize(480, 450);
+    QTest::newRow("width of 200 or less not applied")
+        << ResizeZone::Horizontal << QPoint(200, 100) << QSize(800, 450);
+    QTest::newRow("taller") << ResizeZone::Vertical << QPoint(10, 600) << QSize(800, 600);
+    QTest::newRow("height of 80 or less not applied")
+        << ResizeZone::Vertical << QPoint(10, 80) << QSize(800, 450);
+    QTest::newRow("diagonal both") << ResizeZone::Diagonal << QPoint(700, 300)
+                                   << QSize(700, 300);
+    QTest::newRow("no zone") << ResizeZone::None << QPoint(700, 300) << QSize(800, 450);
+}
+
+void TestFrameGeometry::draggedSize()
+{
+    QFETCH(ResizeZone, zone);
+    QFETCH(QPoint, pos);
+    QFETCH(QSize, size);
+    QCOMPARE(DraggedSize(QSize(800, 450), pos, zone), size);
+}
+
+void TestFrameGeometry::navigationWidth()
+{
+    QCOMPARE(NavigationWidthFor(400, 800), -1);
+    QCOMPARE(NavigationWidthFor(399, 800), 319);
+    QCOMPARE(NavigationWidthFor(100, 480), 0);
+}
+
+void TestFrameGeometry::zoomStaysWithinLimits()
+{
+    QCOMPARE(ZoomIn(25), 26);
+    QCOMPARE(ZoomIn(26), 26);
+    QCOMPARE(ZoomOut(7), 6);
+    QCOMPARE(ZoomOut(6), 6);
+}
+
+QTEST_GUILESS_MAIN(TestFrameGeometry)
+#include "tst_framegeometry.moc"

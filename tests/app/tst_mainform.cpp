@@ -1,0 +1,676 @@
+#include "app/buttoncolumn.h"
+#include "app/mainform.h"
+#include "app/mainmenus.h"
+#include "app/rawnodetree.h"
+#include "app/titlebar.h"
+#include "app/topicpanel.h"
+#include "app/treecolumn.h"
+#include "app/windowframe.h"
+#include "editing/findpanel.h"
+#include "storage/defaultnotebook.h"
+#include "storage/editortext.h"
+#include "storage/textfile.h"
+#include "storage/treefile.h"
+#include "scripteddialogs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <memory>
+
+namespace {
+
+const QString headerPrefix = QStringLiteral(u"\u00A7\u00A0\u00A0\u00A0");
+
+QByteArray readBytes(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString &name, const QByteArray &bytes)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray crlfUtf8(QString text)
+{
+    return text.replace("\n", "\r\n").toUtf8();
+}
+
+// The built-in notebook text as the editor holds it.
+QString builtInText()
+{
+    return TextFile::DecodeText(DefaultNotebook::text()).text;
+}
+
+void sendMouse(QWidget *widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstStartWritesBuiltInNotebook();
+    void startWithFilesPresentWritesNothing();
+    void directoryCountsAsMissingFile_data();
+    void directoryCountsAsMissingFile();
+    void saveTwiceGivesIdenticalFiles();
+    void saveAsBackUpThenReloadFromBackUp();
+    void reloadFromMissingBackUp();
+    void lfOnlyFilesLoadAndSaveAsCrLf();
+    void answerNoChangesNothing_data();
+    void answerNoChangesNothing();
+    void failedSaveLeavesOldFiles_data();
+    void failedSaveLeavesOldFiles();
+    void closeSavesWithoutAsking();
+    void closeAfterFailedSaveLetsUserStay();
+    void badTreeFileIsKeptSafe();
+    void unreadableFilesAreNotOverwritten_data();
+    void unreadableFilesAreNotOverwritten();
+
+    void minimumWidth();
+    void resizeByRightEdge();
+    void maximizeByDoubleClickAndRestoreByDrag();
+    void narrowTextAreaNarrowsNavigation();
+    void wordWrapAndFont();
+    void zoomLimits();
+    void zoomActsOnTreeOnlyWithFocus();
+    void fullScreenTwiceRestoresLayout();
+    void menuButtonsOpenPopupAtSamePlace();
+
+private:
+    void start();
+    void showActive();
+    // The editor holds the read-only prefix exactly once, in front.
+    void verifyPrefixOnce();
+    QString storedEditorText() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_previousDir;
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<MainForm> m_form;
+};
+
+void TestMainForm::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_previousDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    m_dialogs = ScriptedDialogs();
+}
+
+void TestMainForm::cleanup()
+{
+    m_form.reset();
+    QDir::setCurrent(m_previousDir);
+    m_dir.reset();
+}
+
+void TestMainForm::start()
+{
+    m_form = std::make_unique<MainForm>(&m_dialogs);
+}
+
+void TestMainForm::showActive()
+{
+    m_form->show();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void TestMainForm::verifyPrefixOnce()
+{
+    const QString text = DocumentText(m_form->memText()->document());
+    const QString prefix = m_form->readOnlyPrefix();
+    QVERIFY(!prefix.isEmpty());
+    QVERIFY(text.startsWith(prefix));
+    QCOMPARE(text.count(headerPrefix + "Version"), 1);
+}
+
+QString TestMainForm::storedEditorText() const
+{
+    return DocumentText(m_form->memText()->document()).mid(m_form->readOnlyPrefix().size());
+}
+
+void TestMainForm::firstStartWritesBuiltInNotebook()
+{
+    start();
+    QCOMPARE(readBytes("Notepad.text"), DefaultNotebook::text());
+    QCOMPARE(readBytes("Notepad.tree"), DefaultNotebook::tree());
+    QCOMPARE(readBytes("Notepad.bmp"), DefaultNotebook::icon());
+    QCOMPARE(QImage("Notepad.bmp").size(), QSize(48, 48));
+    QVERIFY(m_dialogs.messages.isEmpty());
+
+    verifyPrefixOnce();
+    QCOMPARE(storedEditorText(), builtInText());
+    const QStringList sections = m_form->cbTopicList().items;
+    QVERIFY(sections.size() > 2);
+    QCOMPARE(sections.at(0), headerPrefix + "Version");
+    QVERIFY(sections.at(1).startsWith(headerPrefix + "License"));
+    QVERIFY(sections.at(2).startsWith(headerPrefix + "0 "));
+    QCOMPARE(m_form->contentCount(),
+             int(TreeFile::ParseTree(DefaultNotebook::tree()).nodes.size()));
+}
+
+void TestMainForm::startWithFilesPresentWritesNothing()
+{
+    const QByteArray text = crlfUtf8(headerPrefix + "0 Mine\nbody\n");
+    const QByteArray tree = crlfUtf8("Mine:#" + headerPrefix + "0\n");
+    writeBytes("Notepad.text", text);
+    writeBytes("Notepad.tree", tree);
+    writeBytes("Notepad.bmp", "not really a picture");
+    const QDateTime written = QFileInfo("Notepad.text").lastModified();
+
+    start();
+    QCOMPARE(readBytes("Notepad.text"), text);
+    QCOMPARE(readBytes("Notepad.tree"), tree);
+    QCOMPARE(readBytes("Notepad.bmp"), QByteArray("not really a picture"));
+    QCOMPARE(QFileInfo("Notepad.text").lastModified(), written);
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(), 3);
+    QCOMPARE(storedEditorText(), headerPrefix + "0 Mine\nbody\n");
+    QCOMPARE(m_form->tvCntData().nodes().size(), 1);
+}
+
+void TestMainForm::directoryCountsAsMissingFile_data()
+{
+    QTest::addColumn<QString>("directory");
+    QTest::newRow("text") << "Notepad.text";
+    QTest::newRow("tree") << "Notepad.tree";
+    QTest::newRow("icon") << "Notepad.bmp";
+}
+
+void TestMainForm::directoryCountsAsMissingFile()
+{
+    QFETCH(QString, directory);
+    QVERIFY(QDir().mkdir(directory));
+    start();
+    // The file is written from the built-in notebook, which the directory prevents:
+    // the user is told, the other files are written, and the editor stays whole.
+    QVERIFY(!m_dialogs.messages.isEmpty());
+    QVERIFY(m_dialogs.messages.first().contains(directory));
+    for (const char *name : {"Notepad.text", "Notepad.tree", "Notepad.bmp"}) {
+        if (name != directory)
+            QVERIFY(QFileInfo(QString(name)).isFile());
+    }
+    verifyPrefixOnce();
+    QCOMPARE(storedEditorText(), builtInText());
+    QVERIFY(m_form->cbTopicList().items.size() > 2);
+}
+
+void TestMainForm::saveTwiceGivesIdenticalFiles()
+{
+    start();
+    showActive();
+    QTextCursor cursor = m_form->memText()->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral(u"nov\u00FD riadok\n"));
+
+    QTest::keyClick(m_form.get(), Qt::Key_S, Qt::ControlModifier);
+    const QByteArray text = readBytes("Notepad.text");
+    const QByteArray tree = readBytes("Notepad.tree");
+    QCOMPARE(text, DefaultNotebook::text() + crlfUtf8(QStringLiteral(u"nov\u00FD riadok\n")));
+    verifyPrefixOnce();
+
+    QTest::keyClick(m_form.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(readBytes("Notepad.text"), text);
+    QCOMPARE(readBytes("Notepad.tree"), tree);
+    verifyPrefixOnce();
+    QVERIFY(!m_form->editorState().Modified);
+    QVERIFY(m_dialogs.messages.isEmpty());
+}
+
+void TestMainForm::saveAsBackUpThenReloadFromBackUp()
+{
+    start();
+    QTextCursor cursor = m_form->memText()->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText("in the back-up\n");
+    m_form->editorState().Modified = true;
+    m_form->mmiBackUpClick();
+    QVERIFY(m_form->editorState().Modified); // a back-up save leaves it
+    const QString backUp = storedEditorText();
+    QCOMPARE(readBytes("Notepad_BackUp.text"), crlfUtf8(backUp));
+
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText("later\n");
+    m_form->mmiLoadBackUpClick();
+    QCOMPARE(m_dialogs.questions, QStringList{"Reload from Back-Up?"});
+    QCOMPARE(storedEditorText(), backUp);
+    verifyPrefixOnce();
+    QVERIFY(!m_form->editorState().Modified);
+
+    m_form->mmiSaveClick();
+    QCOMPARE(readBytes("Notepad.text"), readBytes("Notepad_BackUp.text"));
+    QCOMPARE(readBytes("Notepad.tree"), readBytes("Notepad_BackUp.tree"));
+}
+
+void TestMainForm::reloadFromMissingBackUp()
+{
+    start();
+    QTextCursor cursor = m_form->memText()->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText("unsaved\n");
+    const QString before = DocumentText(m_form->memText()->document());
+
+    m_form->mmiLoadBackUpClick();
+    QCOMPARE(m_dialogs.messages, QStringList{QStringLiteral(u"Súbor nenašiel")});
+    QCOMPARE(DocumentText(m_form->memText()->document()), before);
+    verifyPrefixOnce();
+}
+
+void TestMainForm::lfOnlyFilesLoadAndSaveAsCrLf()
+{
+    writeBytes("Notepad.text", headerPrefix.toUtf8() + "0 A\nline\n\nlast");
+    writeBytes("Notepad.tree", "A:#x\n\tB\n");
+    start();
+    QCOMPARE(storedEditorText(), headerPrefix + "0 A\nline\n\nlast\n");
+    QCOMPARE(m_form->tvCntData().count(), 2);
+
+    m_form->mmiSaveClick();
+    QCOMPARE(readBytes("Notepad.text"), headerPrefix.toUtf8() + "0 A\r\nline\r\n\r\nlast\r\n");
+    QCOMPARE(readBytes("Notepad.tree"), QByteArray("A:#x\r\n\tB\r\n"));
+}
+
+void TestMainForm::answerNoChangesNothing_data()
+{
+    QTest::addColumn<bool>("fromBackUp");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("reload") << false << "Reload Notebook?";
+    QTest::newRow("reload from back-up") << true << "Reload from Back-Up?";
+}
+
+void TestMainForm::answerNoChangesNothing()
+{
+    QFETCH(bool, fromBackUp);
+    QFETCH(QString, caption);
+
+    writeBytes("Notepad_BackUp.text", "back-up\r\n");
+    writeBytes("Notepad_BackUp.tree", "B\r\n");
+    start();
+    QTextCursor cursor = m_form->memText()->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText("unsaved\n");
+    const QString before = DocumentText(m_form->memText()->document());
+    const QByteArray nodes = TreeFile::SerializeTree(m_form->tvCntData().nodes());
+
+    m_dialogs.answer = UserDialogs::AnswerNo;
+    if (fromBackUp)
+        m_form->mmiLoadBackUpClick();
+    else
+        m_form->mmiReloadClick();
+    QCOMPARE(m_dialogs.questions, QStringList{caption});
+    QCOMPARE(DocumentText(m_form->memText()->document()), before);
+    QCOMPARE(TreeFile::SerializeTree(m_form->tvCntData().nodes()), nodes);
+    QVERIFY(m_dialogs.messages.isEmpty());
+
+    // Closed without an answer: the same.
+    m_dialogs.answer = 2;
+    if (fromBackUp)
+        m_form->mmiLoadBackUpClick();
+    else
+        m_form->mmiReloadClick();
+    QCOMPARE(DocumentText(m_form->memText()->document()), before);
+}
+
+void TestMainForm::failedSaveLeavesOldFiles_data()
+{
+    QTest::addColumn<QString>("inTheWay");
+    QTest::addColumn<QString>("failedFile");
+    QTest::newRow("tree cannot be written") << "Notepad.tree" << "Notepad.tree";
+    QTest::newRow("text cannot be written") << "Notepad.text" << "Notepad.text";
+    QTest::newRow("directory gone") << QString() << "Notepad.tree";
+}
+
+void TestMainForm::failedSaveLeavesOldFiles()
+{
+    QFETCH(QString, inTheWay);
+    QFETCH(QString, failedFile);
+
+    start();
+    const QByteArray oldText = readBytes("Notepad.text");
+    const QByteArray oldTree = readBytes("Notepad.tree");
+    QTextCursor cursor = m_form->memText()->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText("not saved\n");
+    const QString before = DocumentText(m_form->memText()->document());
+
+    if (inTheWay.isEmpty()) {
+        QVERIFY(m_dir->remove());
+    } else {
+        QVERIFY(QFile::remove(inTheWay));
+        QVERIFY(QDir().mkdir(inTheWay));
+    }
+    QVERIFY(!m_form->NotebookSave("Notepad"));
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY(m_dialogs.messages.first().contains(failedFile));
+    QCOMPARE(DocumentText(m_form->memText()->document()), before);
+    verifyPrefixOnce();
+    if (!inTheWay.isEmpty()) {
+        if (inTheWay != "Notepad.text")
+            QCOMPARE(readBytes("Notepad.text"), oldText);
+        if (inTheWay != "Notepad.tree")
+            QCOMPARE(readBytes("Notepad.tree"), oldTree);
+    }
+}
+
+void TestMainForm::closeSavesWithoutAsking()
+{
+    start();
+    showActive();
+    QTextCursor cursor = m_form->memText()->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText("written on close\n");
+    QVERIFY(m_form->close());
+    QVERIFY(m_dialogs.questions.isEmpty());
+    QVERIFY(m_dialogs.closeReasons.isEmpty());
+    QCOMPARE(readBytes("Notepad.text"),
+             DefaultNotebook::text() + "written on close\r\n");
+}
+
+void TestMainForm::closeAfterFailedSaveLetsUserStay()
+{
+    start();
+    showActive();
+    QVERIFY(QFile::remove("Notepad.text"));
+    QVERIFY(QDir().mkdir("Notepad.text"));
+
+    m_dialogs.closeAnyway = false;
+    QVERIFY(!m_form->close());
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(m_dialogs.closeReasons.size(), 1);
+    QVERIFY(m_dialogs.closeReasons.first().contains("Notepad.text"));
+    verifyPrefixOnce();
+
+    m_dialogs.closeAnyway = true;
+    QVERIFY(m_form->close());
+    QVERIFY(!m_form->isVisible());
+}
+
+void TestMainForm::badTreeFileIsKeptSafe()
+{
+    // The second line is three levels deeper than the first: reading stops there.
+    const QByteArray tree = "A:#1\r\n\t\t\tB:#2\r\nC:#3\r\n";
+    writeBytes("Notepad.text", "text\r\n");
+    writeBytes("Notepad.tree", tree);
+    start();
+    QCOMPARE(m_form->tvCntData().count(), 1);
+    QCOMPARE(m_form->contentCount(), 1);
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY(m_dialogs.messages.first().contains("Notepad.tree.bad"));
+    QCOMPARE(readBytes("Notepad.tree.bad"), tree);
+
+    m_form->mmiSaveClick();
+    QCOMPARE(readBytes("Notepad.tree.bad"), tree);
+    QCOMPARE(readBytes("Notepad.tree"), QByteArray("A:#1\r\n"));
+
+    // A second start with the partial tree file is clean; the kept file stays.
+    m_form.reset();
+    m_dialogs = ScriptedDialogs();
+    start();
+    QVERIFY(m_dialogs.messages.isEmpty());
+    QCOMPARE(readBytes("Notepad.tree.bad"), tree);
+}
+
+void TestMainForm::unreadableFilesAreNotOverwritten_data()
+{
+    QTest::addColumn<QString>("unreadable");
+    QTest::newRow("text") << "Notepad.text";
+    QTest::newRow("tree") << "Notepad.tree";
+}
+
+void TestMainForm::unreadableFilesAreNotOverwritten()
+{
+    QFETCH(QString, unreadable);
+
+    // A regular file whose reading fails with an input/output error.
+    writeBytes("Notepad.text", "mine\r\n");
+    writeBytes("Notepad.tree", "Mine:#1\r\n");
+    QVERIFY(QFile::remove(unreadable));
+    QVERIFY(QFile::link("/proc/self/mem", unreadable));
+    start();
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY(m_dialogs.messages.first().contains(unreadable));
+    verifyPrefixOnce();
+
+    m_dialogs.messages.clear();
+    QVERIFY(!m_form->NotebookSave("Notepad"));
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY(m_dialogs.messages.first().contains(unreadable));
+    QCOMPARE(QFileInfo(unreadable).symLinkTarget(), QString("/proc/self/mem"));
+    if (unreadable == "Notepad.tree")
+        QCOMPARE(readBytes("Notepad.text"), QByteArray("mine\r\n"));
+
+    // The back-up can still be written, and the close asks before leaving.
+    m_dialogs.messages.clear();
+    m_form->mmiBackUpClick();
+    QVERIFY(m_dialogs.messages.isEmpty());
+    QVERIFY(QFileInfo("Notepad_BackUp.text").isFile());
+    showActive();
+    m_dialogs.closeAnyway = false;
+    QVERIFY(!m_form->close());
+    QCOMPARE(m_dialogs.closeReasons.size(), 1);
+}
+
+void TestMainForm::minimumWidth()
+{
+    start();
+    showActive();
+    m_form->resize(300, 300);
+    QCOMPARE(m_form->width(), 480);
+    QCOMPARE(m_form->height(), 300);
+}
+
+void TestMainForm::resizeByRightEdge()
+{
+    start();
+    showActive();
+    m_form->resize(800, 450);
+    const QPoint edge(798, 200);
+    sendMouse(m_form.get(), QEvent::MouseMove, edge, Qt::NoButton, Qt::NoButton);
+    QCOMPARE(m_form->cursor().shape(), Qt::SizeHorCursor);
+    sendMouse(m_form.get(), QEvent::MouseMove, QPoint(400, 200), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
+
+    sendMouse(m_form.get(), QEvent::MouseMove, edge, Qt::NoButton, Qt::NoButton);
+    sendMouse(m_form.get(), QEvent::MouseButtonPress, edge, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(m_form.get(), QEvent::MouseMove, QPoint(650, 60), Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(m_form->size(), QSize(650, 450)); // a height of 80 or less is not applied
+    sendMouse(m_form.get(), QEvent::MouseMove, QPoint(300, 200), Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(m_form->width(), 480);
+    sendMouse(m_form.get(), QEvent::MouseButtonRelease, QPoint(300, 200), Qt::LeftButton,
+              Qt::NoButton);
+    QVERIFY(!m_form->frame()->dragActive());
+    QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestMainForm::maximizeByDoubleClickAndRestoreByDrag()
+{
+    start();
+    showActive();
+    QWidget *title = m_form->pnlTitle()->lblApplTitle();
+    QTest::mouseDClick(title, Qt::LeftButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(m_form->isMaximized());
+
+    // Dragging the title of the maximised window makes it normal and moves it.
+    const QPoint before = m_form->pos();
+    sendMouse(title, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(title, QEvent::MouseMove, QPoint(45, 25), Qt::NoButton, Qt::LeftButton);
+    sendMouse(title, QEvent::MouseButtonRelease, QPoint(45, 25), Qt::LeftButton,
+              Qt::NoButton);
+    QTRY_VERIFY(!m_form->isMaximized());
+    QVERIFY(m_form->pos() != before);
+    QVERIFY(!m_form->frame()->dragActive());
+
+    m_form->pnlTitle()->sbMaximize()->click();
+    QTRY_VERIFY(m_form->isMaximized());
+    m_form->pnlTitle()->sbMaximize()->click();
+    QTRY_VERIFY(!m_form->isMaximized());
+}
+
+void TestMainForm::narrowTextAreaNarrowsNavigation()
+{
+    start();
+    showActive();
+    m_form->resize(800, 450);
+    QSplitter *splitter = m_form->spltLeft();
+    const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+    splitter->setSizes({total - 100, 100});
+    QTRY_COMPARE(m_form->pnlLCnt()->width(), 800 - 481);
+    QVERIFY(m_form->pnlTopic()->width() >= 400);
+}
+
+void TestMainForm::wordWrapAndFont()
+{
+    start();
+    showActive();
+    QPlainTextEdit *editor = m_form->memText();
+    QAction *wrapMark = m_form->menus()->action("pmiWordWrap");
+    QCOMPARE(editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QVERIFY(wrapMark->isChecked());
+    QTest::keyClick(m_form.get(), Qt::Key_W, Qt::AltModifier);
+    QCOMPARE(editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QVERIFY(!wrapMark->isChecked());
+    QTest::keyClick(m_form.get(), Qt::Key_W, Qt::AltModifier);
+    QCOMPARE(editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QVERIFY(wrapMark->isChecked());
+
+    const QFont before = editor->font();
+    QTest::keyClick(m_form.get(), Qt::Key_F, Qt::AltModifier); // cancelled
+    QCOMPARE(editor->font(), before);
+    QFont chosen("DejaVu Sans Mono", 14);
+    m_dialogs.font = chosen;
+    QTest::keyClick(m_form.get(), Qt::Key_F, Qt::AltModifier);
+    QCOMPARE(editor->font().pointSize(), 14);
+    QCOMPARE(m_form->tvCntText()->font().pointSize(), 11); // only the editor
+}
+
+void TestMainForm::zoomLimits()
+{
+    start();
+    showActive();
+    QPlainTextEdit *editor = m_form->memText();
+    QCOMPARE(editor->font().pointSize(), 10);
+    QFont font = editor->font();
+    font.setPointSize(26);
+    editor->setFont(font);
+    m_form->menus()->action("mmiZoomIn")->trigger();
+    QCOMPARE(editor->font().pointSize(), 26);
+    font.setPointSize(6);
+    editor->setFont(font);
+    m_form->menus()->action("mmiZoomOut")->trigger();
+    QCOMPARE(editor->font().pointSize(), 6);
+    m_form->menus()->action("mmiZoomDefault")->trigger();
+    QCOMPARE(editor->font().pointSize(), 10);
+}
+
+void TestMainForm::zoomActsOnTreeOnlyWithFocus()
+{
+    start();
+    showActive();
+    QTreeView *tree = m_form->tvCntText();
+    QPlainTextEdit *editor = m_form->memText();
+    const auto zoomIn = [this] {
+        QTest::keyClick(m_form.get(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    };
+
+    tree->setFocus();
+    QTRY_VERIFY(tree->hasFocus());
+    zoomIn();
+    QCOMPARE(tree->font().pointSize(), 12);
+    QCOMPARE(editor->font().pointSize(), 10);
+
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    zoomIn();
+    QCOMPARE(editor->font().pointSize(), 11);
+    QCOMPARE(tree->font().pointSize(), 12);
+
+    tree->setFocus();
+    QTRY_VERIFY(tree->hasFocus());
+    QTest::keyClick(m_form.get(), Qt::Key_Asterisk, Qt::ControlModifier | Qt::KeypadModifier);
+    QCOMPARE(tree->font().pointSize(), 11);
+    QCOMPARE(editor->font().pointSize(), 11);
+}
+
+void TestMainForm::fullScreenTwiceRestoresLayout()
+{
+    start();
+    showActive();
+    QAction *mark = m_form->menus()->action("pmiFullScreen");
+
+    QTest::keyClick(m_form.get(), Qt::Key_F11);
+    QVERIFY(mark->isChecked());
+    QVERIFY(m_form->isFullScreen());
+    QVERIFY(m_form->pnlTitle()->isHidden());
+    QVERIFY(m_form->pnlLCnt()->isHidden());
+    QCOMPARE(m_form->pnlCntBttn()->width(), 8);
+    QCOMPARE(m_form->pnlFind()->parentWidget(), m_form->pnlTopic()->pnlTopicTitle());
+
+    QTest::keyClick(m_form.get(), Qt::Key_F11);
+    QVERIFY(!mark->isChecked());
+    QVERIFY(!m_form->isFullScreen());
+    QVERIFY(m_form->pnlTitle()->isVisible());
+    QVERIFY(m_form->pnlLCnt()->isVisible());
+    QCOMPARE(m_form->pnlCntBttn()->width(), 30);
+    QCOMPARE(m_form->pnlFind()->parentWidget(), m_form->pnlTitle());
+    // The splitter stands right of the navigation panel again.
+    QSplitter *splitter = m_form->spltLeft();
+    QVERIFY(splitter->handle(1)->isVisible());
+    QVERIFY(splitter->handle(1)->x() >= m_form->pnlLCnt()->geometry().right());
+    QVERIFY(m_form->pnlLCnt()->width() > 0);
+
+    // The popup entry does the same and keeps its mark in step.
+    mark->trigger();
+    QVERIFY(mark->isChecked());
+    QVERIFY(m_form->pnlTitle()->isHidden());
+    mark->trigger();
+    QVERIFY(!mark->isChecked());
+    QVERIFY(m_form->pnlTitle()->isVisible());
+
+    QAction *wrapMark = m_form->menus()->action("pmiWordWrap");
+    wrapMark->trigger();
+    QVERIFY(!wrapMark->isChecked());
+    QCOMPARE(m_form->memText()->lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+void TestMainForm::menuButtonsOpenPopupAtSamePlace()
+{
+    start();
+    showActive();
+    QCOMPARE(m_form->popupPosition(), m_form->geometry().topLeft() + QPoint(40, 65));
+    QMenu *popup = m_form->menus()->popup();
+    for (ButtonColumn *column : {m_form->pnlCntBttn(), m_form->pnlTextBttn()}) {
+        column->sbMenu()->click();
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(popup->pos(), m_form->popupPosition());
+        popup->hide();
+    }
+}
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"

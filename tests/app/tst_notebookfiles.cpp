@@ -1,0 +1,160 @@
+#include "app/notebookfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace NotebookFiles;
+
+namespace {
+const QString prefix = QStringLiteral(u"\u00A7\u00A0\u00A0\u00A0");
+const QString visiblePrefix = QStringLiteral(u"\u00A7\u2017\u2017\u2017");
+
+QByteArray readBytes(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString &name, const QByteArray &bytes)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+} // namespace
+
+class TestNotebookFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sectionList_data();
+    void sectionList();
+    void storedText_data();
+    void storedText();
+    void savePairWritesBoth();
+    void failedSaveLeavesBothFiles_data();
+    void failedSaveLeavesBothFiles();
+    void keepTreeFileFindsFreeName();
+};
+
+void TestNotebookFiles::sectionList_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("sections");
+
+    QTest::newRow("headers in order")
+        << QString(prefix + "2 Notes\nbody\n" + prefix + "1 Contents\n")
+        << QStringList{prefix + "2 Notes", prefix + "1 Contents"};
+    QTest::newRow("last line without break") << QString("x\n" + prefix + "F1")
+                                             << QStringList{prefix + "F1"};
+    QTest::newRow("space before the sign") << QString(" " + prefix + "1\n") << QStringList{};
+    QTest::newRow("two hard spaces only")
+        << QStringLiteral(u"\u00A7\u00A0\u00A01\n") << QStringList{};
+    QTest::newRow("visible hard spaces") << QString(visiblePrefix + "1\n") << QStringList{};
+    QTest::newRow("empty text") << QString() << QStringList{};
+}
+
+void TestNotebookFiles::sectionList()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, sections);
+    QCOMPARE(SectionList(text), sections);
+}
+
+void TestNotebookFiles::storedText_data()
+{
+    QTest::addColumn<QString>("editorText");
+    QTest::addColumn<bool>("hardSpaceVisible");
+    QTest::addColumn<QString>("stored");
+
+    const QString readOnly = ReadOnlyPrefix({"", prefix + "Version"});
+    QTest::newRow("prefix removed") << QString(readOnly + "a\n") << false << QString("a\n");
+    QTest::newRow("visible hard spaces stored as NBSP")
+        << QString(readOnly + visiblePrefix + "1\n") << true << QString(prefix + "1\n");
+    QTest::newRow("U+2017 kept while hard spaces are not shown")
+        << QString(readOnly + QStringLiteral(u"a\u2017b\n")) << false
+        << QStringLiteral(u"a\u2017b\n");
+    QTest::newRow("text without the prefix is kept whole")
+        << QString("changed\na\n") << false << QString("changed\na\n");
+}
+
+void TestNotebookFiles::storedText()
+{
+    QFETCH(QString, editorText);
+    QFETCH(bool, hardSpaceVisible);
+    QFETCH(QString, stored);
+    const QString readOnly = ReadOnlyPrefix({"", prefix + "Version"});
+    QCOMPARE(StoredText(editorText, readOnly, hardSpaceVisible), stored);
+}
+
+void TestNotebookFiles::savePairWritesBoth()
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath("Notepad.text");
+    const QString tree = dir.filePath("Notepad.tree");
+    const QList<TreeFile::Node> nodes = {{0, "A:#1"}, {1, "B"}, {0, "C"}};
+    QVERIFY(SavePair(text, QStringLiteral(u"a\u00A0\nb\n"), tree, nodes, true).ok());
+    QCOMPARE(readBytes(text), QByteArray("a\xC2\xA0\r\nb\r\n"));
+    QCOMPARE(readBytes(tree), QByteArray("A:#1\r\n\tB\r\nC\r\n"));
+
+    // Without the tree, the tree file stays as it is.
+    QVERIFY(SavePair(text, u"c\n", tree, {}, false).ok());
+    QCOMPARE(readBytes(tree), QByteArray("A:#1\r\n\tB\r\nC\r\n"));
+}
+
+void TestNotebookFiles::failedSaveLeavesBothFiles_data()
+{
+    QTest::addColumn<QString>("inTheWay");
+    QTest::addColumn<QString>("failedFile");
+
+    // A directory where the file should go makes its write fail.
+    QTest::newRow("tree cannot be written") << "Notepad.tree" << "Notepad.tree";
+    QTest::newRow("text cannot be written") << "Notepad.text" << "Notepad.text";
+}
+
+void TestNotebookFiles::failedSaveLeavesBothFiles()
+{
+    QFETCH(QString, inTheWay);
+    QFETCH(QString, failedFile);
+
+    QTemporaryDir dir;
+    const QString text = dir.filePath("Notepad.text");
+    const QString tree = dir.filePath("Notepad.tree");
+    const QByteArray oldText = "old text\r\n";
+    const QByteArray oldTree = "old\r\n\tnode\r\n";
+    writeBytes(text, oldText);
+    writeBytes(tree, oldTree);
+    QVERIFY(QFile::remove(dir.filePath(inTheWay)));
+    QVERIFY(QDir(dir.path()).mkdir(inTheWay));
+
+    const SaveResult result = SavePair(text, u"new\n", tree, {{0, "new"}}, true);
+    QVERIFY(!result.ok());
+    QCOMPARE(result.failedFile, dir.filePath(failedFile));
+    QVERIFY(!result.error.isEmpty());
+    if (inTheWay != "Notepad.text")
+        QCOMPARE(readBytes(text), oldText);
+    if (inTheWay != "Notepad.tree")
+        QCOMPARE(readBytes(tree), oldTree);
+}
+
+void TestNotebookFiles::keepTreeFileFindsFreeName()
+{
+    QTemporaryDir dir;
+    const QString tree = dir.filePath("Notepad.tree");
+    writeBytes(tree, "first");
+    QString error;
+    QCOMPARE(KeepTreeFile(tree, &error), tree + ".bad");
+    writeBytes(tree, "second");
+    QCOMPARE(KeepTreeFile(tree, &error), tree + ".bad2");
+    QCOMPARE(readBytes(tree + ".bad"), QByteArray("first"));
+    QCOMPARE(readBytes(tree + ".bad2"), QByteArray("second"));
+
+    QCOMPARE(KeepTreeFile(dir.filePath("missing.tree"), &error), QString());
+    QVERIFY(!error.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestNotebookFiles)
+#include "tst_notebookfiles.moc"

@@ -1,0 +1,94 @@
+#include "app/userdialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Answers the next modal message box by clicking the button with `caption`, after
+// recording the captions of all its buttons.
+void answerNextBox(const QString &caption, QStringList *captions, QString *title)
+{
+    QTimer::singleShot(0, [=] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        *title = box->windowTitle();
+        const QList<QAbstractButton *> buttons = box->buttons();
+        for (QAbstractButton *button : buttons)
+            captions->append(button->text());
+        for (QAbstractButton *button : buttons) {
+            if (button->text() == caption) {
+                button->click();
+                return;
+            }
+        }
+        box->reject();
+    });
+}
+
+} // namespace
+
+class TestUserDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void askAnswers_data();
+    void askAnswers();
+    void closeWithoutSavingOffersToStay_data();
+    void closeWithoutSavingOffersToStay();
+};
+
+void TestUserDialogs::askAnswers_data()
+{
+    QTest::addColumn<QString>("click");
+    QTest::addColumn<int>("result");
+    QTest::newRow("yes") << QString::fromUtf8("Áno") << int(UserDialogs::AnswerYes);
+    QTest::newRow("no") << QString("Nie") << int(UserDialogs::AnswerNo);
+}
+
+void TestUserDialogs::askAnswers()
+{
+    QFETCH(QString, click);
+    QFETCH(int, result);
+
+    DesktopDialogs dialogs;
+    QStringList captions;
+    QString title;
+    answerNextBox(click, &captions, &title);
+    QCOMPARE(dialogs.ask(nullptr, "Reload Notebook?", "Sure?"), result);
+    QCOMPARE(title, QString("Reload Notebook?"));
+    QCOMPARE(captions.size(), 2);
+    QVERIFY(captions.contains(QString::fromUtf8("Áno")));
+    QVERIFY(captions.contains(QString("Nie")));
+}
+
+void TestUserDialogs::closeWithoutSavingOffersToStay_data()
+{
+    QTest::addColumn<QString>("click");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("stay") << QString::fromUtf8("Zostať v programe") << false;
+    QTest::newRow("close anyway") << QString::fromUtf8("Zavrieť bez uloženia") << true;
+}
+
+void TestUserDialogs::closeWithoutSavingOffersToStay()
+{
+    QFETCH(QString, click);
+    QFETCH(bool, closes);
+
+    DesktopDialogs dialogs;
+    QStringList captions;
+    QString title;
+    answerNextBox(click, &captions, &title);
+    QCOMPARE(dialogs.closeWithoutSaving(nullptr, "disk full"), closes);
+    QCOMPARE(captions.size(), 2);
+}
+
+QTEST_MAIN(TestUserDialogs)
+#include "tst_userdialogs.moc"
