@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/appinfo.h"
-#include "app/memoedit.h"
+#include "storage/memoedit.h"
 
 #include <QStringList>
 #include <QWidget>

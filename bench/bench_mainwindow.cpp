@@ -5,7 +5,7 @@
 #include "notebookgenerator.h"
 
 #include "app/mainform.h"
-#include "app/memoedit.h"
+#include "storage/memoedit.h"
 #include "storage/atomicwrite.h"
 #include "storage/defaultnotebook.h"
 #include "storage/textfile.h"

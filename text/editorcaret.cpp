@@ -1,4 +1,4 @@
-#include "app/editorcaret.h"
+#include "text/editorcaret.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>

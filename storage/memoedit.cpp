@@ -1,7 +1,7 @@
-#include "app/memoedit.h"
+#include "storage/memoedit.h"
 
-#include "app/editorcaret.h"
 #include "storage/textfile.h"
+#include "text/editorcaret.h"
 #include "text/textutils.h"
 
 #include <QFileInfo>

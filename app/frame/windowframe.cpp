@@ -1,4 +1,4 @@
-#include "app/windowframe.h"
+#include "app/frame/windowframe.h"
 
 #include <QApplication>
 #include <QMouseEvent>

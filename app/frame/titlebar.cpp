@@ -1,4 +1,4 @@
-#include "app/titlebar.h"
+#include "app/frame/titlebar.h"
 
 #include "editing/findpanel.h"
 

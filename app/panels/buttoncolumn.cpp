@@ -1,4 +1,4 @@
-#include "app/buttoncolumn.h"
+#include "app/panels/buttoncolumn.h"
 
 #include "app/uitexts.h"
 

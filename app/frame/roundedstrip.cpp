@@ -1,4 +1,4 @@
-#include "app/roundedstrip.h"
+#include "app/frame/roundedstrip.h"
 
 #include <QPainter>
 

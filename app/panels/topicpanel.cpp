@@ -1,6 +1,6 @@
-#include "app/topicpanel.h"
+#include "app/panels/topicpanel.h"
 
-#include "app/framegeometry.h"
+#include "app/frame/framegeometry.h"
 #include "editing/findpanel.h"
 
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "app/treecolumn.h"
+#include "app/panels/treecolumn.h"
 
 #include <QHeaderView>
 #include <QLabel>

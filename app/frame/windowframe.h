@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/framegeometry.h"
+#include "app/frame/framegeometry.h"
 
 #include <QObject>
 #include <QPoint>

@@ -1,4 +1,4 @@
-#include "app/notebookfiles.h"
+#include "storage/notebookfiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/framegeometry.h"
+#include "app/frame/framegeometry.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
-#include "app/editorcaret.h"
-#include "app/memoedit.h"
+#include "text/editorcaret.h"
+#include "storage/memoedit.h"
 
 #include <QDir>
 #include <QFile>
