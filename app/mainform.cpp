@@ -12,11 +12,15 @@
 #include "app/userdialogs.h"
 #include "app/frame/windowframe.h"
 #include "editing/findpanel.h"
+#include "navigation/navigator.h"
 #include "storage/atomicwrite.h"
 #include "storage/defaultnotebook.h"
 #include "storage/editortext.h"
 #include "storage/textfile.h"
 #include "text/notebooktext.h"
+#include "tree/contenttree.h"
+#include "tree/contenttreeview.h"
+#include "tree/linkdispatcher.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,7 +35,6 @@
 #include <QTextDocument>
 #include <QTextBlock>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,7 +69,7 @@ void fill(QWidget *widget, const QColor &colour)
 
 } // namespace
 
-MainForm::MainForm(UserDialogs *dialogs, QWidget *parent)
+MainForm::MainForm(UserDialogs *dialogs, DesktopOpener *opener, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_dialogs(dialogs)
 {
@@ -78,6 +81,7 @@ MainForm::MainForm(UserDialogs *dialogs, QWidget *parent)
     setWindowTitle(UiText::ApplicationTitle());
     fill(this, Grey);
     buildLayout();
+    buildNavigation(opener);
     m_menus = new MainMenus(this);
     connectCommands();
 
@@ -110,14 +114,52 @@ QPlainTextEdit *MainForm::memText() const
     return m_topicPanel->memText();
 }
 
-QTreeView *MainForm::tvCntText() const
+ContentTreeView *MainForm::tvCntText() const
 {
     return m_treeColumn->tvCntText();
 }
 
-RawNodeTree &MainForm::tvCntData()
+ContentModel &MainForm::tvCntData()
 {
-    return m_treeColumn->tvCntData();
+    return *m_treeColumn->tvCntData();
+}
+
+int MainForm::contentCount() const
+{
+    return m_browser->ContentCount;
+}
+
+void MainForm::buildNavigation(DesktopOpener *opener)
+{
+    m_dispatcher = std::make_unique<LinkDispatcher>(memText(), opener);
+    m_dispatcher->setTopicHook([this](const QString &name) { GoToTopic(name); });
+    m_navigator = new Navigator(memText(), m_topicPanel->lblNoteTitle(), m_dispatcher.get(), this);
+
+    ContentTree::Hooks hooks;
+    hooks.linkRun = [this](const QString &link) { m_navigator->LinkRun(link, true); };
+    hooks.movedByCommand = [this] { m_navigator->MovedByCommand = true; };
+    hooks.showMessage = [this](const QString &message) { m_dialogs->message(this, message); };
+    hooks.setModified = [this] { m_editor.Modified = true; };
+    hooks.currentSectionText = [this] { return m_cbTopicList.text; };
+    hooks.setCurrentLink = [this](const TLink &link) { m_dispatcher->CurrentLink() = link; };
+    m_browser = new ContentTree(&tvCntData(), tvCntText(), memText(), hooks, this);
+}
+
+void MainForm::GoToTopic(const QString &name)
+{
+    m_editor.OpenTopic(name);
+    // The section list's entry for the topic becomes the current one.
+    QString bracketed = name;
+    if (!bracketed.startsWith(u'['))
+        bracketed.prepend(u'[');
+    if (!bracketed.contains(u']'))
+        bracketed.append(u']');
+    for (const QString &entry : std::as_const(m_cbTopicList.items)) {
+        if (entry.startsWith(bracketed)) {
+            m_cbTopicList.text = entry;
+            break;
+        }
+    }
 }
 
 void MainForm::buildLayout()
@@ -198,6 +240,17 @@ void MainForm::connectCommands()
     on("mmiZoomOut", &MainForm::mmiZoomOutClick);
     on("mmiZoomDefault", &MainForm::mmiZoomDefaultClick);
 
+    connect(m_menus->action(QStringLiteral("mmiFind")), &QAction::triggered, m_findPanel,
+            &FindPanel::find);
+    connect(m_menus->action(QStringLiteral("mmiFindNext")), &QAction::triggered, m_findPanel,
+            &FindPanel::findNext);
+    connect(m_leftButtons->sbDelItem(), &QToolButton::clicked, m_browser,
+            &ContentTree::sbDelItemClick);
+    connect(m_leftButtons->sbExpand(), &QToolButton::clicked, m_browser,
+            &ContentTree::sbExpandClick);
+    connect(m_leftButtons->sbCollapse(), &QToolButton::clicked, m_browser,
+            &ContentTree::sbCollapseClick);
+
     connect(m_leftButtons->sbMenu(), &QToolButton::clicked, this, &MainForm::sbMenuClick);
     connect(m_rightButtons->sbMenu(), &QToolButton::clicked, this, &MainForm::sbMenuClick);
     connect(m_titleBar->sbExit(), &QToolButton::clicked, this, &QWidget::close);
@@ -221,15 +274,15 @@ void MainForm::Initialize()
     m_editor.CurrentTopic.EditCount = 0;
 
     m_imageExtensions = AppInfo::ImageExtensions();
-    m_protectOn = true;
+    m_navigator->ProtectOn = true;
     m_histHintPrefix = UiText::HistHintPrefix();
-    m_hardSpaceVisible = false;
+    m_navigator->HardSpaceVisible = false;
     m_rightButtons->setFixedWidth(NarrowButtonColumnWidth);
-    m_contentCount = 0;
+    m_browser->ContentCount = 0;
 
     m_memReadOnly = DefaultNotebook::readOnlyLines();
     m_readOnlyPrefix = NotebookFiles::ReadOnlyPrefix(m_memReadOnly);
-    tvCntData().loadNodes(TreeFile::ParseTree(DefaultNotebook::tree()).nodes);
+    m_browser->loadNodes(TreeFile::ParseTree(DefaultNotebook::tree()).nodes);
 
     writeMissingFiles();
     NotebookLoad(NotebookBase);
@@ -286,7 +339,7 @@ void MainForm::NotebookLoad(const QString &base)
         break;
     }
     LoadContent(NotebookFiles::TreeFileName(base));
-    m_contentCount = tvCntData().count();
+    m_browser->ContentCount = tvCntData().nodeCount();
     m_memHist.clear();
     m_histPos = 0;
     NoteList();
@@ -299,7 +352,7 @@ void MainForm::LoadContent(const QString &fileName)
         if (read.errorLine > 0) {
             // The tree holds the nodes before the bad line. The complete file is kept
             // under another name before any save can overwrite it with them.
-            tvCntData().loadNodes(read.nodes);
+            m_browser->loadNodes(read.nodes);
             QString error;
             const QString kept = NotebookFiles::KeepTreeFile(fileName, &error);
             if (kept.isEmpty()) {
@@ -318,11 +371,10 @@ void MainForm::LoadContent(const QString &fileName)
                                UiText::ReadFailedNotOverwritten().arg(fileName, read.error));
         } else {
             // A tree read whole replaces what was there: saving it is safe again.
-            tvCntData().loadNodes(read.nodes);
+            m_browser->loadNodes(read.nodes);
             m_protectedTreeFile.clear();
         }
     }
-    m_treeColumn->rebuildShownTree();
 }
 
 const QString &MainForm::editorText() const
@@ -346,8 +398,8 @@ QString MainForm::saveFiles(const QString &base)
     // notebook is not copied once more.
     const QString &text = editorText();
     const QString replaced =
-        m_hardSpaceVisible ? NotebookFiles::StoredText(text, m_readOnlyPrefix, true) : QString();
-    const QStringView stored = m_hardSpaceVisible
+        m_navigator->HardSpaceVisible ? NotebookFiles::StoredText(text, m_readOnlyPrefix, true) : QString();
+    const QStringView stored = m_navigator->HardSpaceVisible
                                    ? QStringView(replaced)
                                    : NotebookFiles::WithoutPrefix(text, m_readOnlyPrefix);
     m_cbTopicList.text.clear();
@@ -429,24 +481,8 @@ void MainForm::showEvent(QShowEvent *event)
 
 void MainForm::FormShow()
 {
-    QTreeView *tree = tvCntText();
-    if (tree->model() && tree->model()->rowCount() > 0)
-        tree->setCurrentIndex(tree->model()->index(0, 0));
-
-    // Section 0 at the top of the view; following links takes this over.
-    const QString address = NotebookText::HeaderPrefix.toString() + QLatin1Char('0');
-    for (QTextBlock block = memText()->document()->begin(); block.isValid();
-         block = block.next()) {
-        const QString line = block.text();
-        if (line.startsWith(address)
-            && (line.size() == address.size() || line.at(address.size()) == u' ')) {
-            QTextCursor cursor = memText()->textCursor();
-            cursor.setPosition(block.position());
-            memText()->setTextCursor(cursor);
-            reAnchorView();
-            break;
-        }
-    }
+    tvCntText()->setCurrentIndex(tvCntData().indexAt(0));
+    m_navigator->LinkRun(QStringLiteral(":#") + NotebookText::HeaderPrefix.toString() + u'0', true);
 }
 
 void MainForm::changeEvent(QEvent *event)
@@ -476,7 +512,7 @@ void MainForm::reAnchorView(int endOffset)
 
 void MainForm::SetTitle()
 {
-    // The section title follows the caret once navigation is in place.
+    m_navigator->SetTitle();
 }
 
 void MainForm::sbMenuClick()
@@ -495,7 +531,7 @@ QPoint MainForm::popupPosition() const
 void MainForm::windowStateToggled()
 {
     reAnchorView();
-    m_movedByCommand = true;
+    m_navigator->MovedByCommand = true;
     SetTitle();
 }
 
@@ -531,7 +567,7 @@ void MainForm::mmiFullScreenClick()
     setUpdatesEnabled(true);
     m_frame->refresh();
     reAnchorView(turnOn ? selectionLength : 0);
-    m_movedByCommand = true;
+    m_navigator->MovedByCommand = true;
     SetTitle();
 }
 
@@ -541,7 +577,7 @@ void MainForm::mmiWordWrapClick()
     const bool wrap = editor->lineWrapMode() == QPlainTextEdit::NoWrap;
     editor->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     m_menus->action(QStringLiteral("pmiWordWrap"))->setChecked(wrap);
-    m_movedByCommand = true;
+    m_navigator->MovedByCommand = true;
     SetTitle();
     reAnchorView();
 }

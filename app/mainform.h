@@ -9,12 +9,16 @@
 #include <memory>
 
 class ButtonColumn;
+class ContentModel;
+class ContentTree;
+class ContentTreeView;
+class DesktopOpener;
 class FindPanel;
+class LinkDispatcher;
 class MainMenus;
+class Navigator;
 class QPlainTextEdit;
 class QSplitter;
-class QTreeView;
-class RawNodeTree;
 class TitleBar;
 class TopicPanel;
 class TreeColumn;
@@ -29,9 +33,10 @@ class MainForm : public QWidget
     Q_OBJECT
 
 public:
-    // `dialogs` answers the window's questions and takes its messages; nullptr means
-    // the desktop's own dialogs. It must outlive the window.
-    explicit MainForm(UserDialogs *dialogs = nullptr, QWidget *parent = nullptr);
+    // `dialogs` answers the window's questions and takes its messages, `opener` opens
+    // outside targets; nullptr means the desktop's own. Both must outlive the window.
+    explicit MainForm(UserDialogs *dialogs = nullptr, DesktopOpener *opener = nullptr,
+                      QWidget *parent = nullptr);
     ~MainForm() override;
 
     // Loads base + ".text" and base + ".tree" into the editor and the tree.
@@ -70,8 +75,11 @@ public:
     MainMenus *menus() const { return m_menus; }
     WindowFrame *frame() const { return m_frame; }
     QPlainTextEdit *memText() const;
-    QTreeView *tvCntText() const;
-    RawNodeTree &tvCntData();
+    ContentTreeView *tvCntText() const;
+    ContentModel &tvCntData();
+    ContentTree *browser() const { return m_browser; }
+    Navigator *navigator() const { return m_navigator; }
+    LinkDispatcher *dispatcher() const { return m_dispatcher.get(); }
 
     TMemoEdit &editorState() { return m_editor; }
     const HiddenCombo &cbTopicList() const { return m_cbTopicList; }
@@ -79,7 +87,7 @@ public:
     const TVersion &version() const { return m_version; }
     // The read-only prefix kept in front of the notebook text in the editor.
     const QString &readOnlyPrefix() const { return m_readOnlyPrefix; }
-    int contentCount() const { return m_contentCount; }
+    int contentCount() const;
     // The editor's whole text, '\n' line breaks, hard spaces kept.
     const QString &editorText() const;
 
@@ -90,6 +98,7 @@ protected:
 
 private:
     void buildLayout();
+    void buildNavigation(DesktopOpener *opener);
     void connectCommands();
     void Initialize();
     void writeMissingFiles();
@@ -101,6 +110,7 @@ private:
     void windowStateToggled();
     void reAnchorView(int endOffset = 0);
     void SetTitle();
+    void GoToTopic(const QString &name);
     QWidget *zoomTarget() const;
 
     std::unique_ptr<UserDialogs> m_ownDialogs;
@@ -117,6 +127,9 @@ private:
     FindPanel *m_findPanel = nullptr;
     MainMenus *m_menus = nullptr;
     WindowFrame *m_frame = nullptr;
+    std::unique_ptr<LinkDispatcher> m_dispatcher;
+    ContentTree *m_browser = nullptr;
+    Navigator *m_navigator = nullptr;
 
     TMemoEdit m_editor;
     TVersion m_version;
@@ -127,12 +140,8 @@ private:
     QStringList m_memHist;
     HiddenCombo m_cbTopicList;
     int m_resizeMargin = 4;
-    bool m_protectOn = true;
-    bool m_hardSpaceVisible = false;
-    bool m_movedByCommand = false;
     QString m_histHintPrefix;
     int m_histPos = 0;
-    int m_contentCount = 0;
     // Files that exist but could not be read (a tree file also when read only in part
     // and not kept elsewhere): the window's content did not come from them, so saving
     // must not overwrite them.

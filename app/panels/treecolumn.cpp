@@ -1,9 +1,9 @@
 #include "app/panels/treecolumn.h"
 
-#include <QHeaderView>
+#include "tree/contentmodel.h"
+#include "tree/contenttreeview.h"
+
 #include <QLabel>
-#include <QStandardItemModel>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -11,18 +11,6 @@ namespace {
 constexpr int DesignedWidth = 160;
 constexpr int CaptionBarHeight = 25;
 
-// The caption shown for a node text: the part before its first "|" or ":".
-// The content tree replaces this with the full node decoding.
-QString shownCaption(const QString &nodeText)
-{
-    qsizetype end = nodeText.size();
-    for (QChar stop : {QLatin1Char('|'), QLatin1Char(':')}) {
-        const qsizetype at = nodeText.indexOf(stop);
-        if (at >= 0)
-            end = std::min(end, at);
-    }
-    return nodeText.left(end);
-}
 
 } // namespace
 
@@ -57,12 +45,11 @@ TreeColumn::TreeColumn(QWidget *parent)
     barLayout->addWidget(m_caption);
     layout->addWidget(m_captionBar);
 
-    m_view = new QTreeView(this);
+    m_data = new ContentModel(this);
+    m_data->setObjectName(QStringLiteral("tvCntData"));
+    m_view = new ContentTreeView(this);
     m_view->setObjectName(QStringLiteral("tvCntText"));
     m_view->setFrameShape(QFrame::NoFrame);
-    m_view->header()->hide();
-    m_view->setRootIsDecorated(true);
-    m_view->setUniformRowHeights(true);
     m_view->setStyleSheet(QStringLiteral("QTreeView::item { height: 22px; }"));
     QFont treeFont(QStringLiteral("Arial Narrow"));
     treeFont.setPointSize(11);
@@ -74,8 +61,6 @@ TreeColumn::TreeColumn(QWidget *parent)
     viewPalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                          viewPalette.color(QPalette::Active, QPalette::HighlightedText));
     m_view->setPalette(viewPalette);
-    m_model = new QStandardItemModel(this);
-    m_view->setModel(m_model);
     layout->addWidget(m_view, 1);
 }
 
@@ -84,20 +69,3 @@ QSize TreeColumn::sizeHint() const
     return {DesignedWidth, QWidget::sizeHint().height()};
 }
 
-void TreeColumn::rebuildShownTree()
-{
-    m_model->clear();
-    QList<QStandardItem *> parents; // parents[level] is the last node made at that level
-    for (const TreeFile::Node &node : m_data.nodes()) {
-        auto *item = new QStandardItem(shownCaption(node.text));
-        item->setEditable(false);
-        const int level = std::min<int>(node.level, int(parents.size()));
-        parents.resize(level);
-        if (level == 0)
-            m_model->appendRow(item);
-        else
-            parents.at(level - 1)->appendRow(item);
-        parents.append(item);
-    }
-    m_view->expandToDepth(0);
-}

@@ -1,7 +1,8 @@
 #include "app/panels/buttoncolumn.h"
 #include "app/mainform.h"
 #include "app/mainmenus.h"
-#include "app/rawnodetree.h"
+#include "tree/contentmodel.h"
+#include "tree/contenttreeview.h"
 #include "app/frame/titlebar.h"
 #include "app/panels/topicpanel.h"
 #include "app/panels/treecolumn.h"
@@ -289,7 +290,7 @@ void TestMainForm::lfOnlyFilesLoadAndSaveAsCrLf()
     writeBytes("Notepad.tree", "A:#x\n\tB\n");
     start();
     QCOMPARE(storedEditorText(), headerPrefix + "0 A\nline\n\nlast\n");
-    QCOMPARE(m_form->tvCntData().count(), 2);
+    QCOMPARE(m_form->tvCntData().nodeCount(), 2);
 
     m_form->mmiSaveClick();
     QCOMPARE(readBytes("Notepad.text"), headerPrefix.toUtf8() + "0 A\r\nline\r\n\r\nlast\r\n");
@@ -418,7 +419,7 @@ void TestMainForm::badTreeFileIsKeptSafe()
     writeBytes("Notepad.text", "text\r\n");
     writeBytes("Notepad.tree", tree);
     start();
-    QCOMPARE(m_form->tvCntData().count(), 1);
+    QCOMPARE(m_form->tvCntData().nodeCount(), 1);
     QCOMPARE(m_form->contentCount(), 1);
     QCOMPARE(m_dialogs.messages.size(), 1);
     QVERIFY(m_dialogs.messages.first().contains("Notepad.tree.bad"));
