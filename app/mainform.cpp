@@ -311,8 +311,12 @@ void MainForm::writeMissingFiles()
         {NotebookFiles::TreeFileName(NotebookBase), &DefaultNotebook::tree},
     };
     for (const auto &[name, bytes] : files) {
-        if (!NotebookFiles::IsFile(name))
-            note(name, AtomicWrite::WriteWholeFile(name, bytes()));
+        if (NotebookFiles::IsFile(name))
+            continue;
+        const QString error = AtomicWrite::WriteWholeFile(name, bytes());
+        note(name, error);
+        if (error.isEmpty() && bytes == &DefaultNotebook::tree)
+            m_treeFromDefaults = true;
     }
     if (!failures.isEmpty())
         m_dialogs->message(this, failures.join(QLatin1Char('\n')));
@@ -475,6 +479,12 @@ void MainForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_shownOnce) {
         m_shownOnce = true;
+        // The tree file cannot say which nodes are open; the built-in tree opens its
+        // main branches when it is first shown.
+        if (m_treeFromDefaults) {
+            for (const int node : DefaultNotebook::expandedNodes())
+                tvCntText()->expand(tvCntData().indexAt(node));
+        }
         FormShow();
     }
 }

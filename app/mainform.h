@@ -148,4 +148,6 @@ private:
     QString m_protectedTextFile;
     QString m_protectedTreeFile;
     bool m_shownOnce = false;
+    bool m_treeFromDefaults = false; // "Notepad.tree" was written from the built-in tree
+
 };
