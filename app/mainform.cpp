@@ -1,21 +1,22 @@
 #include "app/mainform.h"
 
-#include "app/panels/buttoncolumn.h"
 #include "app/frame/framegeometry.h"
-#include "app/mainmenus.h"
-#include "storage/notebookfiles.h"
 #include "app/frame/roundedstrip.h"
 #include "app/frame/titlebar.h"
+#include "app/frame/windowframe.h"
+#include "app/mainmenus.h"
+#include "app/panels/buttoncolumn.h"
+#include "app/panels/panellook.h"
 #include "app/panels/topicpanel.h"
 #include "app/panels/treecolumn.h"
 #include "app/uitexts.h"
 #include "app/userdialogs.h"
-#include "app/frame/windowframe.h"
 #include "editing/findpanel.h"
 #include "navigation/navigator.h"
 #include "storage/atomicwrite.h"
 #include "storage/defaultnotebook.h"
 #include "storage/editortext.h"
+#include "storage/notebookfiles.h"
 #include "storage/textfile.h"
 #include "text/notebooktext.h"
 #include "tree/contenttree.h"
@@ -55,17 +56,8 @@ constexpr int SplitterWidth = 5;
 constexpr int PopupOffsetX = 8;
 constexpr int PopupOffsetY = 32;
 
-const QColor Silver(192, 192, 192);
 const QColor Grey(128, 128, 128);
 const QColor BottomShapeColour(195, 195, 195);
-
-void fill(QWidget *widget, const QColor &colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::Window, colour);
-    widget->setPalette(pal);
-}
 
 } // namespace
 
@@ -79,7 +71,7 @@ MainForm::MainForm(UserDialogs *dialogs, DesktopOpener *opener, QWidget *parent)
     }
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(UiText::ApplicationTitle());
-    fill(this, Grey);
+    PanelLook::Fill(this, Grey);
     buildLayout();
     buildNavigation(opener);
     m_menus = new MainMenus(this);
@@ -182,13 +174,13 @@ void MainForm::buildLayout()
     setWindowIcon(icon);
     bodyLayout->addWidget(m_titleBar);
 
-    auto *topShape = new RoundedStrip(Silver, m_body);
+    auto *topShape = new RoundedStrip(PanelLook::Silver, m_body);
     topShape->setObjectName(QStringLiteral("pnlTopShape"));
     bodyLayout->addWidget(topShape);
 
     m_main = new QWidget(m_body);
     m_main->setObjectName(QStringLiteral("pnlMain"));
-    fill(m_main, Qt::black);
+    PanelLook::Fill(m_main, Qt::black);
     auto *mainLayout = new QHBoxLayout(m_main);
     mainLayout->setContentsMargins(2, 0, 2, 0);
     mainLayout->setSpacing(0);

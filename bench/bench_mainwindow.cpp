@@ -5,9 +5,9 @@
 #include "notebookgenerator.h"
 
 #include "app/mainform.h"
-#include "storage/memoedit.h"
 #include "storage/atomicwrite.h"
 #include "storage/defaultnotebook.h"
+#include "storage/memoedit.h"
 #include "storage/textfile.h"
 
 #include <QApplication>

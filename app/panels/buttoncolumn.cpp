@@ -1,5 +1,6 @@
 #include "app/panels/buttoncolumn.h"
 
+#include "app/panels/panellook.h"
 #include "app/uitexts.h"
 
 #include <QPainter>
@@ -55,10 +56,7 @@ QIcon glyphIcon(Glyph glyph)
 ButtonColumn::ButtonColumn(const QString &suffix, QWidget *parent)
     : QWidget(parent)
 {
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(192, 192, 192));
-    setPalette(pal);
+    PanelLook::Fill(this, PanelLook::Silver);
     setFixedWidth(30);
 
     m_menu = addButton(QStringLiteral("sbMenu") + suffix, 0);

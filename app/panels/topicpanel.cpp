@@ -1,6 +1,7 @@
 #include "app/panels/topicpanel.h"
 
 #include "app/frame/framegeometry.h"
+#include "app/panels/panellook.h"
 #include "editing/findpanel.h"
 
 #include <QFrame>
@@ -12,7 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int TitleRowHeight = 25;
+constexpr int TitleRowHeight = PanelLook::CaptionBarHeight;
 constexpr int HistoryPanelWidth = 50;
 constexpr int HistoryButtonWidth = 23;
 constexpr int HintTop = -20;
@@ -33,25 +34,14 @@ TopicPanel::TopicPanel(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("pnlTopic"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    PanelLook::Fill(this, Qt::white);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
     m_titleRow = new QWidget(this);
-    m_titleRow->setObjectName(QStringLiteral("pnlTopicTitle"));
-    m_titleRow->setFixedHeight(TitleRowHeight);
-    m_titleRow->setAutoFillBackground(true);
-    QPalette rowPalette = m_titleRow->palette();
-    rowPalette.setColor(QPalette::Window, QColor(220, 220, 220));
-    m_titleRow->setPalette(rowPalette);
-    m_titleLayout = new QHBoxLayout(m_titleRow);
-    m_titleLayout->setContentsMargins(0, 0, 0, 0);
-    m_titleLayout->setSpacing(0);
+    m_titleLayout = PanelLook::MakeCaptionBar(m_titleRow, QStringLiteral("pnlTopicTitle"));
 
     auto *history = new QWidget(m_titleRow);
     history->setObjectName(QStringLiteral("pnlHist"));

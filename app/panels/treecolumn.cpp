@@ -1,5 +1,6 @@
 #include "app/panels/treecolumn.h"
 
+#include "app/panels/panellook.h"
 #include "tree/contentmodel.h"
 #include "tree/contenttreeview.h"
 
@@ -9,8 +10,6 @@
 namespace {
 
 constexpr int DesignedWidth = 160;
-constexpr int CaptionBarHeight = 25;
-
 
 } // namespace
 
@@ -18,23 +17,15 @@ TreeColumn::TreeColumn(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("pnlLCnt"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    PanelLook::Fill(this, Qt::white);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
 
     m_captionBar = new QWidget(this);
-    m_captionBar->setObjectName(QStringLiteral("pnlCntTitle"));
-    m_captionBar->setFixedHeight(CaptionBarHeight);
-    m_captionBar->setAutoFillBackground(true);
-    QPalette barPalette = m_captionBar->palette();
-    barPalette.setColor(QPalette::Window, QColor(220, 220, 220));
-    m_captionBar->setPalette(barPalette);
-    auto *barLayout = new QHBoxLayout(m_captionBar);
+    QHBoxLayout *barLayout =
+        PanelLook::MakeCaptionBar(m_captionBar, QStringLiteral("pnlCntTitle"));
     barLayout->setContentsMargins(6, 0, 0, 0);
     m_caption = new QLabel(m_captionBar);
     m_caption->setObjectName(QStringLiteral("lblCnt"));

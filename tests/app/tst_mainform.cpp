@@ -1,17 +1,18 @@
-#include "app/panels/buttoncolumn.h"
+#include "app/frame/titlebar.h"
+#include "app/frame/windowframe.h"
 #include "app/mainform.h"
 #include "app/mainmenus.h"
-#include "tree/contentmodel.h"
-#include "tree/contenttreeview.h"
-#include "app/frame/titlebar.h"
+#include "app/panels/buttoncolumn.h"
 #include "app/panels/topicpanel.h"
 #include "app/panels/treecolumn.h"
-#include "app/frame/windowframe.h"
 #include "editing/findpanel.h"
 #include "storage/defaultnotebook.h"
 #include "storage/editortext.h"
 #include "storage/textfile.h"
 #include "storage/treefile.h"
+#include "tree/contentmodel.h"
+#include "tree/contenttreeview.h"
+
 #include "scripteddialogs.h"
 
 #include <QAction>
