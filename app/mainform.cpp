@@ -13,7 +13,7 @@
 #include "app/userdialogs.h"
 #include "editing/findpanel.h"
 #include "navigation/navigator.h"
-#include "storage/atomicwrite.h"
+#include "storage/wholefile.h"
 #include "storage/defaultnotebook.h"
 #include "storage/editortext.h"
 #include "storage/notebookfiles.h"
@@ -305,7 +305,7 @@ void MainForm::writeMissingFiles()
     for (const auto &[name, bytes] : files) {
         if (NotebookFiles::IsFile(name))
             continue;
-        const QString error = AtomicWrite::WriteWholeFile(name, bytes());
+        const QString error = WholeFile::WriteWholeFile(name, bytes());
         note(name, error);
         if (error.isEmpty() && bytes == &DefaultNotebook::tree)
             m_treeFromDefaults = true;

@@ -5,7 +5,7 @@
 #include "notebookgenerator.h"
 
 #include "app/mainform.h"
-#include "storage/atomicwrite.h"
+#include "storage/wholefile.h"
 #include "storage/defaultnotebook.h"
 #include "storage/memoedit.h"
 #include "storage/textfile.h"
@@ -44,7 +44,7 @@ void compare(const char *caseName, Case &&runCase, const char *floorName, Floor 
 
 void put(const QString &path, const QByteArray &bytes)
 {
-    const QString error = AtomicWrite::WriteWholeFile(path, bytes);
+    const QString error = WholeFile::WriteWholeFile(path, bytes);
     if (!error.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(error));
 }

@@ -3,7 +3,7 @@
 #include "benchharness.h"
 #include "notebookgenerator.h"
 
-#include "storage/atomicwrite.h"
+#include "storage/wholefile.h"
 #include "storage/textfile.h"
 #include "storage/treefile.h"
 
@@ -44,7 +44,7 @@ void compare(const QByteArray &caseName, Case &&runCase, const char *floorName, 
 
 void put(const QString &path, const QByteArray &bytes)
 {
-    const QString error = AtomicWrite::WriteWholeFile(path, bytes);
+    const QString error = WholeFile::WriteWholeFile(path, bytes);
     if (!error.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(error));
 }
@@ -68,7 +68,7 @@ void benchText(const QTemporaryDir &dir, int megabytes)
         "WriteTextFile " + size,
         [&] { bench::keep(TextFile::WriteTextFile(copy, editorText)); },
         "toUtf8 + WriteWholeFile",
-        [&] { bench::keep(AtomicWrite::WriteWholeFile(copy, editorText.toUtf8())); });
+        [&] { bench::keep(WholeFile::WriteWholeFile(copy, editorText.toUtf8())); });
 }
 
 void benchTree(const QTemporaryDir &dir, int nodes)
@@ -92,7 +92,7 @@ void benchTree(const QTemporaryDir &dir, int nodes)
         "WriteTreeFile " + size,
         [&] { bench::keep(TreeFile::WriteTreeFile(copy, tree)); },
         "WriteWholeFile of the same bytes",
-        [&] { bench::keep(AtomicWrite::WriteWholeFile(copy, bytes)); });
+        [&] { bench::keep(WholeFile::WriteWholeFile(copy, bytes)); });
 }
 
 } // namespace

@@ -1,10 +1,7 @@
 #include "storage/textfile.h"
 
-#include "storage/atomicwrite.h"
+#include "storage/wholefile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -164,11 +161,6 @@ QByteArray declaredEncoding(QByteArrayView bytes)
     return rest.first(end).toByteArray();
 }
 
-QString readFailure(const QString &fileName, const QString &cause)
-{
-    return QStringLiteral("Cannot read the file \"%1\": %2")
-        .arg(QDir::toNativeSeparators(fileName), cause);
-}
 
 ReadResult decoded(QString &&text, const QString &encoding)
 {
@@ -271,34 +263,21 @@ ReadResult DecodeText(QByteArrayView bytes)
 
 ReadResult ReadTextFile(const QString &fileName)
 {
+    const WholeFile::ReadResult file = WholeFile::ReadWholeFile(fileName);
     ReadResult result;
-    const QFileInfo info(fileName);
-    if (!info.exists() || info.isDir()) {
+    result.exists = file.exists;
+    if (!file.exists)
         result.encoding = MissingEncoding;
-        return result;
-    }
-    result.exists = true;
-    // A pipe or device would not end, or not be the same twice.
-    if (!info.isFile()) {
-        result.error = readFailure(fileName, QStringLiteral("not a regular file"));
-        return result;
-    }
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = readFailure(fileName, file.errorString());
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = readFailure(fileName, file.errorString());
-        return result;
-    }
-    return DecodeText(bytes);
+    else if (!file.error.isEmpty())
+        result.error = file.error;
+    else
+        result = DecodeText(file.bytes);
+    return result;
 }
 
 QString WriteTextFile(const QString &fileName, QStringView editorText)
 {
-    return AtomicWrite::WriteWholeFile(fileName, encodeForFile(editorText));
+    return WholeFile::WriteWholeFile(fileName, encodeForFile(editorText));
 }
 
 } // namespace TextFile

@@ -1,11 +1,8 @@
 #include "storage/treefile.h"
 
-#include "storage/atomicwrite.h"
+#include "storage/wholefile.h"
 #include "storage/textfile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -32,12 +29,6 @@ QString tooDeep(int line)
                           "deeper than the line before it; the tree was read up to the "
                           "line before it.")
         .arg(line);
-}
-
-QString readFailure(const QString &fileName, const QString &cause)
-{
-    return QStringLiteral("Cannot read the file \"%1\": %2")
-        .arg(QDir::toNativeSeparators(fileName), cause);
 }
 
 } // namespace
@@ -74,26 +65,14 @@ ReadResult ParseTree(QByteArrayView bytes)
 
 ReadResult ReadTreeFile(const QString &fileName)
 {
+    const WholeFile::ReadResult file = WholeFile::ReadWholeFile(fileName);
     ReadResult result;
-    const QFileInfo info(fileName);
-    if (!info.exists() || info.isDir())
-        return result;
-    result.exists = true;
-    if (!info.isFile()) {
-        result.error = readFailure(fileName, QStringLiteral("not a regular file"));
+    result.exists = file.exists;
+    if (!file.exists || !file.error.isEmpty()) {
+        result.error = file.error;
         return result;
     }
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = readFailure(fileName, file.errorString());
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = readFailure(fileName, file.errorString());
-        return result;
-    }
-    return ParseTree(bytes);
+    return ParseTree(file.bytes);
 }
 
 QByteArray SerializeTree(const QList<Node> &nodes)
@@ -132,7 +111,7 @@ QByteArray SerializeTree(const QList<Node> &nodes)
 
 QString WriteTreeFile(const QString &fileName, const QList<Node> &nodes)
 {
-    return AtomicWrite::WriteWholeFile(fileName, SerializeTree(nodes));
+    return WholeFile::WriteWholeFile(fileName, SerializeTree(nodes));
 }
 
 } // namespace TreeFile

@@ -1,11 +1,11 @@
-#include "storage/atomicwrite.h"
+#include "storage/wholefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-using AtomicWrite::WriteWholeFile;
+using WholeFile::WriteWholeFile;
 
 namespace {
 
@@ -26,7 +26,7 @@ void put(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-class TestAtomicWrite : public QObject
+class TestWholeFile : public QObject
 {
     Q_OBJECT
 
@@ -37,7 +37,7 @@ private slots:
     void failureKeepsOldFile();
 };
 
-void TestAtomicWrite::replacesWholeContent_data()
+void TestWholeFile::replacesWholeContent_data()
 {
     QTest::addColumn<QByteArray>("old");
     QTest::addColumn<QByteArray>("bytes");
@@ -48,7 +48,7 @@ void TestAtomicWrite::replacesWholeContent_data()
     QTest::newRow("binary bytes") << QByteArray("old") << QByteArray("\0\xFF\r", 3);
 }
 
-void TestAtomicWrite::replacesWholeContent()
+void TestWholeFile::replacesWholeContent()
 {
     QFETCH(QByteArray, old);
     QFETCH(QByteArray, bytes);
@@ -63,7 +63,7 @@ void TestAtomicWrite::replacesWholeContent()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Notepad.text"});
 }
 
-void TestAtomicWrite::failureKeepsOldFile_data()
+void TestWholeFile::failureKeepsOldFile_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("oldFile");
@@ -76,7 +76,7 @@ void TestAtomicWrite::failureKeepsOldFile_data()
     QTest::newRow("target is a directory") << "sub" << QString();
 }
 
-void TestAtomicWrite::failureKeepsOldFile()
+void TestWholeFile::failureKeepsOldFile()
 {
     QFETCH(QString, name);
     QFETCH(QString, oldFile);
@@ -97,5 +97,5 @@ void TestAtomicWrite::failureKeepsOldFile()
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
 }
 
-QTEST_GUILESS_MAIN(TestAtomicWrite)
-#include "tst_atomicwrite.moc"
+QTEST_GUILESS_MAIN(TestWholeFile)
+#include "tst_wholefile.moc"
