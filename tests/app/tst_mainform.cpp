@@ -27,27 +27,21 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "tests/testfiles.h"
 #include <QToolButton>
 #include <QTreeView>
 
 #include <memory>
 
+using TestFiles::readBytes;
+using TestFiles::writeBytes;
+
 namespace {
 
 const QString headerPrefix = QStringLiteral(u"\u00A7\u00A0\u00A0\u00A0");
 
-QByteArray readBytes(const QString &name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
-void writeBytes(const QString &name, const QByteArray &bytes)
-{
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QByteArray crlfUtf8(QString text)
 {

@@ -7,13 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/testfiles.h"
+
+using TestFiles::writeBytes;
+
 namespace {
-void writeBytes(const QString &name, const QByteArray &bytes)
-{
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 const QString topicText = QString::fromUtf8("intro\n"
                                             "[Pozn\xC3\xA1mky] a header\n"

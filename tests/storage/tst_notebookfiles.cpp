@@ -5,24 +5,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/testfiles.h"
+
 using namespace NotebookFiles;
+
+using TestFiles::readBytes;
+using TestFiles::writeBytes;
 
 namespace {
 const QString prefix = QStringLiteral(u"\u00A7\u00A0\u00A0\u00A0");
 const QString visiblePrefix = QStringLiteral(u"\u00A7\u2017\u2017\u2017");
 
-QByteArray readBytes(const QString &name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
-void writeBytes(const QString &name, const QByteArray &bytes)
-{
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 } // namespace
 
 class TestNotebookFiles : public QObject

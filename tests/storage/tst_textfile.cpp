@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/testfiles.h"
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -29,13 +31,6 @@ QString text(const char16_t (&s)[N])
     return QString(reinterpret_cast<const QChar *>(s), N - 1);
 }
 
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
 
 } // namespace
 
@@ -257,10 +252,7 @@ void TestTextFile::readTextFile()
     SetSystemCodePageForTesting("windows-1250");
     QTemporaryDir dir;
     const QString path = dir.filePath("Notepad.text");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    TestFiles::writeBytes(path, bytes);
 
     const ReadResult result = ReadTextFile(path);
     QVERIFY(result.exists);
@@ -322,7 +314,7 @@ void TestTextFile::writeTextFile()
     QTemporaryDir dir;
     const QString path = dir.filePath("Notepad.text");
     QCOMPARE(WriteTextFile(path, editorText), QString());
-    QCOMPARE(contentOf(path), bytes);
+    QCOMPARE(TestFiles::readBytes(path), bytes);
 
     // What was written reads back as the editor's lines.
     const ReadResult back = ReadTextFile(path);

@@ -5,24 +5,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/testfiles.h"
+
 using WholeFile::WriteWholeFile;
 
 namespace {
 
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
 
-void put(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 } // namespace
 
@@ -56,10 +45,10 @@ void TestWholeFile::replacesWholeContent()
     QTemporaryDir dir;
     const QString path = dir.filePath("Notepad.text");
     if (!old.isEmpty())
-        put(path, old);
+        TestFiles::writeBytes(path, old);
 
     QCOMPARE(WriteWholeFile(path, bytes), QString());
-    QCOMPARE(contentOf(path), bytes);
+    QCOMPARE(TestFiles::readBytes(path), bytes);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Notepad.text"});
 }
 
@@ -85,7 +74,7 @@ void TestWholeFile::failureKeepsOldFile()
     QVERIFY(QDir(dir.path()).mkdir("sub"));
     const QByteArray old("old content\r\n");
     if (!oldFile.isEmpty())
-        put(dir.filePath(oldFile), old);
+        TestFiles::writeBytes(dir.filePath(oldFile), old);
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
 
     const QString error = WriteWholeFile(dir.filePath(name), "new content that is longer\r\n");
@@ -93,7 +82,7 @@ void TestWholeFile::failureKeepsOldFile()
     QVERIFY(!error.isEmpty());
     QVERIFY2(error.contains(QDir::toNativeSeparators(dir.filePath(name))), qPrintable(error));
     if (!oldFile.isEmpty())
-        QCOMPARE(contentOf(dir.filePath(oldFile)), old);
+        QCOMPARE(TestFiles::readBytes(dir.filePath(oldFile)), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
 }
 
