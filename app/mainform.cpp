@@ -43,6 +43,7 @@ namespace {
 const QString NotebookBase = QStringLiteral("Notepad");
 const QString BackUpBase = QStringLiteral("Notepad_BackUp");
 const QString IconFile = QStringLiteral("Notepad.bmp");
+const QString ReadMeFile = QStringLiteral("ReadMe.txt");
 
 constexpr int DesignedWidth = 800;
 constexpr int DesignedHeight = 450;
@@ -301,6 +302,8 @@ void MainForm::writeMissingFiles()
         {IconFile, &DefaultNotebook::icon},
         {NotebookFiles::TextFileName(NotebookBase), &DefaultNotebook::text},
         {NotebookFiles::TreeFileName(NotebookBase), &DefaultNotebook::tree},
+        // The short description of the program the new-item dialog carries.
+        {ReadMeFile, &DefaultNotebook::readMe},
     };
     for (const auto &[name, bytes] : files) {
         if (NotebookFiles::IsFile(name))

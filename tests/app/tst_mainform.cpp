@@ -160,6 +160,7 @@ void TestMainForm::firstStartWritesBuiltInNotebook()
     QCOMPARE(readBytes("Notepad.tree"), DefaultNotebook::tree());
     QCOMPARE(readBytes("Notepad.bmp"), DefaultNotebook::icon());
     QCOMPARE(QImage("Notepad.bmp").size(), QSize(48, 48));
+    QCOMPARE(readBytes("ReadMe.txt"), DefaultNotebook::readMe());
     QVERIFY(m_dialogs.messages.isEmpty());
 
     verifyPrefixOnce();
@@ -180,14 +181,16 @@ void TestMainForm::startWithFilesPresentWritesNothing()
     writeBytes("Notepad.text", text);
     writeBytes("Notepad.tree", tree);
     writeBytes("Notepad.bmp", "not really a picture");
+    writeBytes("ReadMe.txt", "my own notes");
     const QDateTime written = QFileInfo("Notepad.text").lastModified();
 
     start();
     QCOMPARE(readBytes("Notepad.text"), text);
     QCOMPARE(readBytes("Notepad.tree"), tree);
     QCOMPARE(readBytes("Notepad.bmp"), QByteArray("not really a picture"));
+    QCOMPARE(readBytes("ReadMe.txt"), QByteArray("my own notes"));
     QCOMPARE(QFileInfo("Notepad.text").lastModified(), written);
-    QCOMPARE(QDir().entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(), 3);
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).size(), 4);
     QCOMPARE(storedEditorText(), headerPrefix + "0 Mine\nbody\n");
     QCOMPARE(m_form->tvCntData().nodes().size(), 1);
 }
