@@ -101,13 +101,12 @@ int main(int argc, char *argv[])
         std::printf("find next selected the wrong place\n");
         return 1;
     }
-    const double nextFloorMs = bench::fastestMs(Runs, [&] {
-        bench::keep(QStringView(text).indexOf(word, caret + 1, Qt::CaseInsensitive));
-    });
+    // A find next is measured against the frame it has to fit in: the search itself over a
+    // few thousand characters is next to nothing, the scrolling and repaint are the work.
+    constexpr double FrameMs = 1000.0 / 60;
     const QByteArray nextName = "FindInMemo, find next (" + QByteArray::number(expected - caret)
                                 + " chars on)";
-    bench::report(nextName.constData(), nextMs, "QStringView::indexOf, insensitive", nextFloorMs);
-    std::printf("find next target: under 16 ms\n");
+    bench::report(nextName.constData(), nextMs, "one frame at 60 Hz", FrameMs);
 
     // After typing a letter the kept editor text takes in the change before the search;
     // beside it the whole copy of the document that this saves.
