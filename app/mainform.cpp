@@ -233,6 +233,25 @@ void MainForm::connectCommands()
     on("mmiZoomOut", &MainForm::mmiZoomOutClick);
     on("mmiZoomDefault", &MainForm::mmiZoomDefaultClick);
 
+    // The go-to commands: section, and whether from the start of the text.
+    const struct
+    {
+        const char *action;
+        const char *identifier;
+        bool fromStart;
+    } goTo[] = {
+        {"mmiContent", "1", true},         {"mmiNotes", "2", true},
+        {"mmiNotesNext", "2", false},      {"mmiHowDoneIt", "3", true},
+        {"mmiHowDoneItNext", "3", false},  {"mmiShowHelp", "F1", true},
+        {"mmiShowHelpNext", "F1", false},  {"mmiAbout", "0", false},
+    };
+    for (const auto &command : goTo) {
+        const QString identifier = QLatin1String(command.identifier);
+        const bool fromStart = command.fromStart;
+        connect(m_menus->action(QLatin1String(command.action)), &QAction::triggered, this,
+                [this, identifier, fromStart] { m_navigator->GoToSection(identifier, fromStart); });
+    }
+
     connect(m_menus->action(QStringLiteral("mmiFind")), &QAction::triggered, m_findPanel,
             &FindPanel::find);
     connect(m_menus->action(QStringLiteral("mmiFindNext")), &QAction::triggered, m_findPanel,

@@ -59,6 +59,13 @@ void Navigator::LinkRun(const QString &link, bool addToHistory)
     SetTitle();
 }
 
+void Navigator::GoToSection(const QString &identifier, bool fromStart)
+{
+    if (fromStart)
+        m_memText->moveCursor(QTextCursor::Start);
+    LinkRun(QStringLiteral(":#") + NotebookText::HeaderPrefix.toString() + identifier, true);
+}
+
 void Navigator::SetTitle()
 {
     const QStringView prefix = CurrentSection::HeaderPrefixFor(HardSpaceVisible);

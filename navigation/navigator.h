@@ -22,6 +22,12 @@ public:
     // Follows `link`; with `addToHistory` the place reached is recorded.
     void LinkRun(const QString &link, bool addToHistory);
 
+    // Goes to the section `identifier`: from the start of the text (the first such
+    // section) or, with `fromStart` false, to the next one after the caret. An address
+    // also matches longer identifiers that begin with it, so repeating the latter visits
+    // "2", "2.1", "2.4.1"... in text order and starts again from the top.
+    void GoToSection(const QString &identifier, bool fromStart);
+
     // Derives the current section from the caret: title, colour, read-only state; a
     // move by the user (not by a command) is recorded in the history.
     void SetTitle();

@@ -79,6 +79,7 @@ private slots:
     void deleteButtonAndSave();
     void ctrlClickWritesContentsLine();
     void findFromTreeAndFindNext();
+    void goToCommands();
 
 private:
     void clickNode(int absoluteIndex, Qt::KeyboardModifiers modifiers = {});
@@ -220,6 +221,29 @@ void TestMainNavigation::findFromTreeAndFindNext()
     QTest::keyClick(m_form->tvCntText(), Qt::Key_F3);
     QVERIFY(m_form->memText()->textCursor().position() > first);
     QCOMPARE(m_form->memText()->textCursor().selectedText().toLower(), QStringLiteral("kontakt"));
+}
+
+void TestMainNavigation::goToCommands()
+{
+    QWidget *editor = m_form->memText();
+    QTest::keyClick(editor, Qt::Key_F1, Qt::AltModifier);
+    QCOMPARE(caretLine(), prefix + "1 Obsah");
+    QCOMPARE(m_form->pnlTopic()->lblNoteTitle()->text(), QStringLiteral("Obsah"));
+
+    // The "next" variant visits every section that begins with "2", then starts over.
+    QStringList visited;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(editor, Qt::Key_F2, Qt::ShiftModifier | Qt::AltModifier);
+        visited << caretLine();
+    }
+    QCOMPARE(visited, QStringList({prefix + "2 Poznámky", prefix + "2.1 Kontakty",
+                                   prefix + "2 Poznámky"}));
+
+    QTest::keyClick(editor, Qt::Key_F1);
+    QCOMPARE(caretLine(), prefix + "F1 Manuál");
+    QVERIFY(m_form->memText()->isReadOnly());
+    QTest::keyClick(editor, Qt::Key_F1, Qt::ControlModifier);
+    QCOMPARE(caretLine(), prefix + "0 O programe");
 }
 
 QTEST_MAIN(TestMainNavigation)
