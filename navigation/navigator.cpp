@@ -5,6 +5,7 @@
 #include "text/textutils.h"
 #include "tree/linkdispatcher.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -33,6 +34,27 @@ Navigator::Navigator(QPlainTextEdit *memText, QLabel *lblNoteTitle, LinkDispatch
     , m_title(lblNoteTitle)
     , m_dispatcher(dispatcher)
 {
+    m_memText->installEventFilter(this);
+    m_memText->viewport()->installEventFilter(this);
+}
+
+bool Navigator::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_memText->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // The press moves the caret after this filter; read the section once it has.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                MovedByCommand = false;
+                SetTitle();
+            },
+            Qt::QueuedConnection);
+    } else if (watched == m_memText && event->type() == QEvent::KeyRelease) {
+        // A move with Alt held (the history keys) counts as a command.
+        MovedByCommand = static_cast<QKeyEvent *>(event)->modifiers() & Qt::AltModifier;
+        SetTitle();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void Navigator::setHistoryRecorder(std::function<void()> addToHist)

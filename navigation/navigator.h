@@ -11,6 +11,7 @@ class QPlainTextEdit;
 
 // Follows links inside the notebook and keeps the current section up to date: the
 // section title in the title bar, its colour, and whether the editor is read-only.
+// The section follows the caret also when the user moves it, by mouse or keyboard.
 class Navigator : public QObject
 {
     Q_OBJECT
@@ -40,6 +41,9 @@ public:
     bool HardSpaceVisible = false;
     // The line SetTitle looked at last: the current section's header when one was found.
     QString LastExaminedLine;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void addToHistory();

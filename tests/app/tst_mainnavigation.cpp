@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -80,6 +81,7 @@ private slots:
     void ctrlClickWritesContentsLine();
     void findFromTreeAndFindNext();
     void goToCommands();
+    void sectionFollowsCaret();
 
 private:
     void clickNode(int absoluteIndex, Qt::KeyboardModifiers modifiers = {});
@@ -244,6 +246,28 @@ void TestMainNavigation::goToCommands()
     QVERIFY(m_form->memText()->isReadOnly());
     QTest::keyClick(editor, Qt::Key_F1, Qt::ControlModifier);
     QCOMPARE(caretLine(), prefix + "0 O programe");
+}
+
+void TestMainNavigation::sectionFollowsCaret()
+{
+    // From section 0 (read-only) down into section 1 by keyboard: editable again.
+    QPlainTextEdit *editor = m_form->memText();
+    editor->setFocus();
+    while (!caretLine().startsWith(prefix + "1"))
+        QTest::keyClick(editor, Qt::Key_Down);
+    QTest::keyClick(editor, Qt::Key_Down);
+    QCOMPARE(m_form->pnlTopic()->lblNoteTitle()->text(), QStringLiteral("Obsah"));
+    QVERIFY(!editor->isReadOnly());
+
+    // A click into the manual's text makes it read-only and names it.
+    const QTextBlock manual = editor->document()->lastBlock().previous();
+    QCOMPARE(manual.text(), QStringLiteral("Pomoc."));
+    editor->verticalScrollBar()->setValue(editor->verticalScrollBar()->maximum());
+    QTextCursor at(manual);
+    const QPoint point = editor->cursorRect(at).center();
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, point);
+    QTRY_COMPARE(m_form->pnlTopic()->lblNoteTitle()->text(), QStringLiteral("Manuál"));
+    QVERIFY(editor->isReadOnly());
 }
 
 QTEST_MAIN(TestMainNavigation)
