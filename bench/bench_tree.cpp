@@ -1,10 +1,12 @@
 // The navigation tree with 20,000 nodes: loading, expanding everything and a drop,
-// each beside the same work done by Qt's stock item model under the same view.
+// each beside the same work done by Qt's stock item model under a plain tree view.
 #include "benchharness.h"
 #include "notebookgenerator.h"
 
+#include "app/panels/treecolumn.h"
 #include "storage/treefile.h"
 #include "tree/contentmodel.h"
+#include "tree/contenttreeview.h"
 #include "tree/link.h"
 
 #include <QApplication>
@@ -44,12 +46,13 @@ int main(int argc, char *argv[])
         captions << LinkCodec::ParseLink(node.text).Caption;
     std::printf("tree of %lld nodes\n", qlonglong(nodes.size()));
 
-    ContentModel content;
-    QTreeView contentView;
-    contentView.setUniformRowHeights(true);
+    // The window's own tree column: its view with the window's look, over the model.
+    TreeColumn column;
+    ContentModel &content = *column.tvCntData();
+    ContentTreeView &contentView = *column.tvCntText();
     contentView.setModel(&content);
-    contentView.resize(200, 600);
-    contentView.show();
+    column.resize(200, 600);
+    column.show();
 
     QStandardItemModel standard;
     QTreeView standardView;
