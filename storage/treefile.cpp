@@ -3,7 +3,6 @@
 #include "storage/wholefile.h"
 #include "storage/textfile.h"
 
-#include <QStringEncoder>
 
 #include <algorithm>
 
@@ -21,6 +20,41 @@ bool isIndent(QChar c)
 bool isLineBreak(QChar c)
 {
     return c == u'\r' || c == u'\n';
+}
+
+// Appends `text` as UTF-8 with its line breaks as spaces, so that it stays one line.
+// A surrogate without its partner becomes U+FFFD.
+char *appendUtf8Line(char *out, QStringView text)
+{
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    while (p < end) {
+        char32_t c = *p++;
+        if (c < 0x80) {
+            *out++ = (c == u'\r' || c == u'\n') ? ' ' : char(c);
+            continue;
+        }
+        if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (QChar::isSurrogate(c)) {
+            if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
+                c = QChar::surrogateToUcs4(char16_t(c), *p++);
+                *out++ = char(0xF0 | (c >> 18));
+                *out++ = char(0x80 | ((c >> 12) & 0x3F));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+                continue;
+            }
+            c = QChar::ReplacementCharacter;
+        }
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    }
+    return out;
 }
 
 QString tooDeep(int line)
@@ -77,12 +111,12 @@ ReadResult ReadTreeFile(const QString &fileName)
 
 QByteArray SerializeTree(const QList<Node> &nodes)
 {
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    // Room for the worst case: three bytes a UTF-16 unit, the indentation and CR LF.
     qsizetype capacity = 0;
     int previousLevel = -1;
     for (const Node &node : nodes) {
         previousLevel = qBound(0, node.level, previousLevel + 1);
-        capacity += previousLevel + encoder.requiredSpace(node.text.size()) + 2;
+        capacity += previousLevel + 3 * node.text.size() + 2;
     }
     QByteArray file(capacity, Qt::Uninitialized);
     char *out = file.data();
@@ -95,13 +129,7 @@ QByteArray SerializeTree(const QList<Node> &nodes)
         QStringView text = node.text;
         while (!text.isEmpty() && (isIndent(text.front()) || isLineBreak(text.front())))
             text = text.sliced(1);
-        if (text.contains(u'\r') || text.contains(u'\n')) {
-            QString oneLine = text.toString();
-            oneLine.replace(u'\r', u' ').replace(u'\n', u' ');
-            out = encoder.appendToBuffer(out, oneLine);
-        } else {
-            out = encoder.appendToBuffer(out, text);
-        }
+        out = appendUtf8Line(out, text);
         *out++ = '\r';
         *out++ = '\n';
     }

@@ -143,6 +143,10 @@ void TestTreeFile::serializeTree_data()
                                            << bytes("a  b c d\r\n");
     QTest::newRow("leading blanks in a text") << QStringList{"0|a", "0| \t\nb c"}
                                               << bytes("a\r\nb c\r\n");
+    QTest::newRow("outside the basic plane") << QStringList{"0|" + QString::fromUcs4(U"\U0001D400")}
+                                             << bytes("\xF0\x9D\x90\x80\r\n");
+    QTest::newRow("lone surrogate") << QStringList{"0|" + QString(QChar(0xD800)) + "x"}
+                                    << bytes("\xEF\xBF\xBDx\r\n");
 }
 
 void TestTreeFile::serializeTree()
