@@ -1,6 +1,7 @@
 #include "navigation/navigator.h"
 
 #include "navigation/currentsection.h"
+#include "storage/editortext.h"
 #include "text/notebooktext.h"
 #include "text/textutils.h"
 #include "tree/linkdispatcher.h"
@@ -91,15 +92,24 @@ void Navigator::GoToSection(const QString &identifier, bool fromStart)
 void Navigator::SetTitle()
 {
     const QStringView prefix = CurrentSection::HeaderPrefixFor(HardSpaceVisible);
+    // Runs on every key release: lines are tested in the kept copy of the editor's
+    // text, so walking up a long section copies no line.
+    const QStringView text = EditorText::of(m_memText->document()).text();
     QTextBlock block = m_memText->textCursor().block();
+    qsizetype position = block.position(); // followed by lengths: no lookup per line
     bool found = false;
-    for (; block.isValid(); block = block.previous()) {
-        LastExaminedLine = block.text();
-        if (LastExaminedLine.startsWith(prefix)) {
+    while (true) {
+        if (text.mid(position).startsWith(prefix)) {
             found = true;
             break;
         }
+        const QTextBlock above = block.previous();
+        if (!above.isValid())
+            break; // no header above: the first line stands for it
+        block = above;
+        position -= block.length();
     }
+    LastExaminedLine = block.text();
 
     if (found) {
         // Entering another section puts the protection back on.
