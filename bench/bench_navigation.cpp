@@ -53,6 +53,31 @@ int main(int argc, char *argv[])
         TextFile::DecodeText(NotebookGenerator::text(10 * NotebookGenerator::OneMB, 3)).text;
     measure("SetTitle at the end, 10 MB notebook", notebook);
 
+    // A letter typed near the start of a 50 MB notebook: the kept copy of the text takes
+    // in the change before the section is read.
+    {
+        const QString large = TextFile::DecodeText(
+                                  NotebookGenerator::text(50 * NotebookGenerator::OneMB, 3))
+                                  .text;
+        QPlainTextEdit editor;
+        QLabel title;
+        LinkDispatcher dispatcher(&editor);
+        Navigator navigator(&editor, &title, &dispatcher);
+        editor.setPlainText(large);
+        QTextCursor cursor(editor.document()->findBlockByNumber(3));
+        editor.setTextCursor(cursor);
+        navigator.SetTitle();
+        const double typed = bench::fastestMs(Runs, [&] {
+            editor.textCursor().insertText(QStringLiteral("x"));
+            navigator.SetTitle();
+        });
+        const double floor = bench::fastestMs(Runs, [&] {
+            editor.textCursor().insertText(QStringLiteral("x"));
+        });
+        bench::report("letter typed + SetTitle, 50 MB, near the start", typed,
+                      "the same letter typed", floor);
+    }
+
     // The same amount of text with no header line: the whole text is walked.
     QString plain = notebook;
     plain.replace(QChar(0x00A7), QLatin1Char('S'));

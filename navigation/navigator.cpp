@@ -92,14 +92,26 @@ void Navigator::GoToSection(const QString &identifier, bool fromStart)
 void Navigator::SetTitle()
 {
     const QStringView prefix = CurrentSection::HeaderPrefixFor(HardSpaceVisible);
-    // Runs on every key release: lines are tested in the kept copy of the editor's
-    // text, so walking up a long section copies no line.
-    const QStringView text = EditorText::of(m_memText->document()).text();
+    // This runs on every key release. Lines are tested in the kept copy of the editor's
+    // text, which copies no line; but right after an edit that copy must first take the
+    // change in, which moves a large notebook in memory. So a short walk up after an edit
+    // reads the few lines themselves, and only a long one brings the copy up to date.
+    constexpr int ShortWalk = 1000;
+    EditorText &kept = EditorText::of(m_memText->document());
+    const QString *text = kept.isCurrent() ? &kept.text() : nullptr;
+    const auto isHeader = [&](const QTextBlock &block, qsizetype position) {
+        if (text)
+            return QStringView(*text).mid(position).startsWith(prefix);
+        return block.text().startsWith(prefix);
+    };
+
     QTextBlock block = m_memText->textCursor().block();
     qsizetype position = block.position(); // followed by lengths: no lookup per line
     bool found = false;
-    while (true) {
-        if (text.mid(position).startsWith(prefix)) {
+    for (int walked = 0;; ++walked) {
+        if (!text && walked == ShortWalk)
+            text = &kept.text();
+        if (isHeader(block, position)) {
             found = true;
             break;
         }

@@ -27,6 +27,9 @@ public:
 
     const QString &text() const;
 
+    // True when text() can answer without reading from the document first.
+    bool isCurrent() const { return !m_stale && !m_dirty; }
+
 private:
     void noteChange(int position, int removed, int added);
     void noteChanged();
