@@ -1,11 +1,11 @@
 #include "storage/notebookfiles.h"
 
 #include "storage/textfile.h"
+#include "storage/wholefile.h"
 #include "text/notebooktext.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace NotebookFiles {
 
@@ -68,55 +68,18 @@ QString KeepTreeFile(const QString &treeName, QString *error)
     return kept;
 }
 
-namespace {
-
-// The bytes a file held before a save, to put back when the save cannot finish.
-struct Previous
-{
-    bool existed = false;
-    QByteArray bytes;
-};
-
-bool readPrevious(const QString &name, Previous *previous, QString *error)
-{
-    if (!QFileInfo::exists(name))
-        return true;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    previous->existed = true;
-    previous->bytes = file.readAll();
-    return true;
-}
-
-QString restore(const QString &name, const Previous &previous)
-{
-    if (!previous.existed)
-        return QFile::remove(name) ? QString() : QStringLiteral("remove failed");
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(previous.bytes) != previous.bytes.size()
-        || !file.commit()) {
-        return file.errorString();
-    }
-    return {};
-}
-
-} // namespace
-
 SaveResult SavePair(const QString &textName, QStringView storedText,
                     const QString &treeName, const QList<TreeFile::Node> &nodes,
                     bool writeTree)
 {
     // The tree file is small: it goes first, and its previous bytes are kept in memory
     // so a failed text write can put it back.
-    Previous previousTree;
+    WholeFile::ReadResult previousTree;
     if (writeTree) {
-        QString error;
-        if (QFileInfo(treeName).isFile() && !readPrevious(treeName, &previousTree, &error))
-            return {treeName, error};
-        error = TreeFile::WriteTreeFile(treeName, nodes);
+        previousTree = WholeFile::ReadWholeFile(treeName);
+        if (!previousTree.error.isEmpty())
+            return {treeName, previousTree.error};
+        const QString error = TreeFile::WriteTreeFile(treeName, nodes);
         if (!error.isEmpty())
             return {treeName, error};
     }
@@ -124,7 +87,12 @@ SaveResult SavePair(const QString &textName, QStringView storedText,
     if (textError.isEmpty())
         return {};
     if (writeTree) {
-        const QString restoreError = restore(treeName, previousTree);
+        // Put the tree file back as it was: its old bytes, or no file at all.
+        QString restoreError;
+        if (!previousTree.exists)
+            restoreError = QFile::remove(treeName) ? QString() : QStringLiteral("remove failed");
+        else
+            restoreError = WholeFile::WriteWholeFile(treeName, previousTree.bytes);
         if (!restoreError.isEmpty())
             return {textName, textError + QStringLiteral("; ") + treeName + QStringLiteral(": ")
                                   + restoreError};
