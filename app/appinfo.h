@@ -38,10 +38,4 @@ inline TVersion Version()
             QStringLiteral("Tarn hypertext notebooks")};
 }
 
-// Extensions the link dispatcher treats as pictures.
-inline QString ImageExtensions()
-{
-    return QStringLiteral(".bmp.cur.gif.icns.ico.jfif.jpeg.jpg.pbm.pgm.png.ppm.tif.tiff.xpm");
-}
-
 } // namespace AppInfo

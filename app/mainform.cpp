@@ -285,7 +285,6 @@ void MainForm::Initialize()
     m_editor.CurrentTopic.Edited = false;
     m_editor.CurrentTopic.EditCount = 0;
 
-    m_imageExtensions = AppInfo::ImageExtensions();
     m_navigator->ProtectOn = true;
     m_histHintPrefix = UiText::HistHintPrefix();
     m_navigator->HardSpaceVisible = false;

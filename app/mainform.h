@@ -133,7 +133,6 @@ private:
 
     TMemoEdit m_editor;
     TVersion m_version;
-    QString m_imageExtensions;
     QStringList m_memReadOnly;
     QString m_readOnlyPrefix;
     QString m_memTopic;

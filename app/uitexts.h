@@ -53,22 +53,24 @@ inline QString StayOpen() { return QStringLiteral(u"Zostať v programe"); }
 inline QString CloseAnyway() { return QStringLiteral(u"Zavrieť bez uloženia"); }
 inline QString SaveFailedCaption() { return QStringLiteral(u"Uloženie zlyhalo"); }
 
-// %1 file name, %2 line number (from 1), %3 name the intact file was kept under.
-inline QString TreeReadError()
+// What a partly read tree file leaves. %1 file name, %2 line number (from 1).
+inline QString TreeReadPartly()
 {
     return QStringLiteral(u"Súbor %1 sa nedá celý načítať: riadok %2 je odsadený "
                           u"o viac ako jednu úroveň.\nNavigačný strom obsahuje len "
-                          u"položky pred týmto riadkom.\nPôvodný súbor je uschovaný "
-                          u"ako %3.");
+                          u"položky pred týmto riadkom.\n");
+}
+// %1 file name, %2 line number (from 1), %3 name the intact file was kept under.
+inline QString TreeReadError()
+{
+    return TreeReadPartly() + QStringLiteral(u"Pôvodný súbor je uschovaný ako %3.");
 }
 // %1 file name, %2 line number (from 1), %3 the reason the copy failed.
 inline QString TreeReadErrorNotKept()
 {
-    return QStringLiteral(u"Súbor %1 sa nedá celý načítať: riadok %2 je odsadený "
-                          u"o viac ako jednu úroveň.\nNavigačný strom obsahuje len "
-                          u"položky pred týmto riadkom.\nKópiu pôvodného súboru sa "
-                          u"nepodarilo vytvoriť (%3), preto sa navigačný strom do "
-                          u"neho nezapíše.");
+    return TreeReadPartly()
+        + QStringLiteral(u"Kópiu pôvodného súboru sa nepodarilo vytvoriť (%3), preto sa "
+                         u"navigačný strom do neho nezapíše.");
 }
 // %1 file name.
 inline QString TreeNotWritten()
@@ -76,8 +78,6 @@ inline QString TreeNotWritten()
     return QStringLiteral(u"Navigačný strom sa nezapísal do súboru %1, lebo bol načítaný "
                           u"len čiastočne a pôvodný súbor nie je uschovaný.");
 }
-// %1 file name, %2 the reason.
-inline QString ReadFailed() { return QStringLiteral(u"Súbor %1 sa nedá čítať: %2"); }
 // %1 file name, %2 the reason.
 inline QString ReadFailedNotOverwritten()
 {
