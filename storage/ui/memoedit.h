@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/standins.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +47,12 @@ struct TMemoEdit
     int Changes = 0;
     // Why the last load failed.
     QString LastError;
+    // After a load that had to guess how to read the file: what was guessed and where
+    // the original bytes were kept, for the user; "" otherwise.
+    QString LoadNotice;
+    // The characters of the loaded text that stand in the editor for others (see
+    // StandIns): the text to store is EditorStandIns.fromEditor() of the editor's text.
+    StandIns EditorStandIns;
 
     // Reads text file `name` into the editor, behind `prefix`, unless it is the file
     // already shown.
