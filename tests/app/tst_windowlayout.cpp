@@ -22,18 +22,21 @@
 
 namespace {
 
-void sendMouse(QWidget *widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+// Sends a mouse event at screen position `global` to `widget`, which holds the mouse.
+void sendMouse(QWidget *widget, QEvent::Type type, QPoint global, Qt::MouseButton button,
                Qt::MouseButtons buttons)
 {
-    QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QMouseEvent event(type, widget->mapFromGlobal(global), global, button, buttons,
+                      Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 
-// Drags the splitter's handle by `dx` pixels with the left button, as a user does.
+// Drags the splitter's handle by `dx` pixels with the left button, as a user does: the
+// mouse moves over the screen while the handle may move under it.
 void dragHandle(QSplitter *splitter, int dx)
 {
     QWidget *handle = splitter->handle(1);
-    const QPoint grip(handle->width() / 2, handle->height() / 2);
+    const QPoint grip = handle->mapToGlobal(QPoint(handle->width() / 2, handle->height() / 2));
     sendMouse(handle, QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
     for (int step = 1; step <= 4; ++step) {
         sendMouse(handle, QEvent::MouseMove, grip + QPoint(dx * step / 4, 0), Qt::NoButton,
@@ -126,12 +129,16 @@ void TestWindowLayout::draggedSplitterKeepsTextAreaUsable()
     dragHandle(splitter, 60);
     QTRY_COMPARE(m_form->pnlLCnt()->width(), before + 60);
     verifyColumnsSideBySide();
+    if (QTest::currentTestFailed())
+        return;
 
     // Dragged until the text area is narrower than 400: the tree gives way to the
     // window width less 481, and the layout stays whole.
     dragHandle(splitter, 400);
     QTRY_COMPARE(m_form->pnlLCnt()->width(), 800 - 481);
     verifyColumnsSideBySide();
+    if (QTest::currentTestFailed())
+        return;
     QTest::qWait(50);
     QCOMPARE(m_form->pnlLCnt()->width(), 800 - 481);
 
@@ -141,6 +148,8 @@ void TestWindowLayout::draggedSplitterKeepsTextAreaUsable()
     m_form->resize(800, 450);
     QTRY_COMPARE(m_form->pnlLCnt()->width(), 800 - 481);
     verifyColumnsSideBySide();
+    if (QTest::currentTestFailed())
+        return;
 }
 
 void TestWindowLayout::narrowestWindowHidesNavigationUntilWider()
@@ -151,15 +160,21 @@ void TestWindowLayout::narrowestWindowHidesNavigationUntilWider()
     m_form->resize(480, 450);
     QTRY_COMPARE(m_form->pnlLCnt()->width(), 0);
     verifyColumnsSideBySide();
+    if (QTest::currentTestFailed())
+        return;
 
     // A little wider: the tree comes back as far as the text area allows.
     m_form->resize(560, 450);
     QTRY_COMPARE(m_form->pnlLCnt()->width(), 560 - 481);
     verifyColumnsSideBySide();
+    if (QTest::currentTestFailed())
+        return;
 
     m_form->resize(900, 450);
     QTRY_COMPARE(m_form->pnlLCnt()->width(), designed);
     verifyColumnsSideBySide();
+    if (QTest::currentTestFailed())
+        return;
 }
 
 void TestWindowLayout::zoomedTreeRowsFollowFont()
