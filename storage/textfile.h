@@ -47,6 +47,9 @@ struct ReadResult
     QString encoding;
     // Set when the file exists but could not be read; keep what you had then.
     QString error;
+    // True when the bytes are exactly what WriteTextFile writes for `text`: UTF-8
+    // without a mark, every line ended by CR LF. (False says only that it is not known.)
+    bool canonical = false;
 };
 
 // Decodes the whole content of a text file into editor form (`exists` is true).
@@ -54,6 +57,11 @@ ReadResult DecodeText(QByteArrayView bytes);
 
 // Reads and decodes `fileName`.
 ReadResult ReadTextFile(const QString &fileName);
+
+// The file form of `editorText`: UTF-8 without a byte-order mark, each line break
+// ('\n', and also a CR LF pair or a lone CR should one be there) as CR LF, a surrogate
+// without its partner as U+FFFD.
+QByteArray EncodeText(QStringView editorText);
 
 // Writes `editorText` as UTF-8 without a byte-order mark, each line break ('\n', and
 // also a CR LF pair or a lone CR should one be there) as CR LF. Returns "" on success,
