@@ -70,7 +70,7 @@ QString KeepTreeFile(const QString &treeName, QString *error)
 
 SaveResult SavePair(const QString &textName, QStringView storedText,
                     const QString &treeName, const QList<TreeFile::Node> &nodes,
-                    bool writeTree)
+                    bool writeTree, bool writeText)
 {
     // The tree file is small: it goes first, and its previous bytes are kept in memory
     // so a failed text write can put it back.
@@ -79,10 +79,16 @@ SaveResult SavePair(const QString &textName, QStringView storedText,
         previousTree = WholeFile::ReadWholeFile(treeName);
         if (!previousTree.error.isEmpty())
             return {treeName, previousTree.error};
-        const QString error = TreeFile::WriteTreeFile(treeName, nodes);
-        if (!error.isEmpty())
-            return {treeName, error};
+        const QByteArray tree = TreeFile::SerializeTree(nodes);
+        writeTree = !previousTree.exists || previousTree.bytes != tree;
+        if (writeTree) {
+            const QString error = WholeFile::WriteWholeFile(treeName, tree);
+            if (!error.isEmpty())
+                return {treeName, error};
+        }
     }
+    if (!writeText)
+        return {};
     const QString textError = TextFile::WriteTextFile(textName, storedText);
     if (textError.isEmpty())
         return {};
