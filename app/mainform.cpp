@@ -11,17 +11,17 @@
 #include "app/panels/treecolumn.h"
 #include "app/uitexts.h"
 #include "app/userdialogs.h"
-#include "editing/findpanel.h"
-#include "navigation/navigator.h"
+#include "editing/ui/findpanel.h"
+#include "navigation/ui/navigator.h"
 #include "storage/wholefile.h"
 #include "storage/defaultnotebook.h"
-#include "storage/editortext.h"
+#include "storage/ui/editortext.h"
 #include "storage/notebookfiles.h"
 #include "storage/textfile.h"
 #include "text/notebooktext.h"
-#include "tree/contenttree.h"
-#include "tree/contenttreeview.h"
-#include "tree/linkdispatcher.h"
+#include "tree/ui/contenttree.h"
+#include "tree/ui/contenttreeview.h"
+#include "tree/ui/linkdispatcher.h"
 
 #include <QAction>
 #include <QApplication>
