@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -421,7 +422,10 @@ void TestTextFile::writeTextFile()
 
     // What was written reads back as the editor's lines.
     const ReadResult back = ReadTextFile(path);
-    QString expected = editorText;
+    // (A surrogate without its partner comes back as U+FFFD, as Qt's encoder has it.)
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QString expected = decoder(encoder(editorText));
     expected.replace("\r\n", "\n").replace('\r', '\n');
     if (!expected.isEmpty() && !expected.endsWith('\n'))
         expected.append('\n');
