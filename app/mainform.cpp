@@ -6,6 +6,7 @@
 #include "app/frame/windowframe.h"
 #include "app/mainmenus.h"
 #include "app/panels/buttoncolumn.h"
+#include "app/panels/navigationsplitter.h"
 #include "app/panels/panellook.h"
 #include "app/panels/topicpanel.h"
 #include "app/panels/treecolumn.h"
@@ -32,7 +33,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QSplitter>
 #include <QTextDocument>
 #include <QTextBlock>
 #include <QToolButton>
@@ -53,7 +53,6 @@ constexpr int BodyRight = 6;
 constexpr int BodyBottom = 6;
 constexpr int ButtonColumnWidth = 30;
 constexpr int NarrowButtonColumnWidth = 8;
-constexpr int SplitterWidth = 5;
 constexpr int PopupOffsetX = 8;
 constexpr int PopupOffsetY = 32;
 
@@ -189,17 +188,9 @@ void MainForm::buildLayout()
     m_leftButtons->setObjectName(QStringLiteral("pnlCntBttn"));
     mainLayout->addWidget(m_leftButtons);
 
-    m_splitter = new QSplitter(Qt::Horizontal, m_main);
-    m_splitter->setObjectName(QStringLiteral("spltLeft"));
-    m_splitter->setHandleWidth(SplitterWidth);
-    m_splitter->setChildrenCollapsible(false);
-    m_splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: silver; }"));
-    m_treeColumn = new TreeColumn(m_splitter);
-    m_topicPanel = new TopicPanel(m_splitter);
-    m_splitter->addWidget(m_treeColumn);
-    m_splitter->addWidget(m_topicPanel);
-    m_splitter->setStretchFactor(0, 0);
-    m_splitter->setStretchFactor(1, 1);
+    m_treeColumn = new TreeColumn;
+    m_topicPanel = new TopicPanel;
+    m_splitter = new NavigationSplitter(m_treeColumn, m_topicPanel, m_main);
     mainLayout->addWidget(m_splitter, 1);
 
     m_rightButtons = new ButtonColumn(QStringLiteral("1"), m_main);
@@ -650,14 +641,6 @@ void MainForm::mmiZoomDefaultClick()
 
 void MainForm::pnlTopicResize()
 {
-    if (m_treeColumn->isVisible()) {
-        const int navigation =
-            FrameGeometry::NavigationWidthFor(m_topicPanel->width(), width());
-        if (navigation >= 0) {
-            const QList<int> sizes = m_splitter->sizes();
-            const int total = sizes.value(0) + sizes.value(1);
-            m_splitter->setSizes({navigation, std::max(0, total - navigation)});
-        }
-    }
+    // The splitter narrows the navigation panel itself, once its layout is done.
     reAnchorView();
 }
