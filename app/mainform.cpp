@@ -388,23 +388,28 @@ QString MainForm::saveFiles(const QString &base)
     if (textName == m_protectedTextFile)
         return UiText::TextNotWritten().arg(textName);
     const bool writeTree = treeName != m_protectedTreeFile;
+    const bool hardSpaces = m_navigator->HardSpaceVisible;
+    // A text file that already holds what would be written is left alone, and the
+    // editor's text is not even read for it.
+    const bool writeText = !m_editor.IsStored(textName, hardSpaces);
     // Without shown hard spaces the stored text is a view of the editor's text: a large
     // notebook is not copied once more.
-    const QString &text = editorText();
+    static const QString nothing;
+    const QString &text = writeText ? editorText() : nothing;
     const QString replaced =
-        m_navigator->HardSpaceVisible ? NotebookFiles::StoredText(text, m_readOnlyPrefix, true) : QString();
-    QStringView stored = m_navigator->HardSpaceVisible
-                             ? QStringView(replaced)
-                             : NotebookFiles::WithoutPrefix(text, m_readOnlyPrefix);
+        hardSpaces ? NotebookFiles::StoredText(text, m_readOnlyPrefix, true) : QString();
+    QStringView stored =
+        hardSpaces ? QStringView(replaced) : NotebookFiles::WithoutPrefix(text, m_readOnlyPrefix);
     const QString restored = m_editor.EditorStandIns.active()
                                  ? m_editor.EditorStandIns.fromEditor(stored) : QString();
     if (m_editor.EditorStandIns.active())
         stored = restored;
     m_cbTopicList.text.clear();
-    const NotebookFiles::SaveResult result =
-        NotebookFiles::SavePair(textName, stored, treeName, tvCntData().nodes(), writeTree);
+    const NotebookFiles::SaveResult result = NotebookFiles::SavePair(
+        textName, stored, treeName, tvCntData().nodes(), writeTree, writeText);
     if (!result.ok())
         return UiText::SaveFailed().arg(result.failedFile, result.error);
+    m_editor.NoteStored(textName, hardSpaces);
     if (base == NotebookBase)
         m_editor.Modified = false;
     if (!writeTree)
