@@ -312,6 +312,9 @@ void TestMainForm::saveWritesOnlyWhatDiffers()
     }
     start();
     showActive();
+    // A code page or a spaced tree is told of at the load (and kept aside); the save
+    // itself has nothing to say.
+    m_dialogs.messages.clear();
 
     if (action == "type") {
         QTest::keyClick(m_form->memText(), Qt::Key_End, Qt::ControlModifier);
