@@ -19,6 +19,7 @@ class MainMenus;
 class Navigator;
 class QPlainTextEdit;
 class QSplitter;
+class RecoveryCopy;
 class TitleBar;
 class TopicPanel;
 class TreeColumn;
@@ -48,6 +49,12 @@ public:
     void NoteList();
     // A yes/no question: 6 for "Áno", 7 for "Nie".
     int Ask(const QString &caption, const QString &message);
+
+    // The session ends without the window being closed (a signal, the display lost, the
+    // desktop logging out): saves as the close does, asking nothing; if the save fails,
+    // the recovery copy keeps the changes.
+    void endSession();
+    RecoveryCopy *recoveryCopy() const { return m_recovery; }
 
     void mmiReloadClick();
     void mmiLoadBackUpClick();
@@ -103,6 +110,7 @@ private:
     void Initialize();
     void writeMissingFiles();
     void LoadContent(const QString &fileName);
+    void restoreRecoveryCopy();
     QString saveFiles(const QString &base);
     void FormShow();
     void FormActivate();
@@ -130,6 +138,7 @@ private:
     std::unique_ptr<LinkDispatcher> m_dispatcher;
     ContentTree *m_browser = nullptr;
     Navigator *m_navigator = nullptr;
+    RecoveryCopy *m_recovery = nullptr;
 
     TMemoEdit m_editor;
     TVersion m_version;

@@ -35,13 +35,14 @@ Navigator::Navigator(QPlainTextEdit *memText, QLabel *lblNoteTitle, LinkDispatch
     , m_title(lblNoteTitle)
     , m_dispatcher(dispatcher)
 {
+    m_viewport = m_memText->viewport();
     m_memText->installEventFilter(this);
-    m_memText->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 bool Navigator::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_memText->viewport() && event->type() == QEvent::MouseButtonPress) {
+    if (watched == m_viewport && event->type() == QEvent::MouseButtonPress) {
         // The press moves the caret after this filter; read the section once it has.
         QMetaObject::invokeMethod(
             this,

@@ -49,6 +49,9 @@ private:
     void addToHistory();
 
     QPlainTextEdit *m_memText = nullptr;
+    // The editor's viewport, known from the start: while the editor is being destroyed
+    // its viewport still sends events here, and the editor may no longer be asked.
+    QObject *m_viewport = nullptr;
     QLabel *m_title = nullptr;
     LinkDispatcher *m_dispatcher = nullptr;
     std::function<void()> m_addToHist;
