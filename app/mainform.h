@@ -16,6 +16,7 @@ class DesktopOpener;
 class FindPanel;
 class LinkDispatcher;
 class MainMenus;
+class NotebookGuard;
 class Navigator;
 class QPlainTextEdit;
 class QSplitter;
@@ -100,10 +101,13 @@ private:
     void buildLayout();
     void buildNavigation(DesktopOpener *opener);
     void connectCommands();
+    void buildGuard();
     void Initialize();
     void writeMissingFiles();
     void LoadContent(const QString &fileName);
     QString saveFiles(const QString &base);
+    void notebookSynced();
+    void reloadNotebook();
     void FormShow();
     void FormActivate();
     void pnlTopicResize();
@@ -130,6 +134,7 @@ private:
     std::unique_ptr<LinkDispatcher> m_dispatcher;
     ContentTree *m_browser = nullptr;
     Navigator *m_navigator = nullptr;
+    NotebookGuard *m_guard = nullptr;
 
     TMemoEdit m_editor;
     TVersion m_version;

@@ -131,8 +131,8 @@ void Navigator::SetTitle()
             m_title->setText(title);
         }
         const CurrentSection::Look look = CurrentSection::Describe(LastExaminedLine, ProtectOn);
-        m_memText->setReadOnly(look.readOnly);
-        if (look.readOnly) {
+        m_memText->setReadOnly(look.readOnly || NotebookReadOnly);
+        if (m_memText->isReadOnly()) {
             // Read-only still lets the caret move and text be selected and copied.
             m_memText->setTextInteractionFlags(Qt::TextSelectableByMouse
                                                | Qt::TextSelectableByKeyboard);
