@@ -152,7 +152,11 @@ void MainForm::buildGuard()
     hooks.ask = [this](const QString &caption, const QString &text) { return Ask(caption, text); };
     hooks.message = [this](const QString &text) { m_dialogs->message(this, text); };
     m_guard = new NotebookGuard(NotebookBase, std::move(hooks), this);
-    m_navigator->NotebookReadOnly = !m_guard->acquire();
+    if (!m_guard->acquire()) {
+        m_navigator->NotebookReadOnly = true;
+        m_titleBar->setTitle(UiText::ReadOnlyTitle());
+        setWindowTitle(UiText::ReadOnlyTitle());
+    }
 }
 
 void MainForm::notebookSynced()

@@ -64,7 +64,7 @@ QString NotSavedAfterChange()
 
 QString PairNames(const QString &base)
 {
-    return NotebookFiles::TextFileName(base) + QStringLiteral(", ")
+    return NotebookFiles::TextFileName(base) + QStringLiteral(" a ")
            + NotebookFiles::TreeFileName(base);
 }
 

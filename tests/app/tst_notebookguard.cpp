@@ -89,6 +89,8 @@ void TestNotebookGuard::secondWindowIsReadOnly()
     auto second = startWindow(&secondDialogs);
     QCOMPARE(secondDialogs.messages.size(), 1);
     QVERIFY(secondDialogs.messages.first().contains(QDir::toNativeSeparators(m_dir->path())));
+    QCOMPARE(second->windowTitle(), QStringLiteral(u"Tarn - Notepad (len na čítanie)"));
+    QCOMPARE(first->windowTitle(), QStringLiteral("Tarn - Notepad"));
 
     // Typing does nothing in the second window, and it writes no notebook file.
     const QString shown = second->editorText();
