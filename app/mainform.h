@@ -135,6 +135,7 @@ private:
     ContentTree *m_browser = nullptr;
     Navigator *m_navigator = nullptr;
     NotebookGuard *m_guard = nullptr;
+    int m_syncedRevision = 0; // the document's revision when the notebook was last synced
 
     TMemoEdit m_editor;
     TVersion m_version;

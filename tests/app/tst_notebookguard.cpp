@@ -162,15 +162,17 @@ void TestNotebookGuard::changeOnDisk_data()
     QTest::addColumn<QString>("changedFile");
     QTest::addColumn<bool>("edits");
     QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("backedUp"); // the edits were saved as the back-up only
 
     const int yes = UserDialogs::AnswerYes;
     const int no = UserDialogs::AnswerNo;
-    QTest::newRow("text, no edits, reload") << "Notepad.text" << false << yes;
-    QTest::newRow("text, no edits, keep the window's") << "Notepad.text" << false << no;
-    QTest::newRow("text, edits, reload") << "Notepad.text" << true << yes;
-    QTest::newRow("text, edits, keep the edits") << "Notepad.text" << true << no;
-    QTest::newRow("tree, edits, reload") << "Notepad.tree" << true << yes;
-    QTest::newRow("tree, no edits, dialog closed") << "Notepad.tree" << false << 0;
+    QTest::newRow("text, no edits, reload") << "Notepad.text" << false << yes << false;
+    QTest::newRow("text, no edits, keep the window's") << "Notepad.text" << false << no << false;
+    QTest::newRow("text, edits, reload") << "Notepad.text" << true << yes << false;
+    QTest::newRow("text, edits, keep the edits") << "Notepad.text" << true << no << false;
+    QTest::newRow("text, edits in the back-up, reload") << "Notepad.text" << true << yes << true;
+    QTest::newRow("tree, edits, reload") << "Notepad.tree" << true << yes << false;
+    QTest::newRow("tree, no edits, dialog closed") << "Notepad.tree" << false << 0 << false;
 }
 
 void TestNotebookGuard::changeOnDisk()
@@ -184,6 +186,9 @@ void TestNotebookGuard::changeOnDisk()
     const QByteArray windowText = DefaultNotebook::text() + (edits ? "typed" : "");
     if (edits)
         typeAtEnd(window.get(), QStringLiteral("typed"));
+    QFETCH(bool, backedUp);
+    if (backedUp)
+        QVERIFY(window->NotebookSave(QStringLiteral("Notepad_BackUp")));
     const QByteArray originalTree = readBytes("Notepad.tree");
 
     // Another program rewrites one file while the window is open.
