@@ -206,15 +206,16 @@ void TestWindowLayout::treeCaptionsAreReadWhole()
     tree->expandAll();
     QTest::qWait(20);
 
-    // Every caption is shown whole in its column; the tree scrolls sideways to reach it.
+    // Every caption, scrolled into view, is shown whole in its column; the tree scrolls
+    // sideways to reach it.
     bool wider = false;
     for (QModelIndex index = m_form->tvCntData().indexAt(0); index.isValid();
          index = tree->indexBelow(index)) {
+        tree->scrollTo(index);
         const QString caption = index.data().toString();
         const int needed = tree->fontMetrics().horizontalAdvance(caption);
-        const QRect row = tree->visualRect(index);
-        QVERIFY2(row.width() >= needed, qPrintable(caption));
-        wider = wider || row.right() > tree->viewport()->width();
+        QTRY_VERIFY2(tree->visualRect(index).width() >= needed, qPrintable(caption));
+        wider = wider || tree->visualRect(index).right() > tree->viewport()->width();
     }
     QVERIFY2(wider, "the built-in tree has captions wider than the column");
     QTRY_VERIFY(tree->horizontalScrollBar()->maximum() > 0);

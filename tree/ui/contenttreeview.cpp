@@ -46,15 +46,30 @@ ContentTreeView::ContentTreeView(QWidget *parent)
     setCaptionsEditable(false);
     setExpandsOnDoubleClick(true);
     header()->setStretchLastSection(true);
+    // Only the rows in view are measured for the column width, so a large tree costs no
+    // more than a small one.
+    header()->setResizeContentsPrecision(0);
     setItemDelegate(new RowDelegate(this));
+}
+
+void ContentTreeView::fitColumnToCaptions()
+{
+    // Captions are never cut short: the column is at least as wide as the widest caption
+    // in view, and the tree scrolls sideways when that is wider than the view.
+    header()->setMinimumSectionSize(sizeHintForColumn(0));
 }
 
 void ContentTreeView::updateGeometries()
 {
-    // Captions are never cut short: the column is at least as wide as the widest shown
-    // caption, and the tree scrolls sideways when that is wider than the view.
-    header()->setMinimumSectionSize(sizeHintForColumn(0));
+    fitColumnToCaptions();
     QTreeView::updateGeometries();
+}
+
+void ContentTreeView::scrollContentsBy(int dx, int dy)
+{
+    QTreeView::scrollContentsBy(dx, dy);
+    if (dy != 0)
+        fitColumnToCaptions();
 }
 
 void ContentTreeView::setController(ContentTree *controller)
