@@ -101,6 +101,10 @@ bool NotebookGuard::acquire()
 {
     if (m_lock.tryLock(0))
         return true;
+    // A folder where no lock can be made (read-only media) holds no other window's lock
+    // either; the saves say for themselves whether they can write there.
+    if (m_lock.error() != QLockFile::LockFailedError)
+        return true;
     m_readOnly = true;
     m_hooks.message(SecondWindow().arg(QDir::toNativeSeparators(QDir::currentPath())));
     return false;
