@@ -16,9 +16,11 @@
 #include "navigation/ui/navigator.h"
 #include "storage/wholefile.h"
 #include "storage/defaultnotebook.h"
+#include "storage/ui/addressindex.h"
 #include "storage/ui/editortext.h"
 #include "storage/notebookfiles.h"
 #include "storage/recoverycopy.h"
+#include "storage/ui/notebookguard.h"
 #include "storage/textfile.h"
 #include "text/notebooktext.h"
 #include "tree/ui/contenttree.h"
@@ -98,6 +100,7 @@ MainForm::MainForm(UserDialogs *dialogs, DesktopOpener *opener, QWidget *parent)
     m_frame->refresh();
     m_titleBar->setTitle(UiText::ApplicationTitle());
     m_version = AppInfo::Version();
+    buildGuard();
     Initialize();
     m_topicPanel->memText()->setFocus();
 }
@@ -138,6 +141,33 @@ void MainForm::buildNavigation(DesktopOpener *opener)
     hooks.currentSectionText = [this] { return m_cbTopicList.text; };
     hooks.setCurrentLink = [this](const TLink &link) { m_dispatcher->CurrentLink() = link; };
     m_browser = new ContentTree(&tvCntData(), tvCntText(), memText(), hooks, this);
+}
+
+void MainForm::buildGuard()
+{
+    NotebookGuard::Hooks hooks;
+    // A back-up save marks the document unmodified, so edits are counted from the
+    // document's revision at the last load or save of the notebook itself.
+    hooks.hasUnsavedEdits = [this] {
+        return m_editor.Modified || memText()->document()->revision() != m_syncedRevision;
+    };
+    hooks.windowActive = [this] { return isActiveWindow(); };
+    hooks.reload = [this] { reloadNotebook(); };
+    hooks.saveCopy = [this](const QString &base) { return saveFiles(base); };
+    hooks.ask = [this](const QString &caption, const QString &text) { return Ask(caption, text); };
+    hooks.message = [this](const QString &text) { m_dialogs->message(this, text); };
+    m_guard = new NotebookGuard(NotebookBase, std::move(hooks), this);
+    if (!m_guard->acquire()) {
+        m_navigator->NotebookReadOnly = true;
+        m_titleBar->setTitle(UiText::ReadOnlyTitle());
+        setWindowTitle(UiText::ReadOnlyTitle());
+    }
+}
+
+void MainForm::notebookSynced()
+{
+    m_syncedRevision = memText()->document()->revision();
+    m_guard->noteSynced();
 }
 
 void MainForm::GoToTopic(const QString &name)
@@ -302,6 +332,17 @@ void MainForm::Initialize()
                                 + TextFile::DecodeText(DefaultNotebook::text()).text);
         NoteList();
     }
+    // The recovery copy belongs to the window that writes the notebook; a read-only
+    // window keeps its changes its own way at the close.
+    if (!m_guard->readOnly())
+        connectRecoveryCopy();
+
+    m_treeColumn->lblCnt()->setText(UiText::TreeCaption());
+    m_topicPanel->lblNoteTitle()->setToolTip(UiText::HintNoteTitle());
+}
+
+void MainForm::connectRecoveryCopy()
+{
     restoreRecoveryCopy();
     // From here on every change of the text or the tree is kept in the recovery copy
     // until it is saved.
@@ -312,9 +353,6 @@ void MainForm::Initialize()
     connect(&tvCntData(), &QAbstractItemModel::rowsRemoved, m_recovery, treeChanged);
     connect(&tvCntData(), &QAbstractItemModel::rowsMoved, m_recovery, treeChanged);
     connect(&tvCntData(), &QAbstractItemModel::dataChanged, m_recovery, treeChanged);
-
-    m_treeColumn->lblCnt()->setText(UiText::TreeCaption());
-    m_topicPanel->lblNoteTitle()->setToolTip(UiText::HintNoteTitle());
 }
 
 void MainForm::restoreRecoveryCopy()
@@ -397,11 +435,13 @@ void MainForm::NotebookLoad(const QString &base)
     m_browser->ContentCount = tvCntData().nodeCount();
     // What the window shows now came from the files: nothing unsaved to keep. (At
     // start-up an earlier run's copy is looked at before this is wired.)
-    if (m_shownOnce)
+    if (m_shownOnce && !m_guard->readOnly())
         m_recovery->discard();
     m_memHist.clear();
     m_histPos = 0;
     NoteList();
+    if (base == NotebookBase)
+        notebookSynced();
 }
 
 void MainForm::LoadContent(const QString &fileName)
@@ -427,13 +467,16 @@ const QString &MainForm::editorText() const
 
 void MainForm::NoteList()
 {
-    m_cbTopicList.items = NotebookFiles::SectionList(editorText());
+    m_cbTopicList.items = AddressIndex::of(memText()->document())
+                              .linesStartingWith(NotebookText::HeaderPrefix);
 }
 
 QString MainForm::saveFiles(const QString &base)
 {
     const QString textName = NotebookFiles::TextFileName(base);
     const QString treeName = NotebookFiles::TreeFileName(base);
+    if (const QString refused = m_guard->beforeSave(base); !refused.isEmpty())
+        return refused;
     if (textName == m_protectedTextFile)
         return UiText::TextNotWritten().arg(textName);
     const bool writeTree = treeName != m_protectedTreeFile;
@@ -461,7 +504,8 @@ QString MainForm::saveFiles(const QString &base)
     m_editor.NoteStored(textName, hardSpaces);
     if (base == NotebookBase) {
         m_editor.Modified = false;
-        if (writeTree)
+        notebookSynced();
+        if (writeTree && !m_guard->readOnly())
             m_recovery->discard();
     }
     if (!writeTree)
@@ -485,8 +529,12 @@ int MainForm::Ask(const QString &caption, const QString &message)
 
 void MainForm::mmiReloadClick()
 {
-    if (Ask(UiText::ReloadCaption(), UiText::ReloadQuestion()) != UserDialogs::AnswerYes)
-        return;
+    if (Ask(UiText::ReloadCaption(), UiText::ReloadQuestion()) == UserDialogs::AnswerYes)
+        reloadNotebook();
+}
+
+void MainForm::reloadNotebook()
+{
     m_editor.CurrentTopic.Edited = false;
     m_editor.FileName.clear();
     NotebookLoad(NotebookBase);
@@ -516,22 +564,27 @@ void MainForm::mmiBackUpClick()
 
 void MainForm::closeEvent(QCloseEvent *event)
 {
-    // Closing saves without asking; only a failed save asks whether to stay.
-    const QString error = saveFiles(NotebookBase);
+    // Closing saves without asking (a read-only window keeps its changes in a copy); only
+    // a failed save asks whether to stay.
+    const QString error =
+        m_guard->readOnly() ? m_guard->keepUnsavedOnClose() : saveFiles(NotebookBase);
     if (!error.isEmpty()) {
         if (!m_dialogs->closeWithoutSaving(this, error)) {
             event->ignore();
             return;
         }
         // What could not be saved stays in the recovery copy.
-        m_recovery->writeNow();
+        if (!m_guard->readOnly())
+            m_recovery->writeNow();
     }
     event->accept();
 }
 
 void MainForm::endSession()
 {
-    if (!saveFiles(NotebookBase).isEmpty())
+    if (m_guard->readOnly())
+        m_guard->keepUnsavedOnClose();
+    else if (!saveFiles(NotebookBase).isEmpty())
         m_recovery->writeNow();
 }
 
@@ -566,6 +619,7 @@ void MainForm::changeEvent(QEvent *event)
 void MainForm::FormActivate()
 {
     reAnchorView();
+    m_guard->check();
 }
 
 void MainForm::reAnchorView(int endOffset)
