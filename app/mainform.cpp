@@ -12,7 +12,9 @@
 #include "app/uitexts.h"
 #include "app/userdialogs.h"
 #include "editing/findpanel.h"
+#include "navigation/historycontrols.h"
 #include "navigation/navigator.h"
+#include "navigation/texthandlers.h"
 #include "storage/wholefile.h"
 #include "storage/defaultnotebook.h"
 #include "storage/editortext.h"
@@ -136,6 +138,20 @@ void MainForm::buildNavigation(DesktopOpener *opener)
     hooks.currentSectionText = [this] { return m_cbTopicList.text; };
     hooks.setCurrentLink = [this](const TLink &link) { m_dispatcher->CurrentLink() = link; };
     m_browser = new ContentTree(&tvCntData(), tvCntText(), memText(), hooks, this);
+
+    m_historyControls = new HistoryControls(
+        {m_topicPanel->sbHistPrior(), m_topicPanel->sbHistNext(), m_topicPanel->lblNoteTitle(),
+         m_topicPanel->lblHint(), memText(), this},
+        m_navigator, m_dispatcher.get(), this);
+    m_navigator->setHistoryRecorder([this] { m_historyControls->AddToHist(); });
+    m_textHandlers = new TextHandlers({memText(), m_navigator, m_dispatcher.get(), &tvCntData(),
+                                       m_browser, [this] { return m_cbTopicList.text; }},
+                                      this);
+}
+
+const QStringList &MainForm::memHist() const
+{
+    return m_historyControls->history().entries();
 }
 
 void MainForm::GoToTopic(const QString &name)
@@ -252,6 +268,14 @@ void MainForm::connectCommands()
                 [this, identifier, fromStart] { m_navigator->GoToSection(identifier, fromStart); });
     }
 
+    const auto command = [this](const char *name, auto *receiver, auto slot) {
+        connect(m_menus->action(QLatin1String(name)), &QAction::triggered, receiver, slot);
+    };
+    command("mmiRunLink", m_textHandlers, &TextHandlers::mmiRunLinkClick);
+    command("mmiProtect", m_textHandlers, &TextHandlers::switchProtection);
+    command("mmiRenameItem", m_browser, &ContentTree::renameSelected);
+    command("mmiHistPrior", m_historyControls, &HistoryControls::mmiHistPriorClick);
+    command("mmiHistNext", m_historyControls, &HistoryControls::mmiHistNextClick);
     connect(m_menus->action(QStringLiteral("mmiFind")), &QAction::triggered, m_findPanel,
             &FindPanel::find);
     connect(m_menus->action(QStringLiteral("mmiFindNext")), &QAction::triggered, m_findPanel,
@@ -286,7 +310,6 @@ void MainForm::Initialize()
     m_editor.CurrentTopic.EditCount = 0;
 
     m_navigator->ProtectOn = true;
-    m_histHintPrefix = UiText::HistHintPrefix();
     m_navigator->HardSpaceVisible = false;
     m_rightButtons->setFixedWidth(NarrowButtonColumnWidth);
     m_browser->ContentCount = 0;
@@ -357,8 +380,7 @@ void MainForm::NotebookLoad(const QString &base)
     }
     LoadContent(NotebookFiles::TreeFileName(base));
     m_browser->ContentCount = tvCntData().nodeCount();
-    m_memHist.clear();
-    m_histPos = 0;
+    m_historyControls->clear();
     NoteList();
 }
 
@@ -602,7 +624,7 @@ void MainForm::mmiWordWrapClick()
     m_menus->action(QStringLiteral("pmiWordWrap"))->setChecked(wrap);
     m_navigator->MovedByCommand = true;
     SetTitle();
-    reAnchorView();
+    m_historyControls->lblNoteTitleClick();
 }
 
 void MainForm::mmiFontClick()

@@ -14,11 +14,13 @@ class ContentTree;
 class ContentTreeView;
 class DesktopOpener;
 class FindPanel;
+class HistoryControls;
 class LinkDispatcher;
 class MainMenus;
 class Navigator;
 class QPlainTextEdit;
 class QSplitter;
+class TextHandlers;
 class TitleBar;
 class TopicPanel;
 class TreeColumn;
@@ -83,7 +85,8 @@ public:
 
     TMemoEdit &editorState() { return m_editor; }
     const HiddenCombo &cbTopicList() const { return m_cbTopicList; }
-    const QStringList &memHist() const { return m_memHist; }
+    const QStringList &memHist() const;
+    HistoryControls *historyControls() const { return m_historyControls; }
     const TVersion &version() const { return m_version; }
     // The read-only prefix kept in front of the notebook text in the editor.
     const QString &readOnlyPrefix() const { return m_readOnlyPrefix; }
@@ -130,17 +133,16 @@ private:
     std::unique_ptr<LinkDispatcher> m_dispatcher;
     ContentTree *m_browser = nullptr;
     Navigator *m_navigator = nullptr;
+    HistoryControls *m_historyControls = nullptr;
+    TextHandlers *m_textHandlers = nullptr;
 
     TMemoEdit m_editor;
     TVersion m_version;
     QStringList m_memReadOnly;
     QString m_readOnlyPrefix;
     QString m_memTopic;
-    QStringList m_memHist;
     HiddenCombo m_cbTopicList;
     int m_resizeMargin = 4;
-    QString m_histHintPrefix;
-    int m_histPos = 0;
     // Files that exist but could not be read (a tree file also when read only in part
     // and not kept elsewhere): the window's content did not come from them, so saving
     // must not overwrite them.

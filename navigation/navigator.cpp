@@ -36,21 +36,11 @@ Navigator::Navigator(QPlainTextEdit *memText, QLabel *lblNoteTitle, LinkDispatch
     , m_dispatcher(dispatcher)
 {
     m_memText->installEventFilter(this);
-    m_memText->viewport()->installEventFilter(this);
 }
 
 bool Navigator::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_memText->viewport() && event->type() == QEvent::MouseButtonPress) {
-        // The press moves the caret after this filter; read the section once it has.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                MovedByCommand = false;
-                SetTitle();
-            },
-            Qt::QueuedConnection);
-    } else if (watched == m_memText && event->type() == QEvent::KeyRelease) {
+    if (watched == m_memText && event->type() == QEvent::KeyRelease) {
         // A move with Alt held (the history keys) counts as a command.
         MovedByCommand = static_cast<QKeyEvent *>(event)->modifiers() & Qt::AltModifier;
         SetTitle();
@@ -63,7 +53,7 @@ void Navigator::setHistoryRecorder(std::function<void()> addToHist)
     m_addToHist = std::move(addToHist);
 }
 
-void Navigator::addToHistory()
+void Navigator::AddToHist()
 {
     if (m_addToHist)
         m_addToHist();
@@ -77,7 +67,7 @@ void Navigator::LinkRun(const QString &link, bool addToHistory)
     if (current.Caption.isEmpty())
         current.Caption = m_title->text();
     if (addToHistory)
-        this->addToHistory();
+        AddToHist();
     MovedByCommand = true;
     SetTitle();
 }
@@ -147,6 +137,6 @@ void Navigator::SetTitle()
         QString rest = LastExaminedLine;
         current.Anchor = TextUtils::CutFirst(u" ", rest);
         current.Caption = rest;
-        addToHistory();
+        AddToHist();
     }
 }

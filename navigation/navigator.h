@@ -35,6 +35,8 @@ public:
 
     // Records the current link as a visited place; set by the history.
     void setHistoryRecorder(std::function<void()> addToHist);
+    // Records the current link through that recorder.
+    void AddToHist();
 
     bool MovedByCommand = false;
     bool ProtectOn = true;
@@ -46,8 +48,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void addToHistory();
-
     QPlainTextEdit *m_memText = nullptr;
     QLabel *m_title = nullptr;
     LinkDispatcher *m_dispatcher = nullptr;
