@@ -316,6 +316,7 @@ void MainForm::Initialize()
 
     m_memReadOnly = DefaultNotebook::readOnlyLines();
     m_readOnlyPrefix = NotebookFiles::ReadOnlyPrefix(m_memReadOnly);
+    m_navigator->ReadOnlyPrefixLength = int(m_readOnlyPrefix.size());
     m_browser->loadNodes(TreeFile::ParseTree(DefaultNotebook::tree()).nodes);
 
     writeMissingFiles();
@@ -436,11 +437,12 @@ QString MainForm::saveFiles(const QString &base)
     // Without shown hard spaces the stored text is a view of the editor's text: a large
     // notebook is not copied once more.
     const QString &text = editorText();
+    const bool hardSpaces = m_navigator->HardSpaceVisible;
+    const bool copy = hardSpaces || !text.startsWith(m_readOnlyPrefix);
     const QString replaced =
-        m_navigator->HardSpaceVisible ? NotebookFiles::StoredText(text, m_readOnlyPrefix, true) : QString();
-    const QStringView stored = m_navigator->HardSpaceVisible
-                                   ? QStringView(replaced)
-                                   : NotebookFiles::WithoutPrefix(text, m_readOnlyPrefix);
+        copy ? NotebookFiles::StoredText(text, m_readOnlyPrefix, hardSpaces) : QString();
+    const QStringView stored =
+        copy ? QStringView(replaced) : NotebookFiles::WithoutPrefix(text, m_readOnlyPrefix);
     m_cbTopicList.text.clear();
     const NotebookFiles::SaveResult result =
         NotebookFiles::SavePair(textName, stored, treeName, tvCntData().nodes(), writeTree);

@@ -6,6 +6,7 @@
 #include "text/textutils.h"
 #include "tree/linkdispatcher.h"
 
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -36,16 +37,71 @@ Navigator::Navigator(QPlainTextEdit *memText, QLabel *lblNoteTitle, LinkDispatch
     , m_dispatcher(dispatcher)
 {
     m_memText->installEventFilter(this);
+    m_memText->viewport()->installEventFilter(this);
+    connect(m_memText, &QPlainTextEdit::cursorPositionChanged, this, &Navigator::guardPrefix);
+    connect(m_memText, &QPlainTextEdit::selectionChanged, this, &Navigator::guardPrefix);
 }
 
 bool Navigator::eventFilter(QObject *watched, QEvent *event)
 {
+    if (editReachesPrefix(event)) {
+        event->ignore();
+        return true;
+    }
     if (watched == m_memText && event->type() == QEvent::KeyRelease) {
-        // A move with Alt held (the history keys) counts as a command.
-        MovedByCommand = static_cast<QKeyEvent *>(event)->modifiers() & Qt::AltModifier;
+        // A move with Alt held (the history keys) counts as a command; so does the
+        // release of Alt itself, which some platforms report without the modifier.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        MovedByCommand = (key->modifiers() & Qt::AltModifier) || key->key() == Qt::Key_Alt;
         SetTitle();
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool Navigator::editReachesPrefix(const QEvent *event) const
+{
+    // Selections into the prefix make the editor read-only (guardPrefix); what is left
+    // is Backspace just after it and a drop onto it.
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const QTextCursor cursor = m_memText->textCursor();
+        return static_cast<const QKeyEvent *>(event)->key() == Qt::Key_Backspace
+               && !cursor.hasSelection() && cursor.position() <= ReadOnlyPrefixLength
+               && !m_memText->isReadOnly();
+    }
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        const QPoint point = static_cast<const QDropEvent *>(event)->position().toPoint();
+        return m_memText->cursorForPosition(point).position() < ReadOnlyPrefixLength;
+    }
+    default:
+        return false;
+    }
+}
+
+void Navigator::guardPrefix()
+{
+    const bool reaches = m_memText->textCursor().selectionStart() < ReadOnlyPrefixLength;
+    if (reaches == m_prefixLocked)
+        return;
+    if (reaches) {
+        m_readOnlyBelow = m_memText->isReadOnly();
+        m_prefixLocked = true;
+        setEditorReadOnly(true);
+    } else {
+        m_prefixLocked = false;
+        setEditorReadOnly(m_readOnlyBelow);
+    }
+}
+
+void Navigator::setEditorReadOnly(bool readOnly)
+{
+    m_memText->setReadOnly(readOnly);
+    if (readOnly) {
+        // Read-only still lets the caret move and text be selected and copied.
+        m_memText->setTextInteractionFlags(Qt::TextSelectableByMouse
+                                           | Qt::TextSelectableByKeyboard);
+    }
 }
 
 void Navigator::setHistoryRecorder(std::function<void()> addToHist)
@@ -121,12 +177,8 @@ void Navigator::SetTitle()
             m_title->setText(title);
         }
         const CurrentSection::Look look = CurrentSection::Describe(LastExaminedLine, ProtectOn);
-        m_memText->setReadOnly(look.readOnly);
-        if (look.readOnly) {
-            // Read-only still lets the caret move and text be selected and copied.
-            m_memText->setTextInteractionFlags(Qt::TextSelectableByMouse
-                                               | Qt::TextSelectableByKeyboard);
-        }
+        m_readOnlyBelow = look.readOnly;
+        setEditorReadOnly(look.readOnly || m_prefixLocked);
         QPalette palette = m_title->palette();
         palette.setColor(QPalette::WindowText, colourOf(look.colour));
         m_title->setPalette(palette);

@@ -43,13 +43,23 @@ public:
     bool HardSpaceVisible = false;
     // The line SetTitle looked at last: the current section's header when one was found.
     QString LastExaminedLine;
+    // Length of the read-only prefix in front of the notebook text: no edit may reach it.
+    int ReadOnlyPrefixLength = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void setEditorReadOnly(bool readOnly);
+    void guardPrefix();
+    bool editReachesPrefix(const QEvent *event) const;
+
     QPlainTextEdit *m_memText = nullptr;
     QLabel *m_title = nullptr;
     LinkDispatcher *m_dispatcher = nullptr;
     std::function<void()> m_addToHist;
+    // While a selection reaches into the read-only prefix the editor is read-only;
+    // m_readOnlyBelow is the state it returns to afterwards.
+    bool m_prefixLocked = false;
+    bool m_readOnlyBelow = false;
 };
