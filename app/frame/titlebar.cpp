@@ -1,6 +1,6 @@
 #include "app/frame/titlebar.h"
 
-#include "editing/findpanel.h"
+#include "editing/ui/findpanel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

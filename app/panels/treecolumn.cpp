@@ -2,7 +2,7 @@
 
 #include "app/panels/panellook.h"
 #include "tree/contentmodel.h"
-#include "tree/contenttreeview.h"
+#include "tree/ui/contenttreeview.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

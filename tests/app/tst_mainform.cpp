@@ -5,13 +5,13 @@
 #include "app/panels/buttoncolumn.h"
 #include "app/panels/topicpanel.h"
 #include "app/panels/treecolumn.h"
-#include "editing/findpanel.h"
+#include "editing/ui/findpanel.h"
 #include "storage/defaultnotebook.h"
-#include "storage/editortext.h"
+#include "storage/ui/editortext.h"
 #include "storage/textfile.h"
 #include "storage/treefile.h"
 #include "tree/contentmodel.h"
-#include "tree/contenttreeview.h"
+#include "tree/ui/contenttreeview.h"
 
 #include "scripteddialogs.h"
 

@@ -1,14 +1,14 @@
-#include "navigation/texthandlers.h"
+#include "navigation/ui/texthandlers.h"
 
-#include "editing/findinmemo.h"
+#include "editing/ui/findinmemo.h"
 #include "navigation/linkatcaret.h"
-#include "navigation/navigator.h"
-#include "text/editorcaret.h"
+#include "navigation/ui/navigator.h"
+#include "storage/ui/editorcaret.h"
 #include "text/notebooktext.h"
 #include "text/textutils.h"
 #include "tree/contentmodel.h"
-#include "tree/contenttree.h"
-#include "tree/linkdispatcher.h"
+#include "tree/ui/contenttree.h"
+#include "tree/ui/linkdispatcher.h"
 
 #include <QMouseEvent>
 #include <QPlainTextEdit>

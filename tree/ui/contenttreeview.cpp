@@ -1,6 +1,6 @@
-#include "tree/contenttreeview.h"
+#include "tree/ui/contenttreeview.h"
 
-#include "tree/contenttree.h"
+#include "tree/ui/contenttree.h"
 
 #include <QDrag>
 #include <QDragMoveEvent>

@@ -1,7 +1,7 @@
-#include "storage/memoedit.h"
+#include "storage/ui/memoedit.h"
 
 #include "storage/textfile.h"
-#include "text/editorcaret.h"
+#include "storage/ui/editorcaret.h"
 #include "text/textutils.h"
 
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "navigation/historycontrols.h"
+#include "navigation/ui/historycontrols.h"
 
-#include "navigation/hintform.h"
-#include "navigation/navigator.h"
-#include "tree/linkdispatcher.h"
+#include "navigation/ui/hintform.h"
+#include "navigation/ui/navigator.h"
+#include "tree/ui/linkdispatcher.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "navigation/hintform.h"
+#include "navigation/ui/hintform.h"
 
 #include <QLabel>
 #include <QPainter>
