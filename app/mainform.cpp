@@ -13,8 +13,8 @@
 #include "app/userdialogs.h"
 #include "editing/ui/findpanel.h"
 #include "navigation/ui/historycontrols.h"
+#include "navigation/ui/linkcommands.h"
 #include "navigation/ui/navigator.h"
-#include "navigation/ui/texthandlers.h"
 #include "storage/wholefile.h"
 #include "storage/defaultnotebook.h"
 #include "storage/ui/editortext.h"
@@ -127,7 +127,6 @@ int MainForm::contentCount() const
 void MainForm::buildNavigation(DesktopOpener *opener)
 {
     m_dispatcher = std::make_unique<LinkDispatcher>(memText(), opener);
-    m_dispatcher->setTopicHook([this](const QString &name) { GoToTopic(name); });
     m_navigator = new Navigator(memText(), m_topicPanel->lblNoteTitle(), m_dispatcher.get(), this);
 
     ContentTree::Hooks hooks;
@@ -139,36 +138,11 @@ void MainForm::buildNavigation(DesktopOpener *opener)
     hooks.setCurrentLink = [this](const TLink &link) { m_dispatcher->CurrentLink() = link; };
     m_browser = new ContentTree(&tvCntData(), tvCntText(), memText(), hooks, this);
 
-    m_historyControls = new HistoryControls(
-        {m_topicPanel->sbHistPrior(), m_topicPanel->sbHistNext(), m_topicPanel->lblNoteTitle(),
-         m_topicPanel->lblHint(), memText(), this},
-        m_navigator, m_dispatcher.get(), this);
-    m_navigator->setHistoryRecorder([this] { m_historyControls->AddToHist(); });
-    m_textHandlers = new TextHandlers({memText(), m_navigator, m_dispatcher.get(), &tvCntData(),
-                                       m_browser, [this] { return m_cbTopicList.text; }},
-                                      this);
-}
-
-const QStringList &MainForm::memHist() const
-{
-    return m_historyControls->history().entries();
-}
-
-void MainForm::GoToTopic(const QString &name)
-{
-    m_editor.OpenTopic(name);
-    // The section list's entry for the topic becomes the current one.
-    QString bracketed = name;
-    if (!bracketed.startsWith(u'['))
-        bracketed.prepend(u'[');
-    if (!bracketed.contains(u']'))
-        bracketed.append(u']');
-    for (const QString &entry : std::as_const(m_cbTopicList.items)) {
-        if (entry.startsWith(bracketed)) {
-            m_cbTopicList.text = entry;
-            break;
-        }
-    }
+    m_links = new LinkCommands({memText(), m_topicPanel->sbHistPrior(), m_topicPanel->sbHistNext(),
+                                m_topicPanel->lblNoteTitle(), m_topicPanel->lblHint(), this,
+                                m_navigator, m_dispatcher.get(), &tvCntData(), m_browser,
+                                &m_editor},
+                               this);
 }
 
 void MainForm::buildLayout()
@@ -249,33 +223,7 @@ void MainForm::connectCommands()
     on("mmiZoomOut", &MainForm::mmiZoomOutClick);
     on("mmiZoomDefault", &MainForm::mmiZoomDefaultClick);
 
-    // The go-to commands: section, and whether from the start of the text.
-    const struct
-    {
-        const char *action;
-        const char *identifier;
-        bool fromStart;
-    } goTo[] = {
-        {"mmiContent", "1", true},         {"mmiNotes", "2", true},
-        {"mmiNotesNext", "2", false},      {"mmiHowDoneIt", "3", true},
-        {"mmiHowDoneItNext", "3", false},  {"mmiShowHelp", "F1", true},
-        {"mmiShowHelpNext", "F1", false},  {"mmiAbout", "0", false},
-    };
-    for (const auto &command : goTo) {
-        const QString identifier = QLatin1String(command.identifier);
-        const bool fromStart = command.fromStart;
-        connect(m_menus->action(QLatin1String(command.action)), &QAction::triggered, this,
-                [this, identifier, fromStart] { m_navigator->GoToSection(identifier, fromStart); });
-    }
-
-    const auto command = [this](const char *name, auto *receiver, auto slot) {
-        connect(m_menus->action(QLatin1String(name)), &QAction::triggered, receiver, slot);
-    };
-    command("mmiRunLink", m_textHandlers, &TextHandlers::mmiRunLinkClick);
-    command("mmiProtect", m_textHandlers, &TextHandlers::switchProtection);
-    command("mmiRenameItem", m_browser, &ContentTree::renameSelected);
-    command("mmiHistPrior", m_historyControls, &HistoryControls::mmiHistPriorClick);
-    command("mmiHistNext", m_historyControls, &HistoryControls::mmiHistNextClick);
+    m_links->connectMenu([this](const QString &name) { return m_menus->action(name); });
     connect(m_menus->action(QStringLiteral("mmiFind")), &QAction::triggered, m_findPanel,
             &FindPanel::find);
     connect(m_menus->action(QStringLiteral("mmiFindNext")), &QAction::triggered, m_findPanel,
@@ -381,7 +329,7 @@ void MainForm::NotebookLoad(const QString &base)
     }
     LoadContent(NotebookFiles::TreeFileName(base));
     m_browser->ContentCount = tvCntData().nodeCount();
-    m_historyControls->clear();
+    m_links->history()->clear();
     NoteList();
 }
 
@@ -557,11 +505,6 @@ void MainForm::reAnchorView(int endOffset)
     editor->ensureCursorVisible();
 }
 
-void MainForm::SetTitle()
-{
-    m_navigator->SetTitle();
-}
-
 void MainForm::sbMenuClick()
 {
     m_menus->popup()->popup(popupPosition());
@@ -579,7 +522,7 @@ void MainForm::windowStateToggled()
 {
     reAnchorView();
     m_navigator->MovedByCommand = true;
-    SetTitle();
+    m_navigator->SetTitle();
 }
 
 bool MainForm::isFullScreenMode() const
@@ -615,7 +558,7 @@ void MainForm::mmiFullScreenClick()
     m_frame->refresh();
     reAnchorView(turnOn ? selectionLength : 0);
     m_navigator->MovedByCommand = true;
-    SetTitle();
+    m_navigator->SetTitle();
 }
 
 void MainForm::mmiWordWrapClick()
@@ -625,8 +568,8 @@ void MainForm::mmiWordWrapClick()
     editor->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     m_menus->action(QStringLiteral("pmiWordWrap"))->setChecked(wrap);
     m_navigator->MovedByCommand = true;
-    SetTitle();
-    m_historyControls->lblNoteTitleClick();
+    m_navigator->SetTitle();
+    m_links->history()->lblNoteTitleClick();
 }
 
 void MainForm::mmiFontClick()

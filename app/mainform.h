@@ -14,13 +14,12 @@ class ContentTree;
 class ContentTreeView;
 class DesktopOpener;
 class FindPanel;
-class HistoryControls;
+class LinkCommands;
 class LinkDispatcher;
 class MainMenus;
 class Navigator;
 class QPlainTextEdit;
 class QSplitter;
-class TextHandlers;
 class TitleBar;
 class TopicPanel;
 class TreeColumn;
@@ -85,8 +84,7 @@ public:
 
     TMemoEdit &editorState() { return m_editor; }
     const HiddenCombo &cbTopicList() const { return m_cbTopicList; }
-    const QStringList &memHist() const;
-    HistoryControls *historyControls() const { return m_historyControls; }
+    LinkCommands *links() const { return m_links; }
     const TVersion &version() const { return m_version; }
     // The read-only prefix kept in front of the notebook text in the editor.
     const QString &readOnlyPrefix() const { return m_readOnlyPrefix; }
@@ -112,8 +110,6 @@ private:
     void pnlTopicResize();
     void windowStateToggled();
     void reAnchorView(int endOffset = 0);
-    void SetTitle();
-    void GoToTopic(const QString &name);
     QWidget *zoomTarget() const;
 
     std::unique_ptr<UserDialogs> m_ownDialogs;
@@ -133,8 +129,7 @@ private:
     std::unique_ptr<LinkDispatcher> m_dispatcher;
     ContentTree *m_browser = nullptr;
     Navigator *m_navigator = nullptr;
-    HistoryControls *m_historyControls = nullptr;
-    TextHandlers *m_textHandlers = nullptr;
+    LinkCommands *m_links = nullptr;
 
     TMemoEdit m_editor;
     TVersion m_version;

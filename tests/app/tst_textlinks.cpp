@@ -3,6 +3,7 @@
 #include "app/panels/topicpanel.h"
 #include "navigation/ui/hintform.h"
 #include "navigation/ui/historycontrols.h"
+#include "navigation/ui/linkcommands.h"
 #include "navigation/ui/navigator.h"
 #include "tree/contentmodel.h"
 #include "tree/ui/contenttreeview.h"
@@ -98,6 +99,7 @@ private:
     QPoint pointAt(int position) const;
     QString caretLine() const;
     QString title() const;
+    QStringList history() const { return m_form->links()->history()->history().entries(); }
     void hover(QWidget *widget);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -201,8 +203,8 @@ void TestTextLinks::doubleClickFollows()
 
     doubleClick(lineStart, word);
     QCOMPARE(caretLine(), header);
-    QCOMPARE(m_form->memHist().last(), entry);
-    QCOMPARE(m_form->historyControls()->history().HistPos(), m_form->memHist().size());
+    QCOMPARE(history().last(), entry);
+    QCOMPARE(m_form->links()->history()->history().HistPos(), history().size());
     QVERIFY(m_opener.opened.isEmpty());
 }
 
@@ -221,12 +223,12 @@ void TestTextLinks::f9FollowsLineWithoutSelection()
 
 void TestTextLinks::programGoesToOpenerUnrecorded()
 {
-    const QStringList before = m_form->memHist();
+    const QStringList before = history();
     doubleClick("spusti", "Calc.exe");
     QCOMPARE(m_opener.opened, QStringList{"Calc.exe"});
     // The place left (section 1) is recorded; the program is not.
-    QCOMPARE(m_form->memHist().size(), before.size() + 1);
-    QCOMPARE(m_form->memHist().last(), "Obsah - 1:#" + prefix + "1");
+    QCOMPARE(history().size(), before.size() + 1);
+    QCOMPARE(history().last(), "Obsah - 1:#" + prefix + "1");
 }
 
 void TestTextLinks::footnoteMarkSelectsFootnote()
@@ -300,18 +302,18 @@ void TestTextLinks::historyKeysArrowsAndHints()
     QTest::keyClick(editor, Qt::Key_F1, Qt::AltModifier); // Obsah
     QTest::keyClick(editor, Qt::Key_F2, Qt::AltModifier); // Poznámky
     QTest::keyClick(editor, Qt::Key_F1);                  // Manuál
-    QCOMPARE(m_form->memHist().size(), 4);
+    QCOMPARE(history().size(), 4);
     QCOMPARE(prior->arrowType(), Qt::LeftArrow);
     QCOMPARE(next->arrowType(), Qt::NoArrow);
 
     QTest::keyClick(editor, Qt::Key_Left, Qt::AltModifier);
     QCOMPARE(caretLine(), prefix + u"2 Poznámky"_qs);
-    QCOMPARE(m_form->historyControls()->history().HistPos(), 3);
+    QCOMPARE(m_form->links()->history()->history().HistPos(), 3);
     QCOMPARE(next->arrowType(), Qt::RightArrow);
-    QVERIFY(!m_form->historyControls()->FormHint()->isVisible());
+    QVERIFY(!m_form->links()->history()->FormHint()->isVisible());
 
     hover(prior);
-    HintForm *hint = m_form->historyControls()->FormHint();
+    HintForm *hint = m_form->links()->history()->FormHint();
     QTRY_VERIFY(hint->isVisible());
     QCOMPARE(hint->lblHint()->text(), u"Choď na: O programe - 1"_qs);
     QCOMPARE(hint->pos(), prior->mapToGlobal(QPoint(0, 26)));
@@ -326,12 +328,12 @@ void TestTextLinks::historyKeysArrowsAndHints()
     QCOMPARE(caretLine(), prefix + "0 O programe");
     QCOMPARE(prior->arrowType(), Qt::NoArrow);
     QTest::keyClick(editor, Qt::Key_Left, Qt::AltModifier); // at the oldest: nothing
-    QCOMPARE(m_form->historyControls()->history().HistPos(), 1);
+    QCOMPARE(m_form->links()->history()->history().HistPos(), 1);
 
     // Following entries records nothing; the arrow click steps forward.
     QTest::mouseClick(next, Qt::LeftButton);
     QCOMPARE(caretLine(), prefix + "1 Obsah");
-    QCOMPARE(m_form->memHist().size(), 4);
+    QCOMPARE(history().size(), 4);
     QTest::keyClick(editor, Qt::Key_Right, Qt::AltModifier);
     QTest::keyClick(editor, Qt::Key_Right, Qt::AltModifier);
     QCOMPARE(caretLine(), prefix + u"F1 Manuál"_qs);
@@ -339,13 +341,13 @@ void TestTextLinks::historyKeysArrowsAndHints()
 
     // A reload starts the history afresh with section 0.
     QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier);
-    QCOMPARE(m_form->memHist(), QStringList{"O programe - 0:#" + prefix + "0"});
+    QCOMPARE(history(), QStringList{"O programe - 0:#" + prefix + "0"});
 }
 
 void TestTextLinks::oneEntryHidesBothHints()
 {
-    QCOMPARE(m_form->memHist().size(), 1);
-    HintForm *hint = m_form->historyControls()->FormHint();
+    QCOMPARE(history().size(), 1);
+    HintForm *hint = m_form->links()->history()->FormHint();
     hover(m_form->pnlTopic()->sbHistPrior());
     QVERIFY(!hint->isVisible());
     hover(m_form->pnlTopic()->sbHistNext());
