@@ -76,7 +76,7 @@ QString KeepTreeFile(const QString &treeName, QString *error)
 
 SaveResult SavePair(const QString &textName, QStringView storedText,
                     const QString &treeName, const QList<TreeFile::Node> &nodes,
-                    bool writeTree)
+                    bool writeTree, bool writeText)
 {
     // Both files are written whole and flushed to the disk before either replaces its
     // old version; the two renames then follow each other directly, so a mixed pair
@@ -88,10 +88,18 @@ SaveResult SavePair(const QString &textName, QStringView storedText,
         previousTree = WholeFile::ReadWholeFile(treeName);
         if (!previousTree.error.isEmpty())
             return {treeName, previousTree.error};
-        tree.emplace(treeName);
-        const QString error = tree->write(TreeFile::SerializeTree(nodes));
-        if (!error.isEmpty())
-            return {treeName, error};
+        QByteArray bytes = TreeFile::SerializeTree(nodes);
+        // A tree file that already holds these bytes is left alone.
+        if (!previousTree.exists || previousTree.bytes != bytes) {
+            tree.emplace(treeName);
+            const QString error = tree->write(bytes);
+            if (!error.isEmpty())
+                return {treeName, error};
+        }
+    }
+    if (!writeText) {
+        const QString error = tree ? tree->commit() : QString();
+        return error.isEmpty() ? SaveResult{} : SaveResult{treeName, error};
     }
     WholeFile::PendingWrite text(textName);
     const QString textError = text.write(TextFile::EncodeTextFile(storedText));

@@ -315,31 +315,87 @@ ReadResult decoded(QString &&text, const QString &encoding, Guess guess = Guess:
     return result;
 }
 
-// UTF-8 with every line break written as CR LF. The editor's text breaks lines with
-// '\n' only, which is encoded segment by segment straight into the result; any CR is
-// taken as a break too (CR LF as one), on a slower path.
+// True when `bytes`, read as UTF-8, end every line with CR LF: no lone CR, no lone LF,
+// and a line break at the end unless there are no bytes at all.
+bool crLfOnly(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return true;
+    if (bytes.back() != '\n')
+        return false;
+    qsizetype lineFeeds = 0;
+    const char *const begin = bytes.data();
+    const char *const end = begin + bytes.size();
+    for (const char *p = begin; (p = static_cast<const char *>(std::memchr(p, '\n', end - p)));
+         ++p) {
+        if (p == begin || p[-1] != '\r')
+            return false;
+        ++lineFeeds;
+    }
+    return bytes.count('\r') == lineFeeds;
+}
+
+// UTF-8 with every line break (LF, CR LF or a lone CR) written as CR LF, in one pass
+// over the units; a surrogate without its partner becomes U+FFFD, as Qt's encoder has it.
 QByteArray encodeForFile(QStringView text)
 {
-    if (text.contains(u'\r')) {
-        QString lines = text.toString();
-        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-        return encodeForFile(lines);
-    }
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    QByteArray bytes(encoder.requiredSpace(text.size()) + text.count(u'\n'),
-                     Qt::Uninitialized);
+    // Room for the worst case, three bytes a unit (a line break takes two); pages the
+    // text does not need are never touched.
+    QByteArray bytes(3 * text.size(), Qt::Uninitialized);
     char *out = bytes.data();
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype lineFeed = text.indexOf(u'\n', from);
-        const qsizetype end = lineFeed < 0 ? text.size() : lineFeed;
-        // '\n' never splits a surrogate pair, so each segment encodes on its own.
-        out = encoder.appendToBuffer(out, text.sliced(from, end - from));
-        if (lineFeed < 0)
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    while (p < end) {
+        // Four printable ASCII units at a time: no high bits, none below a space.
+        while (end - p >= 4) {
+            quint64 four;
+            std::memcpy(&four, p, sizeof four);
+            constexpr quint64 HighBits = 0xFF80FF80FF80FF80ULL;
+            constexpr quint64 SpaceUp = 0x7FE07FE07FE07FE0ULL; // reaches 0x8000 from ' '
+            constexpr quint64 Tops = 0x8000800080008000ULL;
+            if ((four & HighBits) || ((four + SpaceUp) & Tops) != Tops)
+                break;
+            out[0] = char(four);
+            out[1] = char(four >> 16);
+            out[2] = char(four >> 32);
+            out[3] = char(four >> 48);
+            out += 4;
+            p += 4;
+        }
+        if (p == end)
             break;
-        *out++ = '\r';
-        *out++ = '\n';
-        from = lineFeed + 1;
+        char32_t c = *p++;
+        if (c < 0x80) {
+            if (c == u'\n' || c == u'\r') {
+                // CR LF is one line break, like a lone CR or LF.
+                if (c == u'\r' && p < end && *p == u'\n')
+                    ++p;
+                *out++ = '\r';
+                *out++ = '\n';
+            } else {
+                *out++ = char(c);
+            }
+            continue;
+        }
+        if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (QChar::isSurrogate(c)) {
+            if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
+                c = QChar::surrogateToUcs4(char16_t(c), *p++);
+                *out++ = char(0xF0 | (c >> 18));
+                *out++ = char(0x80 | ((c >> 12) & 0x3F));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+                continue;
+            }
+            c = QChar::ReplacementCharacter;
+        }
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
     }
     bytes.truncate(out - bytes.constData());
     return bytes;
@@ -380,8 +436,11 @@ QString DecodeUtf8OrCodePage(QByteArrayView bytes, QString *encoding)
 ReadResult DecodeText(QByteArrayView bytes)
 {
     QString text;
-    if (bytes.isEmpty())
-        return decoded(std::move(text), QString());
+    if (bytes.isEmpty()) {
+        ReadResult empty = decoded(std::move(text), QString());
+        empty.canonical = true;
+        return empty;
+    }
     if (bytes.startsWith(Utf8Bom)) {
         const QByteArrayView rest = bytes.sliced(Utf8Bom.size());
         if (decodeUtf8(rest, text))
@@ -422,8 +481,14 @@ ReadResult DecodeText(QByteArrayView bytes)
             return refused;
         }
     }
-    if (decodeUtf8(bytes, text))
-        return decoded(std::move(text), Utf8Encoding, hasNul ? Guess::NulBytes : Guess::None);
+    if (decodeUtf8(bytes, text)) {
+        ReadResult result =
+            decoded(std::move(text), Utf8Encoding, hasNul ? Guess::NulBytes : Guess::None);
+        // Well-formed UTF-8 without a mark encodes back to itself; only line breaks can
+        // differ, and a declaration that the writer would follow.
+        result.canonical = crLfOnly(bytes) && !bytes.startsWith(EncodingDeclaration);
+        return result;
+    }
     const Utf8Census census = countUtf8(bytes);
     if (census.multiByte >= census.stray) {
         return decoded(decodeUtf8WithStrayBytes(bytes), Utf8Encoding, Guess::StrayBytes,

@@ -66,6 +66,9 @@ struct ReadResult
     qsizetype strayBytes = 0;
     // Set when the file exists but could not be read; keep what you had then.
     QString error;
+    // True when the bytes are exactly what WriteTextFile writes for `text`: UTF-8
+    // without a mark, every line ended by CR LF. (False says only that it is not known.)
+    bool canonical = false;
 };
 
 // Decodes the whole content of a text file into editor form (`exists` is true).

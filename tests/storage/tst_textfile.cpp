@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +55,8 @@ private slots:
     void unreadableFile();
     void writeTextFile_data();
     void writeTextFile();
+    void canonicalFiles_data();
+    void canonicalFiles();
     void writeIntoMissingDirectory();
 };
 
@@ -206,6 +209,9 @@ void TestTextFile::anyBytesGiveEditorForm()
         // U+FEFF and a declaration included.
         QVERIFY2(DecodeText(EncodeTextFile(result.text)).text == result.text,
                  shown.constData());
+        // A file taken for the saved form of its text is that, byte for byte.
+        if (result.canonical)
+            QVERIFY2(EncodeTextFile(result.text) == bytes, shown.constData());
     }
 }
 
@@ -377,6 +383,15 @@ void TestTextFile::writeTextFile_data()
     QTest::newRow("CR LF and lone CR already there") << "a\r\nb\rc\n"
                                                      << bytes("a\r\nb\r\nc\r\n");
     QTest::newRow("NUL") << text(u"a\0\n") << bytes("a\0\r\n");
+    QTest::newRow("tab, control and ASCII runs")
+        << text(u"\tab\x01" u"cdefghij\nklmnopqrstu vwx\n")
+        << bytes("\tab\x01" "cdefghij\r\nklmnopqrstu vwx\r\n");
+    QTest::newRow("two, three and four bytes")
+        << text(u"\u017E\u2017\U0001F600z") << bytes("\xC5\xBE\xE2\x80\x97\xF0\x9F\x98\x80z");
+    QTest::newRow("surrogates without partner")
+        << text(u"a\xD800" u"b\xDC00\n\xD83D") << bytes("a\xEF\xBF\xBD" "b\xEF\xBF\xBD\r\n\xEF\xBF\xBD");
+    QTest::newRow("line breaks at every place of a group of four")
+        << "abc\nde\rfgh\r\nijklmnop\n" << bytes("abc\r\nde\r\nfgh\r\nijklmnop\r\n");
 
     // A text read back in another encoding than it was written in would change a
     // little more at each open and save.
@@ -407,11 +422,45 @@ void TestTextFile::writeTextFile()
 
     // What was written reads back as the editor's lines.
     const ReadResult back = ReadTextFile(path);
-    QString expected = editorText;
+    // (A surrogate without its partner comes back as U+FFFD, as Qt's encoder has it.)
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QString expected = decoder(encoder(editorText));
     expected.replace("\r\n", "\n").replace('\r', '\n');
     if (!expected.isEmpty() && !expected.endsWith('\n'))
         expected.append('\n');
     QCOMPARE(back.text, expected);
+}
+
+void TestTextFile::canonicalFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("canonical");
+
+    QTest::newRow("CR LF lines") << bytes("a\r\n\xC2\xA7\r\n\r\n") << true;
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("LF only") << bytes("a\nb\n") << false;
+    QTest::newRow("one LF among CR LF") << bytes("a\r\nb\nc\r\n") << false;
+    QTest::newRow("lone CR") << bytes("a\rb\r\n") << false;
+    QTest::newRow("CR CR LF") << bytes("a\r\r\n") << false;
+    QTest::newRow("no final line break") << bytes("a\r\nb") << false;
+    QTest::newRow("byte-order mark") << bytes("\xEF\xBB\xBF" "a\r\n") << false;
+    QTest::newRow("code page") << bytes("\xE8\r\n") << false;
+    QTest::newRow("stray byte") << bytes("\xC4\x8D\xC4\x8D\xE8\r\n") << false;
+    QTest::newRow("UTF-16") << bytes("\xFF\xFE" "a\0\r\0\n\0") << false;
+}
+
+// A file known to hold the saved form of its text may be left unwritten by a save, so
+// the flag must never be set where a save would write other bytes.
+void TestTextFile::canonicalFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, canonical);
+
+    SetSystemCodePageForTesting("windows-1250");
+    const ReadResult result = DecodeText(bytes);
+    QCOMPARE(result.canonical, canonical);
+    QCOMPARE(EncodeTextFile(result.text) == bytes, canonical);
 }
 
 void TestTextFile::writeIntoMissingDirectory()
