@@ -18,6 +18,7 @@
 #include "navigation/ui/navigator.h"
 #include "storage/wholefile.h"
 #include "storage/defaultnotebook.h"
+#include "storage/ui/addressindex.h"
 #include "storage/ui/editortext.h"
 #include "storage/notebookfiles.h"
 #include "storage/textfile.h"
@@ -349,7 +350,8 @@ const QString &MainForm::editorText() const
 
 void MainForm::NoteList()
 {
-    m_cbTopicList.items = NotebookFiles::SectionList(editorText());
+    m_cbTopicList.items = AddressIndex::of(memText()->document())
+                              .linesStartingWith(NotebookText::HeaderPrefix);
 }
 
 QString MainForm::saveFiles(const QString &base)
