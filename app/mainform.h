@@ -17,6 +17,7 @@ class FindPanel;
 class LinkCommands;
 class LinkDispatcher;
 class MainMenus;
+class NotebookGuard;
 class Navigator;
 class QPlainTextEdit;
 class QSplitter;
@@ -101,10 +102,13 @@ private:
     void buildLayout();
     void buildNavigation(DesktopOpener *opener);
     void connectCommands();
+    void buildGuard();
     void Initialize();
     void writeMissingFiles();
     void LoadContent(const QString &fileName);
     QString saveFiles(const QString &base);
+    void notebookSynced();
+    void reloadNotebook();
     void FormShow();
     void FormActivate();
     void pnlTopicResize();
@@ -130,6 +134,8 @@ private:
     ContentTree *m_browser = nullptr;
     Navigator *m_navigator = nullptr;
     LinkCommands *m_links = nullptr;
+    NotebookGuard *m_guard = nullptr;
+    int m_syncedRevision = 0; // the document's revision when the notebook was last synced
 
     TMemoEdit m_editor;
     TVersion m_version;

@@ -157,8 +157,8 @@ void Navigator::SetTitle()
             m_title->setText(title);
         }
         const CurrentSection::Look look = CurrentSection::Describe(LastExaminedLine, ProtectOn);
-        m_readOnlyBelow = look.readOnly;
-        setEditorReadOnly(look.readOnly || m_prefixLocked);
+        m_readOnlyBelow = look.readOnly || NotebookReadOnly;
+        setEditorReadOnly(m_readOnlyBelow || m_prefixLocked);
         QPalette palette = m_title->palette();
         palette.setColor(QPalette::WindowText, colourOf(look.colour));
         m_title->setPalette(palette);
