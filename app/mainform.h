@@ -14,6 +14,7 @@ class ContentTree;
 class ContentTreeView;
 class DesktopOpener;
 class FindPanel;
+class LinkCommands;
 class LinkDispatcher;
 class MainMenus;
 class NotebookGuard;
@@ -84,7 +85,7 @@ public:
 
     TMemoEdit &editorState() { return m_editor; }
     const HiddenCombo &cbTopicList() const { return m_cbTopicList; }
-    const QStringList &memHist() const { return m_memHist; }
+    LinkCommands *links() const { return m_links; }
     const TVersion &version() const { return m_version; }
     // The read-only prefix kept in front of the notebook text in the editor.
     const QString &readOnlyPrefix() const { return m_readOnlyPrefix; }
@@ -113,8 +114,6 @@ private:
     void pnlTopicResize();
     void windowStateToggled();
     void reAnchorView(int endOffset = 0);
-    void SetTitle();
-    void GoToTopic(const QString &name);
     QWidget *zoomTarget() const;
 
     std::unique_ptr<UserDialogs> m_ownDialogs;
@@ -134,6 +133,7 @@ private:
     std::unique_ptr<LinkDispatcher> m_dispatcher;
     ContentTree *m_browser = nullptr;
     Navigator *m_navigator = nullptr;
+    LinkCommands *m_links = nullptr;
     NotebookGuard *m_guard = nullptr;
     int m_syncedRevision = 0; // the document's revision when the notebook was last synced
 
@@ -142,11 +142,8 @@ private:
     QStringList m_memReadOnly;
     QString m_readOnlyPrefix;
     QString m_memTopic;
-    QStringList m_memHist;
     HiddenCombo m_cbTopicList;
     int m_resizeMargin = 4;
-    QString m_histHintPrefix;
-    int m_histPos = 0;
     // Files that exist but could not be read (a tree file also when read only in part
     // and not kept elsewhere): the window's content did not come from them, so saving
     // must not overwrite them.
