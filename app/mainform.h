@@ -19,6 +19,7 @@ class MainMenus;
 class Navigator;
 class QPlainTextEdit;
 class QSplitter;
+class ResultsController;
 class TitleBar;
 class TopicPanel;
 class TreeColumn;
@@ -79,6 +80,7 @@ public:
     ContentModel &tvCntData();
     ContentTree *browser() const { return m_browser; }
     Navigator *navigator() const { return m_navigator; }
+    ResultsController *results() const { return m_results; }
     LinkDispatcher *dispatcher() const { return m_dispatcher.get(); }
 
     TMemoEdit &editorState() { return m_editor; }
@@ -130,6 +132,7 @@ private:
     std::unique_ptr<LinkDispatcher> m_dispatcher;
     ContentTree *m_browser = nullptr;
     Navigator *m_navigator = nullptr;
+    ResultsController *m_results = nullptr;
 
     TMemoEdit m_editor;
     TVersion m_version;
