@@ -84,7 +84,13 @@ QVariant ResultsModel::data(const QModelIndex &index, int role) const
         }
     }
 
-    const LinkScan::LineSpan span = LinkScan::LineAt(m_text, row.position);
+    LinkScan::LineSpan span = LinkScan::LineAt(m_text, row.position);
+    // The line's indentation is not shown.
+    while (span.length > 0 && span.start < row.position
+           && (m_text[span.start] == u' ' || m_text[span.start] == u'\t')) {
+        ++span.start;
+        --span.length;
+    }
     const qsizetype hitInLine = row.position - span.start;
     const qsizetype from = hitInLine > ShownBeforeHit ? hitInLine - ShownBeforeHit : 0;
     const qsizetype shown = std::min(span.length - from, ShownLine);

@@ -80,8 +80,12 @@ public:
             } else {
                 painter->setPen(ink);
             }
-            painter->drawText(box, Qt::AlignVCenter | Qt::AlignLeft,
-                              metrics.elidedText(text, Qt::ElideRight, box.width()));
+            // Only the run that reaches the right edge is cut short.
+            const QString shown = width <= box.width()
+                                      ? text
+                                      : metrics.elidedText(text, Qt::ElideRight, box.width());
+            painter->drawText(QRect(box.left(), box.top(), width, box.height()),
+                              Qt::AlignVCenter | Qt::AlignLeft, shown);
             x += width;
         };
         run(before, false);
