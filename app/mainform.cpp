@@ -349,6 +349,8 @@ void MainForm::NotebookLoad(const QString &base)
     case TMemoEdit::LoadResult::Loaded:
         if (m_protectedTextFile == textName)
             m_protectedTextFile.clear();
+        if (!m_editor.LoadNotice.isEmpty())
+            m_dialogs->message(this, m_editor.LoadNotice);
         break;
     case TMemoEdit::LoadResult::SameFile:
         break;
@@ -362,34 +364,18 @@ void MainForm::NotebookLoad(const QString &base)
 
 void MainForm::LoadContent(const QString &fileName)
 {
-    if (NotebookFiles::IsFile(fileName)) {
-        const TreeFile::ReadResult read = TreeFile::ReadTreeFile(fileName);
-        if (read.errorLine > 0) {
-            // The tree holds the nodes before the bad line. The complete file is kept
-            // under another name before any save can overwrite it with them.
-            m_browser->loadNodes(read.nodes);
-            QString error;
-            const QString kept = NotebookFiles::KeepTreeFile(fileName, &error);
-            if (kept.isEmpty()) {
-                m_protectedTreeFile = fileName;
-                m_dialogs->message(this, UiText::TreeReadErrorNotKept().arg(
-                                             fileName, QString::number(read.errorLine), error));
-            } else {
-                if (m_protectedTreeFile == fileName)
-                    m_protectedTreeFile.clear();
-                m_dialogs->message(this, UiText::TreeReadError().arg(
-                                             fileName, QString::number(read.errorLine), kept));
-            }
-        } else if (!read.error.isEmpty()) {
-            m_protectedTreeFile = fileName;
-            m_dialogs->message(this,
-                               UiText::ReadFailedNotOverwritten().arg(fileName, read.error));
-        } else {
-            // A tree read whole replaces what was there: saving it is safe again.
-            m_browser->loadNodes(read.nodes);
-            m_protectedTreeFile.clear();
-        }
+    const NotebookFiles::TreeLoad load = NotebookFiles::LoadTreeFile(fileName);
+    if (load.replaceNodes)
+        m_browser->loadNodes(load.nodes);
+    if (!load.protectReason.isEmpty()) {
+        m_protectedTreeFile = fileName;
+        m_treeProtectReason = load.protectReason;
+    } else if (load.replaceNodes) {
+        // A tree read whole or kept aside may be overwritten again.
+        m_protectedTreeFile.clear();
     }
+    if (!load.message.isEmpty())
+        m_dialogs->message(this, load.message);
 }
 
 const QString &MainForm::editorText() const
@@ -419,8 +405,12 @@ QString MainForm::saveFiles(const QString &base)
     const QString &text = writeText ? editorText() : nothing;
     const QString replaced =
         hardSpaces ? NotebookFiles::StoredText(text, m_readOnlyPrefix, true) : QString();
-    const QStringView stored =
+    QStringView stored =
         hardSpaces ? QStringView(replaced) : NotebookFiles::WithoutPrefix(text, m_readOnlyPrefix);
+    const QString restored = m_editor.EditorStandIns.active()
+                                 ? m_editor.EditorStandIns.fromEditor(stored) : QString();
+    if (m_editor.EditorStandIns.active())
+        stored = restored;
     m_cbTopicList.text.clear();
     const NotebookFiles::SaveResult result = NotebookFiles::SavePair(
         textName, stored, treeName, tvCntData().nodes(), writeTree, writeText);
@@ -430,7 +420,7 @@ QString MainForm::saveFiles(const QString &base)
     if (base == NotebookBase)
         m_editor.Modified = false;
     if (!writeTree)
-        return UiText::TreeNotWritten().arg(treeName);
+        return UiText::TreeNotWritten().arg(treeName, m_treeProtectReason);
     return {};
 }
 

@@ -149,6 +149,7 @@ private:
     // must not overwrite them.
     QString m_protectedTextFile;
     QString m_protectedTreeFile;
+    QString m_treeProtectReason;
     bool m_shownOnce = false;
     bool m_treeFromDefaults = false; // "Notepad.tree" was written from the built-in tree
 

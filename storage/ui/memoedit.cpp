@@ -1,5 +1,6 @@
 #include "storage/ui/memoedit.h"
 
+#include "storage/notebookfiles.h"
 #include "storage/textfile.h"
 #include "storage/ui/editorcaret.h"
 #include "text/textutils.h"
@@ -56,11 +57,14 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
         LastError = read.error;
         return LoadResult::Failed;
     }
+    LoadNotice = NotebookFiles::KeepGuessedFile(name, read);
     if (TopicMemo)
         TopicMemo->clear();
     CurrentTopic.Edited = false;
     CurrentTopic.EditCount = 0;
     Encoding = read.encoding;
+    EditorStandIns = StandIns::For(read.text);
+    EditorStandIns.toEditor(read.text);
     read.text.prepend(prefix);
     Memo->setPlainText(read.text);
     Memo->document()->setModified(false);
