@@ -16,6 +16,7 @@ class DesktopOpener;
 class FindPanel;
 class LinkDispatcher;
 class MainMenus;
+class NotebookGuard;
 class Navigator;
 class QPlainTextEdit;
 class QSplitter;
@@ -102,10 +103,13 @@ private:
     void buildLayout();
     void buildNavigation(DesktopOpener *opener);
     void connectCommands();
+    void buildGuard();
     void Initialize();
     void writeMissingFiles();
     void LoadContent(const QString &fileName);
     QString saveFiles(const QString &base);
+    void notebookSynced();
+    void reloadNotebook();
     void FormShow();
     void FormActivate();
     void pnlTopicResize();
@@ -133,6 +137,8 @@ private:
     ContentTree *m_browser = nullptr;
     Navigator *m_navigator = nullptr;
     ResultsController *m_results = nullptr;
+    NotebookGuard *m_guard = nullptr;
+    int m_syncedRevision = 0; // the document's revision when the notebook was last synced
 
     TMemoEdit m_editor;
     TVersion m_version;

@@ -6,6 +6,8 @@
 namespace UiText {
 
 inline QString ApplicationTitle() { return QStringLiteral("Tarn - Notepad"); }
+// The title of a window that may not write its notebook (another window does).
+inline QString ReadOnlyTitle() { return QStringLiteral(u"Tarn - Notepad (len na čítanie)"); }
 inline QString TreeCaption() { return QStringLiteral(u"Navigačný strom"); }
 
 inline QString HintExpand() { return QStringLiteral(u"Všetko robaliť"); }

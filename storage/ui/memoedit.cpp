@@ -2,6 +2,7 @@
 
 #include "storage/notebookfiles.h"
 #include "storage/textfile.h"
+#include "storage/ui/addressindex.h"
 #include "storage/ui/editorcaret.h"
 #include "text/textutils.h"
 
@@ -67,6 +68,8 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
     EditorStandIns.toEditor(read.text);
     read.text.prepend(prefix);
     Memo->setPlainText(read.text);
+    // The section signs are found in the text at hand, not in the filled editor.
+    AddressIndex::of(Memo->document()).reset(read.text);
     Memo->document()->setModified(false);
     StoredFile = read.canonical ? stamp : FileStamp();
     StoredWithHardSpacesShown = false;
