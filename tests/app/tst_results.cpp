@@ -1,6 +1,8 @@
 #include "app/mainform.h"
 #include "app/mainmenus.h"
 #include "navigation/history.h"
+#include "navigation/ui/historycontrols.h"
+#include "navigation/ui/linkcommands.h"
 #include "navigation/ui/navigator.h"
 #include "navigation/ui/resultscontroller.h"
 #include "navigation/ui/resultsmodel.h"
@@ -92,12 +94,12 @@ private:
     QStringList rowNotes() const;
     void moveCaretTo(const QString &text);
     void waitForScan();
+    QString newestPlace() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_previousDir;
     ScriptedDialogs m_dialogs;
     NoOpener m_opener;
-    History m_history;
     std::unique_ptr<MainForm> m_form;
 };
 
@@ -107,19 +109,20 @@ void TestResults::init()
     m_previousDir = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_dir->path()));
     m_dialogs = ScriptedDialogs();
-    m_history.clear();
 }
 
 void TestResults::start()
 {
     m_form = std::make_unique<MainForm>(&m_dialogs, &m_opener);
-    // Records every followed place the way the window's history does.
-    m_form->navigator()->setHistoryRecorder(
-        [this] { m_history.AddToHist(m_form->dispatcher()->CurrentLink()); });
     m_form->show();
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    m_history.clear();
+}
+
+QString TestResults::newestPlace() const
+{
+    const QStringList &entries = m_form->links()->history()->history().entries();
+    return entries.isEmpty() ? QString() : entries.last();
 }
 
 void TestResults::cleanup()
@@ -228,8 +231,7 @@ void TestResults::findEverywhere()
     QCOMPARE(editor->textCursor().selectionStart(), hit);
     QCOMPARE(editor->textCursor().selectedText().toLower(), QStringLiteral("kontakt"));
     QCOMPARE(m_form->findChild<QLabel *>("lblNoteTitle")->text(), QString::fromUtf16(u"Poznámky"));
-    QVERIFY(!m_history.entries().isEmpty());
-    QVERIFY(m_history.entries().last().endsWith(prefix + "2"));
+    QVERIFY(newestPlace().endsWith(prefix + "2"));
 
     // Escape closes the list and gives the editor the focus.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -279,7 +281,7 @@ void TestResults::linksHere()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
     QCOMPARE(m_form->findChild<QLabel *>("lblNoteTitle")->text(), QStringLiteral("Obsah"));
     QCOMPARE(m_form->memText()->textCursor().selectedText(), QStringLiteral("Kontakty....:#2.1"));
-    QVERIFY(m_history.entries().last().endsWith(prefix + "1"));
+    QVERIFY(newestPlace().endsWith(prefix + "1"));
 
     // The tree row selects the tree item.
     QTest::keyClick(list, Qt::Key_Home);
@@ -334,7 +336,7 @@ void TestResults::quickJump()
     QTest::keyClick(panel()->edtResults(), Qt::Key_Return);
     QCOMPARE(m_form->findChild<QLabel *>("lblNoteTitle")->text(), QString::fromUtf16(u"Poznámky"));
     QCOMPARE(m_form->memText()->textCursor().selectedText(), prefix + "2");
-    QVERIFY(m_history.entries().last().endsWith(prefix + "2"));
+    QVERIFY(newestPlace().endsWith(prefix + "2"));
     QVERIFY(!panel()->isVisible());
     QCOMPARE(QApplication::focusWidget(), m_form->memText());
 }

@@ -223,10 +223,22 @@ void ContentTree::insertLinkTo(const QModelIndex &node, Qt::KeyboardModifiers mo
     select(m_data->indexAt(LastRunNode));
 }
 
-void ContentTree::tvCntTextKeyDown(int, Qt::KeyboardModifiers modifiers)
+void ContentTree::tvCntTextKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (modifiers & Qt::AltModifier)
+    if (key == Qt::Key_F2 && modifiers == Qt::NoModifier)
+        renameSelected();
+    else if (modifiers & Qt::AltModifier)
         m_memText->setFocus();
+}
+
+void ContentTree::renameSelected()
+{
+    const QModelIndex node = selected();
+    if (!node.isValid())
+        return;
+    m_view->setCaptionsEditable(true);
+    m_view->setFocus();
+    m_view->edit(node);
 }
 
 void ContentTree::tvCntTextKeyUp(int key, Qt::KeyboardModifiers modifiers)
