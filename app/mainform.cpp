@@ -141,7 +141,7 @@ void MainForm::buildNavigation(DesktopOpener *opener)
     m_browser = new ContentTree(&tvCntData(), tvCntText(), memText(), hooks, this);
 
     m_links = new LinkCommands({memText(), m_topicPanel->sbHistPrior(), m_topicPanel->sbHistNext(),
-                                m_topicPanel->lblNoteTitle(), m_topicPanel->lblHint(), this,
+                                m_topicPanel->lblNoteTitle(), this,
                                 m_navigator, m_dispatcher.get(), &tvCntData(), m_browser,
                                 &m_editor},
                                this);
