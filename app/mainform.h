@@ -22,6 +22,7 @@ class Navigator;
 class QPlainTextEdit;
 class QSplitter;
 class RecoveryCopy;
+class ResultsController;
 class TitleBar;
 class TopicPanel;
 class TreeColumn;
@@ -88,6 +89,7 @@ public:
     ContentModel &tvCntData();
     ContentTree *browser() const { return m_browser; }
     Navigator *navigator() const { return m_navigator; }
+    ResultsController *results() const { return m_results; }
     LinkDispatcher *dispatcher() const { return m_dispatcher.get(); }
 
     TMemoEdit &editorState() { return m_editor; }
@@ -143,6 +145,7 @@ private:
     ContentTree *m_browser = nullptr;
     Navigator *m_navigator = nullptr;
     RecoveryCopy *m_recovery = nullptr;
+    ResultsController *m_results = nullptr;
     LinkCommands *m_links = nullptr;
     NotebookGuard *m_guard = nullptr;
     int m_syncedRevision = 0; // the document's revision when the notebook was last synced
