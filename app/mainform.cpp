@@ -4,6 +4,7 @@
 #include "app/frame/roundedstrip.h"
 #include "app/frame/titlebar.h"
 #include "app/frame/windowframe.h"
+#include "app/editingwiring.h"
 #include "app/mainmenus.h"
 #include "app/panels/buttoncolumn.h"
 #include "app/panels/panellook.h"
@@ -12,6 +13,7 @@
 #include "app/uitexts.h"
 #include "app/userdialogs.h"
 #include "editing/findpanel.h"
+#include "editing/notes/newnotecommand.h"
 #include "navigation/navigator.h"
 #include "storage/wholefile.h"
 #include "storage/defaultnotebook.h"
@@ -97,6 +99,7 @@ MainForm::MainForm(UserDialogs *dialogs, DesktopOpener *opener, QWidget *parent)
     m_titleBar->setTitle(UiText::ApplicationTitle());
     m_version = AppInfo::Version();
     Initialize();
+    m_editing = new EditingWiring(this, m_dialogs);
     m_topicPanel->memText()->setFocus();
 }
 
@@ -133,6 +136,7 @@ void MainForm::buildNavigation(DesktopOpener *opener)
     hooks.movedByCommand = [this] { m_navigator->MovedByCommand = true; };
     hooks.showMessage = [this](const QString &message) { m_dialogs->message(this, message); };
     hooks.setModified = [this] { m_editor.Modified = true; };
+    hooks.newSubNote = [this](Qt::KeyboardModifiers keys) { m_editing->newNote()->NewItem(keys); };
     hooks.currentSectionText = [this] { return m_cbTopicList.text; };
     hooks.setCurrentLink = [this](const TLink &link) { m_dispatcher->CurrentLink() = link; };
     m_browser = new ContentTree(&tvCntData(), tvCntText(), memText(), hooks, this);

@@ -13,6 +13,7 @@ class ContentModel;
 class ContentTree;
 class ContentTreeView;
 class DesktopOpener;
+class EditingWiring;
 class FindPanel;
 class LinkDispatcher;
 class MainMenus;
@@ -80,6 +81,7 @@ public:
     ContentTree *browser() const { return m_browser; }
     Navigator *navigator() const { return m_navigator; }
     LinkDispatcher *dispatcher() const { return m_dispatcher.get(); }
+    EditingWiring *editing() const { return m_editing; }
 
     TMemoEdit &editorState() { return m_editor; }
     const HiddenCombo &cbTopicList() const { return m_cbTopicList; }
@@ -130,6 +132,7 @@ private:
     std::unique_ptr<LinkDispatcher> m_dispatcher;
     ContentTree *m_browser = nullptr;
     Navigator *m_navigator = nullptr;
+    EditingWiring *m_editing = nullptr;
 
     TMemoEdit m_editor;
     TVersion m_version;

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "editing/commands/listcontinuation.h"
+
+#include <QDateTime>
+#include <QObject>
+
+#include <functional>
+
+class HardSpaceMarks;
+class QKeyEvent;
+class QPlainTextEdit;
+struct TMemoEdit;
+
+// The editor's small commands: the rule line, date and time, hard spaces and their
+// visible form, superscripts and list continuation, and the editor's reactions to key
+// releases, focus and changes. Each command that writes is one undo step.
+class TextCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What the commands ask of the window around them.
+    struct Hooks
+    {
+        // Makes the section at the caret the current one; with `movedByCommand` false
+        // the place is recorded in the history.
+        std::function<void(bool movedByCommand)> setTitle;
+        std::function<void()> beep;        // the system beep by default
+        std::function<QDateTime()> now;    // the local clock by default
+    };
+
+    TextCommands(TMemoEdit &state, Hooks hooks, QObject *parent = nullptr);
+
+    void Underline();
+    void DateTime();
+    void HardSpace();
+    void ToggleHardSpaceVisible();
+    bool HardSpaceVisible() const { return m_hardSpaceVisible; }
+    void ContinueList(ListContinuation::Mode mode);
+    // Replaces the selection by `text`, caret after it, the view kept still.
+    void InsertAtCaret(const QString &text);
+
+    // Caret to `target`; the view scrolls only as far as needed to show it, and not
+    // above `savedScroll`.
+    static void RestoreView(QPlainTextEdit *editor, int target, int savedScroll);
+
+signals:
+    void hardSpaceVisibleChanged(bool visible);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The key-release handler; true when the release must not go further.
+    bool keyReleased(const QKeyEvent *event);
+    bool writable() const;
+
+    TMemoEdit &m_state;
+    QPlainTextEdit *m_memo = nullptr;
+    Hooks m_hooks;
+    HardSpaceMarks *m_marks = nullptr;
+    bool m_hardSpaceVisible = false;
+};
