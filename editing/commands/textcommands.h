@@ -32,6 +32,9 @@ public:
 
     TextCommands(TMemoEdit &state, Hooks hooks, QObject *parent = nullptr);
 
+    // The hooks in use; tests put their own clock and beep here.
+    Hooks &hooks() { return m_hooks; }
+
     void Underline();
     void DateTime();
     void HardSpace();
