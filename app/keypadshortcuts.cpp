@@ -9,19 +9,21 @@ KeypadShortcuts::KeypadShortcuts(QWidget *window)
     : QObject(window)
     , m_window(window)
 {
+    const QList<QAction *> actions = window->actions();
+    for (QAction *action : actions) {
+        const QKeySequence shortcut = action->shortcut();
+        if (!shortcut.isEmpty() && (shortcut[0].keyboardModifiers() & Qt::KeypadModifier))
+            m_shortcuts.append({shortcut[0], action});
+    }
     // Ahead of every widget's own handling, including the text editor's.
     qApp->installEventFilter(this);
 }
 
 QAction *KeypadShortcuts::actionFor(const QKeyEvent *event) const
 {
-    const QKeySequence pressed(event->keyCombination());
-    const QList<QAction *> actions = m_window->actions();
-    for (QAction *action : actions) {
-        if (action->isEnabled() && action->shortcut() == pressed
-            && (action->shortcut()[0].keyboardModifiers() & Qt::KeypadModifier)) {
+    for (const auto &[key, action] : m_shortcuts) {
+        if (key == event->keyCombination() && action->isEnabled())
             return action;
-        }
     }
     return nullptr;
 }
