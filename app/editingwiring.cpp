@@ -72,6 +72,18 @@ void EditingWiring::connectMenus(MainForm *form)
     on("mmiHardSpace", [this] { m_textCommands->HardSpace(); });
     on("mmiHardSpaceVisible", [this] { m_textCommands->ToggleHardSpaceVisible(); });
 
+    // The "InsertChar" entries: Ctrl+Alt+A to Z and Ctrl+Alt+keypad 1 to 3.
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        connect(menus->action(QStringLiteral("MenuItemChar") + QLatin1Char(c)),
+                &QAction::triggered, this,
+                [this, c] { m_textCommands->InsertSuperscript(Qt::Key_A + (c - 'A'), false); });
+    }
+    for (char c = '1'; c <= '3'; ++c) {
+        connect(menus->action(QStringLiteral("MenuItemDigit") + QLatin1Char(c)),
+                &QAction::triggered, this,
+                [this, c] { m_textCommands->InsertSuperscript(Qt::Key_1 + (c - '1'), true); });
+    }
+
     QAction *shown = menus->action(QStringLiteral("pmiHardSpaceVisible"));
     shown->setCheckable(true);
     connect(m_textCommands, &TextCommands::hardSpaceVisibleChanged, shown,

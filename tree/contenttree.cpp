@@ -223,10 +223,16 @@ void ContentTree::insertLinkTo(const QModelIndex &node, Qt::KeyboardModifiers mo
     select(m_data->indexAt(LastRunNode));
 }
 
-void ContentTree::tvCntTextKeyDown(int, Qt::KeyboardModifiers modifiers)
+void ContentTree::tvCntTextKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers & Qt::AltModifier)
         m_memText->setFocus();
+    // The new sub-note key acts on the press: by the release, Ctrl and Shift may
+    // already be up.
+    const Qt::KeyboardModifiers subNote =
+        Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier;
+    if (key == Qt::Key_Plus && (modifiers & subNote) == subNote && m_hooks.newSubNote)
+        m_hooks.newSubNote(modifiers & ~Qt::KeypadModifier);
 }
 
 void ContentTree::tvCntTextKeyUp(int key, Qt::KeyboardModifiers modifiers)
@@ -244,11 +250,6 @@ void ContentTree::tvCntTextKeyUp(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Up:
     case Qt::Key_Down:
         RunCntLink();
-        break;
-    case Qt::Key_Plus:
-        if ((modifiers & Qt::KeypadModifier) && (modifiers & Qt::ControlModifier)
-            && (modifiers & Qt::ShiftModifier) && m_hooks.newSubNote)
-            m_hooks.newSubNote(modifiers & ~Qt::KeypadModifier);
         break;
     case Qt::Key_Minus:
         if (modifiers & Qt::KeypadModifier)

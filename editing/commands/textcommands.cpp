@@ -145,59 +145,66 @@ void TextCommands::ContinueList(ListContinuation::Mode mode)
     RestoreView(m_memo, line.position() + continued.caret, scroll);
 }
 
+void TextCommands::InsertSuperscript(int key, bool keypad)
+{
+    const QChar mark = TextInserts::SuperscriptForKey(key, keypad);
+    if (mark.isNull() || !m_memo->hasFocus())
+        return;
+    // Writing into a read-only section is refused like typing there.
+    if (!writable())
+        m_hooks.beep();
+    else
+        InsertAtCaret(mark);
+}
+
 bool TextCommands::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_memo) {
-        if (event->type() == QEvent::KeyRelease)
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return keyPressed(static_cast<QKeyEvent *>(event));
+        case QEvent::KeyRelease:
             return keyReleased(static_cast<QKeyEvent *>(event));
-        if (event->type() == QEvent::FocusIn)
+        case QEvent::FocusIn:
             m_hooks.setTitle(true);
+            break;
+        default:
+            break;
+        }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool TextCommands::keyPressed(const QKeyEvent *event)
+{
+    // List continuation acts on the press: the keys may be let go in any order.
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (!(modifiers & Qt::ControlModifier)
+        || (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)) {
+        return false;
+    }
+    if (!writable()) {
+        m_hooks.beep();
+        return true;
+    }
+    if (modifiers & Qt::ShiftModifier)
+        ContinueList(ListContinuation::Mode::IndentOnly);
+    else if (modifiers & Qt::AltModifier)
+        ContinueList(ListContinuation::Mode::WholeLine);
+    else
+        ContinueList(ListContinuation::Mode::Continue);
+    return true;
 }
 
 bool TextCommands::keyReleased(const QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    const int key = event->key();
-    const bool alt = modifiers & Qt::AltModifier;
-    const bool shift = modifiers & Qt::ShiftModifier;
-
-    if (modifiers & Qt::ControlModifier) {
-        QString insert;
-        ListContinuation::Mode mode = ListContinuation::Mode::Continue;
-        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (!enter && alt && !shift) {
-            if (const QChar mark = TextInserts::SuperscriptForKey(
-                    key, modifiers & Qt::KeypadModifier); !mark.isNull()) {
-                insert = mark;
-            }
-        }
-        if (!enter && insert.isEmpty())
-            return false;
-        // Writing into a read-only section is refused like typing there.
-        if (!writable()) {
-            m_hooks.beep();
-            return false;
-        }
-        if (!enter) {
-            InsertAtCaret(insert);
-            return false;
-        }
-        if (shift)
-            mode = ListContinuation::Mode::IndentOnly;
-        else if (alt)
-            mode = ListContinuation::Mode::WholeLine;
-        ContinueList(mode);
+    if ((modifiers & Qt::ControlModifier) || writable())
         return false;
-    }
-
-    if (!writable()) {
-        // Releasing Alt alone leaves the section as it is.
-        if (key == Qt::Key_Alt)
-            return true;
-        if (!alt && !isSilentInReadOnly(key))
-            m_hooks.beep();
-    }
+    // Releasing Alt alone leaves the read-only section as it is.
+    if (event->key() == Qt::Key_Alt)
+        return true;
+    if (!(modifiers & Qt::AltModifier) && !isSilentInReadOnly(event->key()))
+        m_hooks.beep();
     return false;
 }

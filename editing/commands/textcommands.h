@@ -13,8 +13,9 @@ class QPlainTextEdit;
 struct TMemoEdit;
 
 // The editor's small commands: the rule line, date and time, hard spaces and their
-// visible form, superscripts and list continuation, and the editor's reactions to key
-// releases, focus and changes. Each command that writes is one undo step.
+// visible form, superscripts and list continuation, and the editor's reactions to keys
+// (a beep for typing into a read-only section), focus and changes. Each command that
+// writes is one undo step.
 class TextCommands : public QObject
 {
     Q_OBJECT
@@ -41,6 +42,9 @@ public:
     void ToggleHardSpaceVisible();
     bool HardSpaceVisible() const { return m_hardSpaceVisible; }
     void ContinueList(ListContinuation::Mode mode);
+    // The superscript of a Ctrl+Alt key (a letter, or a keypad digit 1 to 3) at the
+    // caret, while the editor has the focus; nothing for Q and other keys.
+    void InsertSuperscript(int key, bool keypad);
     // Replaces the selection by `text`, caret after it, the view kept still.
     void InsertAtCaret(const QString &text);
 
@@ -55,7 +59,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The key-release handler; true when the release must not go further.
+    // The editor's key handlers; true when the key must not go further.
+    bool keyPressed(const QKeyEvent *event);
     bool keyReleased(const QKeyEvent *event);
     bool writable() const;
 

@@ -40,6 +40,7 @@ const QString rule(42, QChar(0x00AF));
 // Delivers a key click the way X11 does. The key events carry the keypad flag, but Qt's
 // shortcut matching there looks the key up without it, so a shortcut registered with
 // the flag never matches: for the length of the click such shortcuts are taken off.
+// The modifiers go up before the key, as xdotool and many typists let them go.
 void x11KeyClick(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QWidget *focus = QApplication::focusWidget();
@@ -53,7 +54,8 @@ void x11KeyClick(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers)
             action->setShortcut({});
         }
     }
-    QTest::keyClick(focus, key, modifiers);
+    QTest::keyPress(focus, key, modifiers);
+    QTest::keyRelease(focus, key, modifiers & Qt::KeypadModifier);
     for (const auto &[action, shortcut] : unmatched)
         action->setShortcut(shortcut);
 }
@@ -78,6 +80,7 @@ private slots:
     void superscriptLetters();
     void listContinuationIsOneUndoStep_data();
     void listContinuationIsOneUndoStep();
+    void commandKeysLetGoInAnyOrder();
     void dateTimeReplacesSelection();
     void underlineAndHardSpace();
     void hardSpaceViewKeepsTextAndUndo();
@@ -320,6 +323,25 @@ void TestEditingCommands::listContinuationIsOneUndoStep()
 
     QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(text(), before);
+}
+
+void TestEditingCommands::commandKeysLetGoInAnyOrder()
+{
+    // As xdotool and many typists do: the modifiers go up before the key.
+    writeAtEnd("1. Milk\n", 0, 7);
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    QTest::keyPress(editor(), Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyPress(editor(), Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyRelease(editor(), Qt::Key_Control, Qt::NoModifier);
+    QTest::keyRelease(editor(), Qt::Key_Return, Qt::NoModifier);
+    QTest::keyPress(editor(), Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyPress(editor(), Qt::Key_Alt, ctrlAlt);
+    QTest::keyPress(editor(), Qt::Key_B, ctrlAlt);
+    QTest::keyRelease(editor(), Qt::Key_Control, Qt::AltModifier);
+    QTest::keyRelease(editor(), Qt::Key_Alt, Qt::NoModifier);
+    QTest::keyRelease(editor(), Qt::Key_B, Qt::NoModifier);
+    QCOMPARE(blockText(-1), "1. Milk");
+    QCOMPARE(blockText(), u"2. \u1D47"_qs);
 }
 
 void TestEditingCommands::dateTimeReplacesSelection()
