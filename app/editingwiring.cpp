@@ -4,11 +4,11 @@
 #include "app/mainmenus.h"
 #include "app/panels/buttoncolumn.h"
 #include "app/userdialogs.h"
-#include "editing/commands/textcommands.h"
-#include "editing/notes/newnotecommand.h"
-#include "navigation/navigator.h"
-#include "tree/contenttree.h"
-#include "tree/contenttreeview.h"
+#include "editing/ui/textcommands.h"
+#include "editing/ui/newnotecommand.h"
+#include "navigation/ui/navigator.h"
+#include "tree/ui/contenttree.h"
+#include "tree/ui/contenttreeview.h"
 #include "tree/link.h"
 
 #include <QAction>

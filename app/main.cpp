@@ -1,13 +1,66 @@
 #include "app/mainform.h"
+#include "app/startoptions.h"
 #include "app/uitexts.h"
+#include "app/userdialogs.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
+namespace {
+
+void print(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    if (!text.endsWith(u'\n'))
+        std::fputc('\n', stream);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // --help, --version and plainly wrong arguments are answered before the application
+    // object exists, so they need no display. The toolkit's own options (-platform ...)
+    // are left to it and the rest is judged again once it has taken them.
+    QStringList given;
+    for (int i = 1; i < argc; ++i)
+        given << QString::fromLocal8Bit(argv[i]);
+    const StartOptions::Parsed early = StartOptions::Parse(given);
+    const QString programName = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString();
+    if (early.action == StartOptions::Action::Help) {
+        print(stdout, StartOptions::HelpText(programName));
+        return 0;
+    }
+    if (early.action == StartOptions::Action::Version) {
+        print(stdout, StartOptions::VersionText());
+        return 0;
+    }
+    if (early.action == StartOptions::Action::Error
+        && !StartOptions::IsToolkitOption(early.unknownOption)) {
+        print(stderr, early.error);
+        return 2;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(UiText::ApplicationTitle());
     QApplication::setApplicationDisplayName(UiText::ApplicationTitle());
+    QApplication::setApplicationVersion(AppInfo::Version().VersionText);
+
+    const StartOptions::Parsed options = StartOptions::Parse(QApplication::arguments().mid(1));
+    if (options.action == StartOptions::Action::Error) {
+        print(stderr, options.error);
+        return 2;
+    }
+    if (!options.folder.isEmpty()) {
+        const QString error = StartOptions::EnterNotebookFolder(options.folder);
+        if (!error.isEmpty()) {
+            print(stderr, error);
+            DesktopDialogs().message(nullptr, error);
+            return 1;
+        }
+    }
+
     MainForm form;
     form.show();
     return QApplication::exec();

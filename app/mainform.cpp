@@ -7,23 +7,24 @@
 #include "app/editingwiring.h"
 #include "app/mainmenus.h"
 #include "app/panels/buttoncolumn.h"
+#include "app/panels/navigationsplitter.h"
 #include "app/panels/panellook.h"
 #include "app/panels/topicpanel.h"
 #include "app/panels/treecolumn.h"
 #include "app/uitexts.h"
 #include "app/userdialogs.h"
-#include "editing/findpanel.h"
-#include "editing/notes/newnotecommand.h"
-#include "navigation/navigator.h"
+#include "editing/ui/findpanel.h"
+#include "editing/ui/newnotecommand.h"
+#include "navigation/ui/navigator.h"
 #include "storage/wholefile.h"
 #include "storage/defaultnotebook.h"
-#include "storage/editortext.h"
+#include "storage/ui/editortext.h"
 #include "storage/notebookfiles.h"
 #include "storage/textfile.h"
 #include "text/notebooktext.h"
-#include "tree/contenttree.h"
-#include "tree/contenttreeview.h"
-#include "tree/linkdispatcher.h"
+#include "tree/ui/contenttree.h"
+#include "tree/ui/contenttreeview.h"
+#include "tree/ui/linkdispatcher.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,7 +35,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QSplitter>
 #include <QTextDocument>
 #include <QTextBlock>
 #include <QToolButton>
@@ -55,7 +55,6 @@ constexpr int BodyRight = 6;
 constexpr int BodyBottom = 6;
 constexpr int ButtonColumnWidth = 30;
 constexpr int NarrowButtonColumnWidth = 8;
-constexpr int SplitterWidth = 5;
 constexpr int PopupOffsetX = 8;
 constexpr int PopupOffsetY = 32;
 
@@ -193,17 +192,9 @@ void MainForm::buildLayout()
     m_leftButtons->setObjectName(QStringLiteral("pnlCntBttn"));
     mainLayout->addWidget(m_leftButtons);
 
-    m_splitter = new QSplitter(Qt::Horizontal, m_main);
-    m_splitter->setObjectName(QStringLiteral("spltLeft"));
-    m_splitter->setHandleWidth(SplitterWidth);
-    m_splitter->setChildrenCollapsible(false);
-    m_splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: silver; }"));
-    m_treeColumn = new TreeColumn(m_splitter);
-    m_topicPanel = new TopicPanel(m_splitter);
-    m_splitter->addWidget(m_treeColumn);
-    m_splitter->addWidget(m_topicPanel);
-    m_splitter->setStretchFactor(0, 0);
-    m_splitter->setStretchFactor(1, 1);
+    m_treeColumn = new TreeColumn;
+    m_topicPanel = new TopicPanel;
+    m_splitter = new NavigationSplitter(m_treeColumn, m_topicPanel, m_main);
     mainLayout->addWidget(m_splitter, 1);
 
     m_rightButtons = new ButtonColumn(QStringLiteral("1"), m_main);
@@ -415,19 +406,24 @@ QString MainForm::saveFiles(const QString &base)
     if (textName == m_protectedTextFile)
         return UiText::TextNotWritten().arg(textName);
     const bool writeTree = treeName != m_protectedTreeFile;
+    const bool hardSpaces = m_navigator->HardSpaceVisible;
+    // A text file that already holds what would be written is left alone, and the
+    // editor's text is not even read for it.
+    const bool writeText = !m_editor.IsStored(textName, hardSpaces);
     // Without shown hard spaces the stored text is a view of the editor's text: a large
     // notebook is not copied once more.
-    const QString &text = editorText();
+    static const QString nothing;
+    const QString &text = writeText ? editorText() : nothing;
     const QString replaced =
-        m_navigator->HardSpaceVisible ? NotebookFiles::StoredText(text, m_readOnlyPrefix, true) : QString();
-    const QStringView stored = m_navigator->HardSpaceVisible
-                                   ? QStringView(replaced)
-                                   : NotebookFiles::WithoutPrefix(text, m_readOnlyPrefix);
+        hardSpaces ? NotebookFiles::StoredText(text, m_readOnlyPrefix, true) : QString();
+    const QStringView stored =
+        hardSpaces ? QStringView(replaced) : NotebookFiles::WithoutPrefix(text, m_readOnlyPrefix);
     m_cbTopicList.text.clear();
-    const NotebookFiles::SaveResult result =
-        NotebookFiles::SavePair(textName, stored, treeName, tvCntData().nodes(), writeTree);
+    const NotebookFiles::SaveResult result = NotebookFiles::SavePair(
+        textName, stored, treeName, tvCntData().nodes(), writeTree, writeText);
     if (!result.ok())
         return UiText::SaveFailed().arg(result.failedFile, result.error);
+    m_editor.NoteStored(textName, hardSpaces);
     if (base == NotebookBase)
         m_editor.Modified = false;
     if (!writeTree)
@@ -649,14 +645,6 @@ void MainForm::mmiZoomDefaultClick()
 
 void MainForm::pnlTopicResize()
 {
-    if (m_treeColumn->isVisible()) {
-        const int navigation =
-            FrameGeometry::NavigationWidthFor(m_topicPanel->width(), width());
-        if (navigation >= 0) {
-            const QList<int> sizes = m_splitter->sizes();
-            const int total = sizes.value(0) + sizes.value(1);
-            m_splitter->setSizes({navigation, std::max(0, total - navigation)});
-        }
-    }
+    // The splitter narrows the navigation panel itself, once its layout is done.
     reAnchorView();
 }

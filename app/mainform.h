@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/appinfo.h"
-#include "storage/memoedit.h"
+#include "storage/ui/memoedit.h"
 
 #include <QStringList>
 #include <QWidget>

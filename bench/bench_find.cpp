@@ -3,9 +3,9 @@
 #include "benchharness.h"
 #include "notebookgenerator.h"
 
-#include "editing/findinmemo.h"
+#include "editing/ui/findinmemo.h"
 #include "editing/textsearch.h"
-#include "storage/editortext.h"
+#include "storage/ui/editortext.h"
 #include "storage/textfile.h"
 
 #include <QApplication>

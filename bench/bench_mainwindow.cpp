@@ -7,7 +7,7 @@
 #include "app/mainform.h"
 #include "storage/wholefile.h"
 #include "storage/defaultnotebook.h"
-#include "storage/memoedit.h"
+#include "storage/ui/memoedit.h"
 #include "storage/textfile.h"
 
 #include <QApplication>

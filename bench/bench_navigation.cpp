@@ -4,9 +4,9 @@
 #include "benchharness.h"
 #include "notebookgenerator.h"
 
-#include "navigation/navigator.h"
+#include "navigation/ui/navigator.h"
 #include "storage/textfile.h"
-#include "tree/linkdispatcher.h"
+#include "tree/ui/linkdispatcher.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "app/panels/treecolumn.h"
 #include "storage/treefile.h"
 #include "tree/contentmodel.h"
-#include "tree/contenttreeview.h"
+#include "tree/ui/contenttreeview.h"
 #include "tree/link.h"
 
 #include <QApplication>

@@ -5,6 +5,8 @@ packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     fontconfig fonts-dejavu-core
+    # The installed tree's checks and the Debian package.
+    appstream desktop-file-utils dpkg-dev file
 )
 
 ensure_packages() {

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace NotebookFiles {
 
 bool IsFile(const QString &name)
@@ -70,23 +72,45 @@ QString KeepTreeFile(const QString &treeName, QString *error)
 
 SaveResult SavePair(const QString &textName, QStringView storedText,
                     const QString &treeName, const QList<TreeFile::Node> &nodes,
-                    bool writeTree)
+                    bool writeTree, bool writeText)
 {
-    // The tree file is small: it goes first, and its previous bytes are kept in memory
-    // so a failed text write can put it back.
+    // Both files are written whole and flushed to the disk before either replaces its
+    // old version; the two renames then follow each other directly, so a mixed pair
+    // (one file new, the other old) can only come of an end within those microseconds.
+    // The old tree is kept in memory so a failed second rename can put it back.
     WholeFile::ReadResult previousTree;
+    std::optional<WholeFile::PendingWrite> tree;
     if (writeTree) {
         previousTree = WholeFile::ReadWholeFile(treeName);
         if (!previousTree.error.isEmpty())
             return {treeName, previousTree.error};
-        const QString error = TreeFile::WriteTreeFile(treeName, nodes);
+        QByteArray bytes = TreeFile::SerializeTree(nodes);
+        // A tree file that already holds these bytes is left alone.
+        if (!previousTree.exists || previousTree.bytes != bytes) {
+            tree.emplace(treeName);
+            const QString error = tree->write(bytes);
+            if (!error.isEmpty())
+                return {treeName, error};
+        }
+    }
+    if (!writeText) {
+        const QString error = tree ? tree->commit() : QString();
+        return error.isEmpty() ? SaveResult{} : SaveResult{treeName, error};
+    }
+    WholeFile::PendingWrite text(textName);
+    const QString textError = text.write(TextFile::EncodeTextFile(storedText));
+    if (!textError.isEmpty())
+        return {textName, textError};
+
+    if (tree) {
+        const QString error = tree->commit();
         if (!error.isEmpty())
             return {treeName, error};
     }
-    const QString textError = TextFile::WriteTextFile(textName, storedText);
-    if (textError.isEmpty())
+    const QString commitError = text.commit();
+    if (commitError.isEmpty())
         return {};
-    if (writeTree) {
+    if (tree) {
         // Put the tree file back as it was: its old bytes, or no file at all.
         QString restoreError;
         if (!previousTree.exists)
@@ -94,10 +118,10 @@ SaveResult SavePair(const QString &textName, QStringView storedText,
         else
             restoreError = WholeFile::WriteWholeFile(treeName, previousTree.bytes);
         if (!restoreError.isEmpty())
-            return {textName, textError + QStringLiteral("; ") + treeName + QStringLiteral(": ")
-                                  + restoreError};
+            return {textName, commitError + QStringLiteral("; ") + treeName
+                                  + QStringLiteral(": ") + restoreError};
     }
-    return {textName, textError};
+    return {textName, commitError};
 }
 
 } // namespace NotebookFiles

@@ -44,10 +44,11 @@ struct SaveResult
     bool ok() const { return failedFile.isEmpty(); }
 };
 
-// Writes the tree file (when `writeTree`) and then the text file. When either
+// Writes the tree file (when `writeTree`) and then the text file (when `writeText`).
+// A file that already holds the bytes it would get is not written again. When either
 // write fails, both files are left as they were before the call.
 SaveResult SavePair(const QString &textName, QStringView storedText,
                     const QString &treeName, const QList<TreeFile::Node> &nodes,
-                    bool writeTree);
+                    bool writeTree, bool writeText = true);
 
 } // namespace NotebookFiles

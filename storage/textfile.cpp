@@ -1,11 +1,14 @@
 #include "storage/textfile.h"
 
+#include "storage/storagetexts.h"
 #include "storage/wholefile.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <array>
 #include <cstring>
+#include <optional>
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
@@ -25,6 +28,9 @@ constexpr QByteArrayView EncodingDeclaration("{%encoding ");
 // Longer names are not encoding names; this also keeps the scan of a huge first
 // line short.
 constexpr qsizetype MaxEncodingNameLength = 64;
+// Larger files with NUL bytes are not opened: as text they would take the editor
+// minutes and gigabytes to lay out, and no notebook looks like that.
+constexpr qsizetype MaxBinarySize = 16 * 1024 * 1024;
 
 QString &codePageOverride()
 {
@@ -140,6 +146,141 @@ QString decodeCodePage(QByteArrayView bytes, QString &out)
     return name;
 }
 
+// Length of the well-formed UTF-8 sequence at `p` (1 for ASCII), 0 when the byte at
+// `p` starts none.
+int utf8SequenceLength(const uchar *p, const uchar *end)
+{
+    const uchar b = *p;
+    if (b < 0x80)
+        return 1;
+    const auto continuation = [&](qsizetype i, uchar low = 0x80, uchar high = 0xBF) {
+        return p + i < end && p[i] >= low && p[i] <= high;
+    };
+    if (b >= 0xC2 && b <= 0xDF)
+        return continuation(1) ? 2 : 0;
+    if (b >= 0xE0 && b <= 0xEF) {
+        const uchar low = b == 0xE0 ? 0xA0 : 0x80;
+        const uchar high = b == 0xED ? 0x9F : 0xBF;
+        return continuation(1, low, high) && continuation(2) ? 3 : 0;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        const uchar low = b == 0xF0 ? 0x90 : 0x80;
+        const uchar high = b == 0xF4 ? 0x8F : 0xBF;
+        return continuation(1, low, high) && continuation(2) && continuation(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+// The character of each byte by itself in the system's code page; Latin-1 for the
+// bytes it does not define (and for all of them when the code page is not single-byte).
+std::array<char16_t, 256> singleByteTable()
+{
+    std::array<char16_t, 256> table;
+    const QString codePage = SystemCodePage();
+    const QByteArray name = codePage.toLatin1();
+    for (int b = 0; b < 256; ++b) {
+        table[b] = char16_t(b);
+        if (b < 0x80 || isUtf8Name(codePage))
+            continue;
+        QStringDecoder decoder(name.constData(), QStringDecoder::Flag::Stateless);
+        const QString one = decoder.decode(QByteArrayView(QByteArray(1, char(b))));
+        if (!decoder.hasError() && one.size() == 1 && one[0] != QChar::ReplacementCharacter)
+            table[b] = one[0].unicode();
+    }
+    return table;
+}
+
+struct Utf8Census
+{
+    qsizetype multiByte = 0; // well-formed sequences of two bytes or more
+    qsizetype stray = 0;     // bytes that belong to no well-formed sequence
+};
+
+Utf8Census countUtf8(QByteArrayView bytes)
+{
+    Utf8Census census;
+    const uchar *p = reinterpret_cast<const uchar *>(bytes.data());
+    const uchar *const end = p + bytes.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        const int length = utf8SequenceLength(p, end);
+        if (length == 0) {
+            ++census.stray;
+            ++p;
+        } else {
+            ++census.multiByte;
+            p += length;
+        }
+    }
+    return census;
+}
+
+// Decodes UTF-8 with stray bytes into editor form: every well-formed sequence as UTF-8,
+// every other byte by itself in the system's code page, so one bad byte costs one
+// character and not the whole text.
+QString decodeUtf8WithStrayBytes(QByteArrayView bytes)
+{
+    const std::array<char16_t, 256> table = singleByteTable();
+    QString out;
+    out.reserve(bytes.size() + 1);
+    const uchar *const begin = reinterpret_cast<const uchar *>(bytes.data());
+    const uchar *const end = begin + bytes.size();
+    const uchar *run = begin;
+    const uchar *p = begin;
+    while (p < end) {
+        const int length = *p < 0x80 ? 1 : utf8SequenceLength(p, end);
+        if (length > 0) {
+            p += length;
+            continue;
+        }
+        out.append(QString::fromUtf8(reinterpret_cast<const char *>(run), p - run));
+        out.append(QChar(table[*p]));
+        run = ++p;
+    }
+    out.append(QString::fromUtf8(reinterpret_cast<const char *>(run), end - run));
+    normaliseLineBreaks(out);
+    return out;
+}
+
+// True when the start of `bytes` holds a NUL or many other control characters than
+// TAB, line breaks and form feed, as program and picture files do and texts do not.
+bool looksBinary(QByteArrayView bytes)
+{
+    const QByteArrayView sample = bytes.first(std::min<qsizetype>(bytes.size(), 64 * 1024));
+    qsizetype controls = 0;
+    for (const char c : sample) {
+        if (c == 0)
+            return true;
+        controls += uchar(c) < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\f';
+    }
+    return controls * 20 > sample.size();
+}
+
+// UTF-16 without a byte-order mark: in a text of mostly Latin letters every other byte
+// is zero, in the high half of each unit. Looks at the first 64 KiB.
+std::optional<QStringDecoder::Encoding> unmarkedUtf16(QByteArrayView bytes)
+{
+    // Too short to tell from a text with a few NUL bytes.
+    if (bytes.size() < 16 || bytes.size() % 2 != 0)
+        return std::nullopt;
+    const QByteArrayView sample = bytes.first(std::min<qsizetype>(bytes.size(), 64 * 1024));
+    qsizetype evenZero = 0;
+    qsizetype oddZero = 0;
+    for (qsizetype i = 0; i + 1 < sample.size(); i += 2) {
+        evenZero += sample[i] == 0;
+        oddZero += sample[i + 1] == 0;
+    }
+    const qsizetype units = sample.size() / 2;
+    if (oddZero * 10 >= units * 4 && evenZero * 100 <= units)
+        return QStringDecoder::Utf16LE;
+    if (evenZero * 10 >= units * 4 && oddZero * 100 <= units)
+        return QStringDecoder::Utf16BE;
+    return std::nullopt;
+}
+
 // The name after "{%encoding " at the start of `bytes`; empty when there is none or it
 // cannot be an encoding name.
 QByteArray declaredEncoding(QByteArrayView bytes)
@@ -162,40 +303,99 @@ QByteArray declaredEncoding(QByteArrayView bytes)
 }
 
 
-ReadResult decoded(QString &&text, const QString &encoding)
+ReadResult decoded(QString &&text, const QString &encoding, Guess guess = Guess::None,
+                   qsizetype strayBytes = 0)
 {
     ReadResult result;
     result.exists = true;
     result.text = std::move(text);
     result.encoding = encoding;
+    result.guess = guess;
+    result.strayBytes = strayBytes;
     return result;
 }
 
-// UTF-8 with every line break written as CR LF. The editor's text breaks lines with
-// '\n' only, which is encoded segment by segment straight into the result; any CR is
-// taken as a break too (CR LF as one), on a slower path.
+// True when `bytes`, read as UTF-8, end every line with CR LF: no lone CR, no lone LF,
+// and a line break at the end unless there are no bytes at all.
+bool crLfOnly(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return true;
+    if (bytes.back() != '\n')
+        return false;
+    qsizetype lineFeeds = 0;
+    const char *const begin = bytes.data();
+    const char *const end = begin + bytes.size();
+    for (const char *p = begin; (p = static_cast<const char *>(std::memchr(p, '\n', end - p)));
+         ++p) {
+        if (p == begin || p[-1] != '\r')
+            return false;
+        ++lineFeeds;
+    }
+    return bytes.count('\r') == lineFeeds;
+}
+
+// UTF-8 with every line break (LF, CR LF or a lone CR) written as CR LF, in one pass
+// over the units; a surrogate without its partner becomes U+FFFD, as Qt's encoder has it.
 QByteArray encodeForFile(QStringView text)
 {
-    if (text.contains(u'\r')) {
-        QString lines = text.toString();
-        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-        return encodeForFile(lines);
-    }
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    QByteArray bytes(encoder.requiredSpace(text.size()) + text.count(u'\n'),
-                     Qt::Uninitialized);
+    // Room for the worst case, three bytes a unit (a line break takes two); pages the
+    // text does not need are never touched.
+    QByteArray bytes(3 * text.size(), Qt::Uninitialized);
     char *out = bytes.data();
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype lineFeed = text.indexOf(u'\n', from);
-        const qsizetype end = lineFeed < 0 ? text.size() : lineFeed;
-        // '\n' never splits a surrogate pair, so each segment encodes on its own.
-        out = encoder.appendToBuffer(out, text.sliced(from, end - from));
-        if (lineFeed < 0)
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    while (p < end) {
+        // Four printable ASCII units at a time: no high bits, none below a space.
+        while (end - p >= 4) {
+            quint64 four;
+            std::memcpy(&four, p, sizeof four);
+            constexpr quint64 HighBits = 0xFF80FF80FF80FF80ULL;
+            constexpr quint64 SpaceUp = 0x7FE07FE07FE07FE0ULL; // reaches 0x8000 from ' '
+            constexpr quint64 Tops = 0x8000800080008000ULL;
+            if ((four & HighBits) || ((four + SpaceUp) & Tops) != Tops)
+                break;
+            out[0] = char(four);
+            out[1] = char(four >> 16);
+            out[2] = char(four >> 32);
+            out[3] = char(four >> 48);
+            out += 4;
+            p += 4;
+        }
+        if (p == end)
             break;
-        *out++ = '\r';
-        *out++ = '\n';
-        from = lineFeed + 1;
+        char32_t c = *p++;
+        if (c < 0x80) {
+            if (c == u'\n' || c == u'\r') {
+                // CR LF is one line break, like a lone CR or LF.
+                if (c == u'\r' && p < end && *p == u'\n')
+                    ++p;
+                *out++ = '\r';
+                *out++ = '\n';
+            } else {
+                *out++ = char(c);
+            }
+            continue;
+        }
+        if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (QChar::isSurrogate(c)) {
+            if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
+                c = QChar::surrogateToUcs4(char16_t(c), *p++);
+                *out++ = char(0xF0 | (c >> 18));
+                *out++ = char(0x80 | ((c >> 12) & 0x3F));
+                *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                *out++ = char(0x80 | (c & 0x3F));
+                continue;
+            }
+            c = QChar::ReplacementCharacter;
+        }
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
     }
     bytes.truncate(out - bytes.constData());
     return bytes;
@@ -221,8 +421,13 @@ QString DecodeUtf8OrCodePage(QByteArrayView bytes, QString *encoding)
 {
     QString text;
     QString name = Utf8Encoding;
-    if (!decodeUtf8(bytes, text))
-        name = decodeCodePage(bytes, text);
+    if (!decodeUtf8(bytes, text)) {
+        const Utf8Census census = countUtf8(bytes);
+        if (census.multiByte >= census.stray)
+            text = decodeUtf8WithStrayBytes(bytes);
+        else
+            name = decodeCodePage(bytes, text);
+    }
     if (encoding)
         *encoding = name;
     return text;
@@ -231,14 +436,17 @@ QString DecodeUtf8OrCodePage(QByteArrayView bytes, QString *encoding)
 ReadResult DecodeText(QByteArrayView bytes)
 {
     QString text;
-    if (bytes.isEmpty())
-        return decoded(std::move(text), QString());
+    if (bytes.isEmpty()) {
+        ReadResult empty = decoded(std::move(text), QString());
+        empty.canonical = true;
+        return empty;
+    }
     if (bytes.startsWith(Utf8Bom)) {
         const QByteArrayView rest = bytes.sliced(Utf8Bom.size());
         if (decodeUtf8(rest, text))
             return decoded(std::move(text), Utf8BomEncoding);
         const QString name = decodeCodePage(rest, text);
-        return decoded(std::move(text), name);
+        return decoded(std::move(text), name, Guess::CodePage, countUtf8(rest).stray);
     }
     if (bytes.startsWith(Utf16LeBom)) {
         decodeUtf16(QStringDecoder::Utf16LE, bytes.sliced(Utf16LeBom.size()), text);
@@ -256,9 +464,38 @@ ReadResult DecodeText(QByteArrayView bytes)
         normaliseLineBreaks(text);
         return decoded(std::move(text), QString::fromLatin1(declared));
     }
-    QString name;
-    text = DecodeUtf8OrCodePage(bytes, &name);
-    return decoded(std::move(text), name);
+    const bool hasNul = bytes.contains('\0');
+    if (hasNul || bytes.size() > MaxBinarySize) {
+        if (const auto utf16 = unmarkedUtf16(bytes)) {
+            decodeUtf16(*utf16, bytes, text);
+            return decoded(std::move(text),
+                           *utf16 == QStringDecoder::Utf16LE ? Utf16LeEncoding
+                                                             : Utf16BeEncoding,
+                           Guess::Utf16WithoutMark);
+        }
+        if (bytes.size() > MaxBinarySize && looksBinary(bytes)) {
+            ReadResult refused;
+            refused.exists = true;
+            refused.guess = Guess::Binary;
+            refused.error = StorageText::BinaryRefused(bytes.size());
+            return refused;
+        }
+    }
+    if (decodeUtf8(bytes, text)) {
+        ReadResult result =
+            decoded(std::move(text), Utf8Encoding, hasNul ? Guess::NulBytes : Guess::None);
+        // Well-formed UTF-8 without a mark encodes back to itself; only line breaks can
+        // differ, and a declaration that the writer would follow.
+        result.canonical = crLfOnly(bytes) && !bytes.startsWith(EncodingDeclaration);
+        return result;
+    }
+    const Utf8Census census = countUtf8(bytes);
+    if (census.multiByte >= census.stray) {
+        return decoded(decodeUtf8WithStrayBytes(bytes), Utf8Encoding, Guess::StrayBytes,
+                       census.stray);
+    }
+    const QString name = decodeCodePage(bytes, text);
+    return decoded(std::move(text), name, Guess::CodePage, census.stray);
 }
 
 ReadResult ReadTextFile(const QString &fileName)
@@ -275,9 +512,44 @@ ReadResult ReadTextFile(const QString &fileName)
     return result;
 }
 
+QByteArray EncodeTextFile(QStringView editorText)
+{
+    QByteArray utf8 = encodeForFile(editorText);
+    // A text that starts with U+FEFF keeps it behind a mark of its own: the reader takes
+    // the first one for the mark.
+    if (editorText.startsWith(QChar(QChar::ByteOrderMark)))
+        return Utf8Bom.toByteArray() + utf8;
+    if (!editorText.startsWith(QLatin1StringView(EncodingDeclaration)))
+        return utf8;
+    // The text declares its encoding: the bytes must read back as this very text,
+    // declaration and all, or each open and save would garble it a little more.
+    QString expected = editorText.toString();
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    if (!expected.endsWith(u'\n'))
+        expected.append(u'\n');
+    const auto readsBack = [&expected](const QByteArray &bytes) {
+        return DecodeText(bytes).text == expected;
+    };
+    const QByteArray declared = declaredEncoding(utf8);
+    QStringEncoder encoder(declared.constData(), QStringEncoder::Flag::Stateless);
+    if (encoder.isValid()) {
+        QByteArray inDeclared = encoder.encode(expected);
+        if (!encoder.hasError()) {
+            inDeclared.replace("\n", "\r\n");
+            if (readsBack(inDeclared))
+                return inDeclared;
+        }
+    }
+    if (readsBack(utf8))
+        return utf8;
+    // Characters the declared encoding cannot hold: UTF-8 with its mark, which the
+    // reader takes before any declaration.
+    return Utf8Bom.toByteArray() + utf8;
+}
+
 QString WriteTextFile(const QString &fileName, QStringView editorText)
 {
-    return WholeFile::WriteWholeFile(fileName, encodeForFile(editorText));
+    return WholeFile::WriteWholeFile(fileName, EncodeTextFile(editorText));
 }
 
 } // namespace TextFile

@@ -21,6 +21,17 @@ inline constexpr QLatin1StringView Utf16BeEncoding("ucs2be");
 // code page cannot decode the bytes: it maps every byte to a character.
 inline constexpr QLatin1StringView LosslessCodePage("ISO-8859-1");
 
+// What the reader had to guess because the bytes did not say how to read them.
+enum class Guess {
+    None,
+    CodePage,         // not UTF-8: read in the system's code page
+    StrayBytes,       // UTF-8 with some bytes that belong to no character: those bytes
+                      // read one by one in the system's code page, the rest as UTF-8
+    NulBytes,         // well-formed UTF-8, but with NUL bytes as no text has them
+    Utf16WithoutMark, // NUL in every other byte: read as UTF-16 without its mark
+    Binary,           // a large file that is no text: not read (`error` says so)
+};
+
 struct ReadResult
 {
     // False when no file of that name exists (a directory does not count).
@@ -35,9 +46,14 @@ struct ReadResult
     //   "ucs2be"         it starts with FE FF (decoded as UTF-16 BE)
     //   name             it starts with "{%encoding " + name, the name ended by a space,
     //                    TAB, "}" or the end of the line, and that encoding decodes it
-    //   "utf8"           every byte belongs to a well-formed UTF-8 sequence
+    //   "ucs2le"/"ucs2be" no mark, but NUL bytes in every other place (guessed)
+    //   "utf8"           every byte belongs to a well-formed UTF-8 sequence; or at least
+    //                    as many well-formed multi-byte sequences as stray bytes, which
+    //                    are read one by one in the code page (guessed)
     //   code page        the system's code page (SystemCodePage()), or "ISO-8859-1"
-    //                    when that is UTF-8 or cannot decode the bytes
+    //                    when that is UTF-8 or cannot decode the bytes (guessed)
+    // A file over 16 MiB that starts like no text (NUL or many control bytes) is not
+    // decoded: `error` says why.
     // A declared name the converter does not know, that cannot decode the bytes, or
     // whose decoding does not start with the declaration itself (UTF-16, say) is
     // passed over: the text is read by the later tests and `encoding` names the
@@ -45,8 +61,14 @@ struct ReadResult
     // are read in the code page and `encoding` names it. A second mark after the
     // first is kept as U+FEFF.
     QString encoding;
+    Guess guess = Guess::None;
+    // For CodePage and StrayBytes: the bytes that belong to no UTF-8 character.
+    qsizetype strayBytes = 0;
     // Set when the file exists but could not be read; keep what you had then.
     QString error;
+    // True when the bytes are exactly what WriteTextFile writes for `text`: UTF-8
+    // without a mark, every line ended by CR LF. (False says only that it is not known.)
+    bool canonical = false;
 };
 
 // Decodes the whole content of a text file into editor form (`exists` is true).
@@ -55,9 +77,15 @@ ReadResult DecodeText(QByteArrayView bytes);
 // Reads and decodes `fileName`.
 ReadResult ReadTextFile(const QString &fileName);
 
-// Writes `editorText` as UTF-8 without a byte-order mark, each line break ('\n', and
-// also a CR LF pair or a lone CR should one be there) as CR LF. Returns "" on success,
-// otherwise the error text; a failed write leaves the previous file untouched.
+// The file form of `editorText`: UTF-8 without a byte-order mark, each line break ('\n',
+// and also a CR LF pair or a lone CR should one be there) as CR LF. A text whose first
+// line declares its encoding ("{%encoding " + name) is written in that encoding when it
+// holds every character, otherwise as UTF-8 behind a byte-order mark: either way the
+// file reads back as the same text.
+QByteArray EncodeTextFile(QStringView editorText);
+
+// Writes EncodeTextFile(editorText). Returns "" on success, otherwise the error text; a
+// failed write leaves the previous file untouched.
 QString WriteTextFile(const QString &fileName, QStringView editorText);
 
 // The name of the system's code page as the converter knows it: from the locale's
@@ -69,9 +97,10 @@ QString SystemCodePage();
 // real one.
 void SetSystemCodePageForTesting(const QString &name);
 
-// Decodes into editor form bytes that are UTF-8 if they are well-formed, otherwise in
-// the system's code page; `encoding`, when given, receives "utf8" or the code page's
-// name. No marks or declarations are looked for.
+// Decodes into editor form bytes that are UTF-8 if they are well-formed or mostly so
+// (stray bytes read one by one in the system's code page), otherwise in the system's
+// code page; `encoding`, when given, receives "utf8" or the code page's name. No marks
+// or declarations are looked for.
 QString DecodeUtf8OrCodePage(QByteArrayView bytes, QString *encoding = nullptr);
 
 } // namespace TextFile

@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
+class QSaveFile;
+
 // Files read and written whole; writes never leave a half-written file behind.
 namespace WholeFile {
 
@@ -18,6 +22,29 @@ struct ReadResult
 // Reads the whole of `path`. Anything but a regular file (a pipe, a device) is an
 // error rather than a read that might never end.
 ReadResult ReadWholeFile(const QString &path);
+
+// A whole-file write in two steps: write() puts every byte into a temporary file beside
+// the target and flushes it to the disk; commit() then replaces the target by it, which
+// is one rename. Writes prepared first and committed back to back replace their targets
+// as close together in time as the file system allows. A write never committed leaves
+// the target as it was and its temporary file is removed.
+class PendingWrite
+{
+public:
+    explicit PendingWrite(const QString &path);
+    ~PendingWrite();
+    PendingWrite(const PendingWrite &) = delete;
+    PendingWrite &operator=(const PendingWrite &) = delete;
+
+    // Returns "" on success, otherwise a message naming the file and the cause.
+    QString write(const QByteArray &bytes);
+    QString commit();
+
+private:
+    QString m_path;
+    std::unique_ptr<QSaveFile> m_file;
+    qint64 m_size = 0;
+};
 
 // Writes `bytes` as the whole content of `path` through a temporary file that
 // replaces the target only once everything was written. Returns "" on success,

@@ -4,6 +4,8 @@
 #include "text/textutils.h"
 #include "tree/link.h"
 
+#include <QList>
+
 using NotebookText::Nbsp;
 
 namespace LinkWriter {
@@ -12,20 +14,38 @@ namespace {
 
 constexpr QChar LineBreak = u'\n';
 
+// Widths and the proposals count code points: a character outside the basic plane
+// is one column, not two UTF-16 units.
+qsizetype codePointLength(QStringView text)
+{
+    qsizetype length = text.size();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && text[i + 1].isLowSurrogate()) {
+            --length;
+            ++i;
+        }
+    }
+    return length;
+}
+
 QChar pickLeader(QStringView proposals, int run)
 {
-    if (proposals.size() < run)
+    const QList<uint> codePoints = proposals.toUcs4();
+    if (codePoints.size() < run)
         return u'.';
-    const QChar proposed = proposals[run - 1];
-    if (proposed == u'.' || proposed == Nbsp || proposed == NotebookText::Ellipsis)
-        return proposed;
+    const char32_t proposed = codePoints[run - 1];
+    for (const QChar leader : {QChar(u'.'), Nbsp, NotebookText::Ellipsis}) {
+        if (proposed == leader.unicode())
+            return leader;
+    }
     return u'.';
 }
 
 void fill(QString &text, QChar leader, int width)
 {
-    if (text.size() < width)
-        text += QString(width - text.size(), leader);
+    const qsizetype length = codePointLength(text);
+    if (length < width)
+        text += QString(width - length, leader);
 }
 
 } // namespace

@@ -113,6 +113,34 @@ QModelIndex ContentModel::indexAt(int absoluteIndex) const
     }
 }
 
+QString ContentModel::FindNameInCnt(const QString &name) const
+{
+    QString key = name;
+    for (QChar &c : key)
+        c = c.toLower();
+    // Each caption is compared in place, character by character: no lowered copies.
+    const auto matches = [&key](const QString &caption) {
+        if (caption.size() != key.size())
+            return false;
+        for (qsizetype i = 0; i < key.size(); ++i) {
+            if (caption[i] != key[i] && caption[i].toLower() != key[i])
+                return false;
+        }
+        return true;
+    };
+    const auto find = [&matches](const auto &self, const Node *node) -> const Node * {
+        for (const auto &child : node->children) {
+            if (matches(child->caption))
+                return child.get();
+            if (const Node *found = self(self, child.get()))
+                return found;
+        }
+        return nullptr;
+    };
+    const Node *found = find(find, m_root.get());
+    return found ? found->nodeText : name;
+}
+
 int ContentModel::absoluteIndex(const QModelIndex &index) const
 {
     const Node *node = nodeOf(index);

@@ -44,6 +44,10 @@ public:
     QString caption(const QModelIndex &index) const;
     void setCaption(const QModelIndex &index, const QString &caption);
 
+    // The node text of the first node, in absolute-index order, whose caption equals
+    // `name` with each character lower-cased; the name itself when none does.
+    QString FindNameInCnt(const QString &name) const;
+
     // Adds a node as the last child of `parent`, or as the first root when `parent` is
     // invalid. Returns its index.
     QModelIndex addNode(const QModelIndex &parent, const QString &nodeText,

@@ -30,11 +30,15 @@ QSize DraggedSize(QSize size, QPoint pos, ResizeZone zone)
     return size;
 }
 
-int NavigationWidthFor(int textAreaWidth, int windowWidth)
+int NavigationWidthFor(int textAreaWidth, int windowWidth, int navigationWidth,
+                       int chosenWidth)
 {
-    if (textAreaWidth >= MinTextAreaWidth)
-        return -1;
-    return std::max(0, windowWidth - (MinWindowWidth + 1));
+    const int roomy = std::max(0, windowWidth - (MinWindowWidth + 1));
+    if (textAreaWidth < MinTextAreaWidth)
+        return roomy;
+    if (navigationWidth < chosenWidth)
+        return std::min(chosenWidth, std::max(navigationWidth, roomy));
+    return navigationWidth;
 }
 
 int ZoomIn(int points)

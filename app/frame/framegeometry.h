@@ -28,8 +28,12 @@ ResizeZone ZoneAt(QPoint pos, QSize size, int margin);
 // The window size after dragging zone `zone` to `pos` (relative to the window).
 QSize DraggedSize(QSize size, QPoint pos, ResizeZone zone);
 
-// The navigation panel width that keeps the text area usable, or -1 to leave it.
-int NavigationWidthFor(int textAreaWidth, int windowWidth);
+// The width the navigation panel, now `navigationWidth` wide, is to have. A text area
+// narrower than MinTextAreaWidth narrows it to the window width less 481, but not below
+// 0; a text area wide enough lets it grow back towards `chosenWidth` while the text
+// area keeps that width.
+int NavigationWidthFor(int textAreaWidth, int windowWidth, int navigationWidth,
+                       int chosenWidth);
 
 int ZoomIn(int points);
 int ZoomOut(int points);

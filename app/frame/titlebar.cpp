@@ -1,10 +1,13 @@
 #include "app/frame/titlebar.h"
 
-#include "editing/findpanel.h"
+#include "editing/ui/findpanel.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
+#include <QPainter>
+#include <QPainterPath>
 #include <QToolButton>
 
 namespace {
@@ -14,6 +17,49 @@ constexpr int IconLeft = 6;
 constexpr int TitleLeft = 42;
 constexpr int WindowButtonWidth = 20;
 constexpr int WindowButtonHeight = 19;
+constexpr int GlyphSize = 12;
+
+enum class Glyph { Minimize, Maximize, Restore, Close };
+
+// The window buttons draw their pictures in the title's black, so they read at a glance
+// on the grey bar: a line, a box, two stacked boxes, a cross.
+QIcon glyphIcon(Glyph glyph)
+{
+    const qreal ratio = qGuiApp->devicePixelRatio();
+    QPixmap pixmap(QSize(GlyphSize, GlyphSize) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing, glyph == Glyph::Close);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 1.5));
+    const auto box = [&painter](const QRectF &frame) {
+        painter.drawRect(frame);
+        painter.fillRect(QRectF(frame.left(), frame.top(), frame.width(), 2), Qt::black);
+    };
+    switch (glyph) {
+    case Glyph::Minimize:
+        painter.fillRect(QRectF(1, 9, 9, 2), Qt::black);
+        break;
+    case Glyph::Maximize:
+        box(QRectF(1, 1, 10, 10));
+        break;
+    case Glyph::Restore:
+        // The back box shows its top and right edges above and beside the front one.
+        box(QRectF(4, 1, 7, 7));
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.fillRect(QRectF(0, 3, 9, 9), Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        box(QRectF(1, 4, 7, 7));
+        break;
+    case Glyph::Close:
+        painter.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(2, 2), QPointF(10, 10));
+        painter.drawLine(QPointF(10, 2), QPointF(2, 10));
+        break;
+    }
+    return QIcon(pixmap);
+}
 } // namespace
 
 TitleBar::TitleBar(QWidget *parent)
@@ -44,18 +90,31 @@ TitleBar::TitleBar(QWidget *parent)
     m_title->setPalette(pal);
     m_layout->addWidget(m_title, 1);
 
-    m_minimize = addWindowButton(QStringLiteral("sbMinimize"), QStyle::SP_TitleBarMinButton);
+    m_minimize = addWindowButton(QStringLiteral("sbMinimize"), glyphIcon(Glyph::Minimize));
     m_minimize->hide();
-    m_maximize = addWindowButton(QStringLiteral("sbMaximize"), QStyle::SP_TitleBarMaxButton);
-    m_exit = addWindowButton(QStringLiteral("sbExit"), QStyle::SP_TitleBarCloseButton);
+    m_maximize = addWindowButton(QStringLiteral("sbMaximize"), glyphIcon(Glyph::Maximize));
+    m_exit = addWindowButton(QStringLiteral("sbExit"), glyphIcon(Glyph::Close));
+
+    // The maximise button shows the restore picture while the window is maximised.
+    window()->installEventFilter(this);
 }
 
-QToolButton *TitleBar::addWindowButton(const QString &name, QStyle::StandardPixmap pixmap)
+bool TitleBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window() && event->type() == QEvent::WindowStateChange) {
+        const bool maximized = window()->isMaximized();
+        m_maximize->setIcon(glyphIcon(maximized ? Glyph::Restore : Glyph::Maximize));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QToolButton *TitleBar::addWindowButton(const QString &name, const QIcon &icon)
 {
     auto *button = new QToolButton(this);
     button->setObjectName(name);
     button->setFixedSize(WindowButtonWidth, WindowButtonHeight);
-    button->setIcon(style()->standardIcon(pixmap));
+    button->setIconSize(QSize(GlyphSize, GlyphSize));
+    button->setIcon(icon);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     // 6 pixels stay free below the buttons.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStyle>
+#include <QIcon>
 #include <QWidget>
 
 class FindPanel;
@@ -29,8 +29,11 @@ public:
     QToolButton *sbMaximize() const { return m_maximize; }
     QToolButton *sbMinimize() const { return m_minimize; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    QToolButton *addWindowButton(const QString &name, QStyle::StandardPixmap pixmap);
+    QToolButton *addWindowButton(const QString &name, const QIcon &icon);
 
     QHBoxLayout *m_layout = nullptr;
     QLabel *m_icon = nullptr;

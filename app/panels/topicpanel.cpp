@@ -2,7 +2,7 @@
 
 #include "app/frame/framegeometry.h"
 #include "app/panels/panellook.h"
-#include "editing/findpanel.h"
+#include "editing/ui/findpanel.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "app/panels/panellook.h"
 #include "tree/contentmodel.h"
-#include "tree/contenttreeview.h"
+#include "tree/ui/contenttreeview.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -20,6 +20,8 @@ TreeColumn::TreeColumn(QWidget *parent)
     PanelLook::Fill(this, Qt::white);
 
     auto *layout = new QVBoxLayout(this);
+    // The column may narrow to nothing in a narrow window; its parts are then cut off.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
 
@@ -41,7 +43,6 @@ TreeColumn::TreeColumn(QWidget *parent)
     m_view = new ContentTreeView(this);
     m_view->setObjectName(QStringLiteral("tvCntText"));
     m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setStyleSheet(QStringLiteral("QTreeView::item { height: 22px; }"));
     QFont treeFont(QStringLiteral("Arial Narrow"));
     treeFont.setPointSize(11);
     m_view->setFont(treeFont);
@@ -58,5 +59,10 @@ TreeColumn::TreeColumn(QWidget *parent)
 QSize TreeColumn::sizeHint() const
 {
     return {DesignedWidth, QWidget::sizeHint().height()};
+}
+
+QSize TreeColumn::minimumSizeHint() const
+{
+    return {0, QWidget::minimumSizeHint().height()};
 }
 

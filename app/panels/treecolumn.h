@@ -22,6 +22,7 @@ public:
     ContentModel *tvCntData() const { return m_data; }
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 private:
     QWidget *m_captionBar = nullptr;

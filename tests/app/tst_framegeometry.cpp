@@ -15,6 +15,7 @@ private slots:
     void zoneAt();
     void draggedSize_data();
     void draggedSize();
+    void navigationWidth_data();
     void navigationWidth();
     void zoomStaysWithinLimits();
 };
@@ -73,11 +74,31 @@ void TestFrameGeometry::draggedSize()
     QCOMPARE(DraggedSize(QSize(800, 450), pos, zone), size);
 }
 
+void TestFrameGeometry::navigationWidth_data()
+{
+    QTest::addColumn<int>("textArea");
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("navigation");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("wide enough: left alone") << 400 << 800 << 160 << 160 << 160;
+    QTest::newRow("too narrow: window less 481") << 399 << 800 << 500 << 160 << 319;
+    QTest::newRow("narrowest window: nothing") << 100 << 480 << 160 << 160 << 0;
+    QTest::newRow("wider window: back to the chosen width") << 424 << 800 << 0 << 160 << 160;
+    QTest::newRow("a little wider: as far as it fits") << 424 << 560 << 0 << 160 << 79;
+    QTest::newRow("growing never narrows") << 410 << 600 << 130 << 160 << 130;
+    QTest::newRow("wider than chosen: left alone") << 500 << 900 << 200 << 160 << 200;
+}
+
 void TestFrameGeometry::navigationWidth()
 {
-    QCOMPARE(NavigationWidthFor(400, 800), -1);
-    QCOMPARE(NavigationWidthFor(399, 800), 319);
-    QCOMPARE(NavigationWidthFor(100, 480), 0);
+    QFETCH(int, textArea);
+    QFETCH(int, window);
+    QFETCH(int, navigation);
+    QFETCH(int, chosen);
+    QFETCH(int, expected);
+    QCOMPARE(NavigationWidthFor(textArea, window, navigation, chosen), expected);
 }
 
 void TestFrameGeometry::zoomStaysWithinLimits()

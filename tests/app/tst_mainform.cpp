@@ -5,13 +5,13 @@
 #include "app/panels/buttoncolumn.h"
 #include "app/panels/topicpanel.h"
 #include "app/panels/treecolumn.h"
-#include "editing/findpanel.h"
+#include "editing/ui/findpanel.h"
 #include "storage/defaultnotebook.h"
-#include "storage/editortext.h"
+#include "storage/ui/editortext.h"
 #include "storage/textfile.h"
 #include "storage/treefile.h"
 #include "tree/contentmodel.h"
-#include "tree/contenttreeview.h"
+#include "tree/ui/contenttreeview.h"
 
 #include "scripteddialogs.h"
 
@@ -76,6 +76,8 @@ private slots:
     void directoryCountsAsMissingFile_data();
     void directoryCountsAsMissingFile();
     void saveTwiceGivesIdenticalFiles();
+    void saveWritesOnlyWhatDiffers_data();
+    void saveWritesOnlyWhatDiffers();
     void saveAsBackUpThenReloadFromBackUp();
     void reloadFromMissingBackUp();
     void lfOnlyFilesLoadAndSaveAsCrLf();
@@ -241,6 +243,109 @@ void TestMainForm::saveTwiceGivesIdenticalFiles()
     verifyPrefixOnce();
     QVERIFY(!m_form->editorState().Modified);
     QVERIFY(m_dialogs.messages.isEmpty());
+}
+
+void TestMainForm::saveWritesOnlyWhatDiffers_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("tree");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("textWritten");
+    QTest::addColumn<bool>("treeWritten");
+
+    const QByteArray text = crlfUtf8(headerPrefix + "0 O programe\nabout\n" + headerPrefix
+                                     + "2 Poznámky\nbody\n");
+    const QByteArray tree = crlfUtf8("O programe:#" + headerPrefix + "0\n\tTipy:#" + headerPrefix
+                                     + "0.1\nPoznámky:#" + headerPrefix + "2\n");
+    QByteArray lfText = text;
+    lfText.replace("\r\n", "\n");
+    QByteArray lfTree = tree;
+    lfTree.replace("\r\n", "\n");
+    QByteArray codePageText = text;
+    codePageText.replace("about", "\xE8o");
+    QByteArray spacedTree = tree;
+    spacedTree.replace("\t", " ");
+
+    QTest::newRow("nothing differs") << text << tree << "" << false << false;
+    QTest::newRow("letter typed") << text << tree << "type" << true << false;
+    QTest::newRow("tree item deleted") << text << tree << "delete" << false << true;
+    QTest::newRow("text file written since the load") << text << tree << "overwrite" << true
+                                                       << false;
+    QTest::newRow("text: LF line breaks") << lfText << tree << "" << true << false;
+    QTest::newRow("text: lone CR") << QByteArray(text).replace("body\r\n", "body\r") << tree
+                                   << "" << true << false;
+    QTest::newRow("text: no final line break") << text.chopped(2) << tree << "" << true
+                                               << false;
+    QTest::newRow("text: byte-order mark") << "\xEF\xBB\xBF" + text << tree << "" << true
+                                           << false;
+    QTest::newRow("text: code page") << codePageText << tree << "" << true << false;
+    QTest::newRow("tree: LF line breaks") << text << lfTree << "" << false << true;
+    QTest::newRow("tree: spaces for TABs") << text << spacedTree << "" << false << true;
+}
+
+// Files already holding what a save would write are left untouched; anything that
+// differs, in the text, the tree, the encoding or the line breaks, is written, and the
+// files then read back as the window shows them.
+void TestMainForm::saveWritesOnlyWhatDiffers()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, tree);
+    QFETCH(QString, action);
+    QFETCH(bool, textWritten);
+    QFETCH(bool, treeWritten);
+
+    TextFile::SetSystemCodePageForTesting("windows-1250");
+    writeBytes("Notepad.text", text);
+    writeBytes("Notepad.tree", tree);
+    // An old time on both files shows any write.
+    const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6));
+    for (const char *name : {"Notepad.text", "Notepad.tree"}) {
+        QFile file(QString::fromLatin1(name));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    start();
+    showActive();
+
+    if (action == "type") {
+        QTest::keyClick(m_form->memText(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(m_form->memText(), Qt::Key_X);
+        QTest::keyClick(m_form->memText(), Qt::Key_Return);
+    } else if (action == "delete") {
+        ContentTreeView *tree = m_form->tvCntText();
+        const QRect item = tree->visualRect(m_form->tvCntData().indexAt(2));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, item.center());
+        QCOMPARE(tree->currentIndex(), m_form->tvCntData().indexAt(2));
+        QTest::mouseClick(m_form->pnlCntBttn()->sbDelItem(), Qt::LeftButton);
+        QCOMPARE(m_form->tvCntData().nodes().size(), 2);
+    } else if (action == "overwrite") {
+        writeBytes("Notepad.text", QByteArray(text).replace("body", "BODY"));
+    }
+
+    QTest::keyClick(m_form.get(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(m_dialogs.messages.isEmpty());
+    QCOMPARE(QFileInfo("Notepad.text").lastModified() != old, textWritten);
+    QCOMPARE(QFileInfo("Notepad.tree").lastModified() != old, treeWritten);
+    if (!textWritten)
+        QCOMPARE(readBytes("Notepad.text"), text);
+    if (!treeWritten)
+        QCOMPARE(readBytes("Notepad.tree"), tree);
+
+    // Whatever was written is the window's content in the files' own form.
+    QCOMPARE(readBytes("Notepad.text"), crlfUtf8(storedEditorText()));
+    QByteArray shownTree;
+    for (const TreeFile::Node &node : m_form->tvCntData().nodes())
+        shownTree += QByteArray(node.level, '\t') + node.text.toUtf8() + "\r\n";
+    QCOMPARE(readBytes("Notepad.tree"), shownTree);
+    const QString shown = storedEditorText();
+    m_form->mmiReloadClick();
+    QCOMPARE(storedEditorText(), shown);
+
+    // A second save finds nothing to write.
+    const QDateTime first = QFileInfo("Notepad.text").lastModified();
+    QTest::keyClick(m_form.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(QFileInfo("Notepad.text").lastModified(), first);
+    TextFile::SetSystemCodePageForTesting(QString());
 }
 
 void TestMainForm::saveAsBackUpThenReloadFromBackUp()

@@ -1,4 +1,4 @@
-#include "editing/findinmemo.h"
+#include "editing/ui/findinmemo.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>

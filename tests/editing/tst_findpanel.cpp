@@ -1,4 +1,4 @@
-#include "editing/findpanel.h"
+#include "editing/ui/findpanel.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>

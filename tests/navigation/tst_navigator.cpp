@@ -1,5 +1,5 @@
-#include "navigation/navigator.h"
-#include "tree/linkdispatcher.h"
+#include "navigation/ui/navigator.h"
+#include "tree/ui/linkdispatcher.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

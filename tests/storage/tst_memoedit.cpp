@@ -1,5 +1,5 @@
-#include "text/editorcaret.h"
-#include "storage/memoedit.h"
+#include "storage/ui/editorcaret.h"
+#include "storage/ui/memoedit.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,17 @@
 #include "storage/notebookfiles.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "tests/testfiles.h"
+
+#ifdef Q_OS_LINUX
+#include <sys/mount.h>
+#include <unistd.h>
+#endif
 
 using namespace NotebookFiles;
 
@@ -32,6 +38,7 @@ private slots:
     void failedSaveLeavesBothFiles_data();
     void failedSaveLeavesBothFiles();
     void keepTreeFileFindsFreeName();
+    void fullDiskIsNamedAndKeepsBothFiles();
 };
 
 void TestNotebookFiles::sectionList_data()
@@ -132,6 +139,9 @@ void TestNotebookFiles::failedSaveLeavesBothFiles()
         QCOMPARE(readBytes(text), oldText);
     if (inTheWay != "Notepad.tree")
         QCOMPARE(readBytes(tree), oldTree);
+    // No temporary file is left behind.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{"Notepad.text", "Notepad.tree"}));
 }
 
 void TestNotebookFiles::keepTreeFileFindsFreeName()
@@ -148,6 +158,36 @@ void TestNotebookFiles::keepTreeFileFindsFreeName()
 
     QCOMPARE(KeepTreeFile(dir.filePath("missing.tree"), &error), QString());
     QVERIFY(!error.isEmpty());
+}
+
+void TestNotebookFiles::fullDiskIsNamedAndKeepsBothFiles()
+{
+#ifdef Q_OS_LINUX
+    if (geteuid() != 0)
+        QSKIP("mounting a small file system for the full disk needs root");
+    QTemporaryDir dir;
+    const QByteArray mountPoint = QFile::encodeName(dir.path());
+    QVERIFY(mount("tarn-full", mountPoint.constData(), "tmpfs", 0, "size=64k") == 0);
+    const auto unmount = qScopeGuard([&] { umount2(mountPoint.constData(), MNT_DETACH); });
+    const QString text = dir.filePath("Notepad.text");
+    const QString tree = dir.filePath("Notepad.tree");
+    writeBytes(text, "old text\r\n");
+    writeBytes(tree, "old\r\n");
+
+    for (const qsizetype size : {60 * 1024, 1024 * 1024}) {
+        const QString big(size, u'x');
+        const SaveResult result = SavePair(text, big, tree, {{0, "new"}}, true);
+        QVERIFY(!result.ok());
+        QCOMPARE(result.failedFile, text);
+        QVERIFY2(result.error.contains(QString::fromUtf8("disk je plný")), qPrintable(result.error));
+        QCOMPARE(readBytes(text), QByteArray("old text\r\n"));
+        QCOMPARE(readBytes(tree), QByteArray("old\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"Notepad.text", "Notepad.tree"}));
+    }
+#else
+    QSKIP("needs a small Linux file system to fill");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestNotebookFiles)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +44,9 @@ private slots:
     void decodeText_data();
     void decodeText();
     void anyBytesGiveEditorForm();
+    void guesses_data();
+    void guesses();
+    void largeBinaryFileIsRefused();
     void systemCodePage_data();
     void systemCodePage();
     void readTextFile_data();
@@ -51,6 +55,8 @@ private slots:
     void unreadableFile();
     void writeTextFile_data();
     void writeTextFile();
+    void canonicalFiles_data();
+    void canonicalFiles();
     void writeIntoMissingDirectory();
 };
 
@@ -85,7 +91,9 @@ void TestTextFile::decodeText_data()
         << bytes("Obsah\r\nko\xE8ka\r\nkoniec\r\n") << cp1250
         << QString::fromUtf8("Obsah\nkočka\nkoniec\n") << cp1250;
     QTest::newRow("valid UTF-8 beside an invalid byte")
-        << bytes("\xC4\x8D \xE8") << cp1250 << QString::fromUtf8("ÄŤ č\n") << cp1250;
+        << bytes("\xC4\x8D \xE8") << cp1250 << QString::fromUtf8("č č\n") << "utf8";
+    QTest::newRow("more stray bytes than UTF-8 characters")
+        << bytes("\xC4\x8D \xE8\xE8") << cp1250 << QString::fromUtf8("ÄŤ čč\n") << cp1250;
     QTest::newRow("sequence cut at the end")
         << bytes("ko\xC4") << cp1250 << QString::fromUtf8("koÄ\n") << cp1250;
     QTest::newRow("encoded surrogate") << bytes("\xED\xA0\x80") << cp1250
@@ -197,14 +205,85 @@ void TestTextFile::anyBytesGiveEditorForm()
         QVERIFY2(result.text.isEmpty() || result.text.endsWith(u'\n'), shown.constData());
         QVERIFY2(result.encoding.isEmpty() == bytes.isEmpty(), shown.constData());
         QVERIFY2(result.encoding != "???" && result.error.isEmpty(), shown.constData());
-        // Saved as the notebook is saved, the text reads back unchanged, unless it
-        // starts with what the reader takes for a mark or a declaration.
-        if (result.text.startsWith(QChar(0xFEFF)) || result.text.startsWith("{%encoding "))
-            continue;
-        QByteArray saved = result.text.toUtf8();
-        saved.replace("\n", "\r\n");
-        QVERIFY2(DecodeText(saved).text == result.text, shown.constData());
+        // Saved as the notebook is saved, the text reads back unchanged, a leading
+        // U+FEFF and a declaration included.
+        QVERIFY2(DecodeText(EncodeTextFile(result.text)).text == result.text,
+                 shown.constData());
+        // A file taken for the saved form of its text is that, byte for byte.
+        if (result.canonical)
+            QVERIFY2(EncodeTextFile(result.text) == bytes, shown.constData());
     }
+}
+
+namespace {
+const QByteArray guessNotebook = QString::fromUtf8("Obsah: kočka, ľad, šťava\r\n").toUtf8();
+}
+
+void TestTextFile::guesses_data()
+{
+    const QByteArray &notebook = guessNotebook;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Guess>("guess");
+    QTest::addColumn<qsizetype>("strayBytes");
+    QTest::addColumn<QString>("start");
+
+    QTest::newRow("UTF-8") << notebook << Guess::None << qsizetype(0) << "Obsah";
+    QTest::newRow("marked UTF-8") << "\xEF\xBB\xBF" + notebook << Guess::None
+                                  << qsizetype(0) << "Obsah";
+    QTest::newRow("one stray byte in a long UTF-8 text")
+        << notebook.repeated(1000) + "\xE8" + notebook << Guess::StrayBytes << qsizetype(1)
+        << "Obsah";
+    QTest::newRow("code page") << bytes("ko\xE8ka, \xBE" "ad") << Guess::CodePage
+                               << qsizetype(2) << QString::fromUtf8("kočka, ľad");
+    QTest::newRow("NUL bytes") << bytes("a\0b\r\n") << Guess::NulBytes << qsizetype(0) << "a";
+    const QString letters = QString::fromUtf8("Obsah: kočka\r\n");
+    const QByteArray utf16le(reinterpret_cast<const char *>(letters.utf16()),
+                             letters.size() * 2); // a little-endian machine's order
+    QTest::newRow("UTF-16 LE without a mark")
+        << utf16le << Guess::Utf16WithoutMark << qsizetype(0) << QString::fromUtf8("Obsah: kočka");
+    QByteArray utf16be = utf16le;
+    for (qsizetype i = 0; i + 1 < utf16be.size(); i += 2)
+        std::swap(utf16be[i], utf16be[i + 1]);
+    QTest::newRow("UTF-16 BE without a mark")
+        << utf16be << Guess::Utf16WithoutMark << qsizetype(0) << QString::fromUtf8("Obsah: kočka");
+}
+
+void TestTextFile::guesses()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Guess, guess);
+    QFETCH(qsizetype, strayBytes);
+    QFETCH(QString, start);
+
+    SetSystemCodePageForTesting("windows-1250");
+    const ReadResult result = DecodeText(bytes);
+    QCOMPARE(result.guess, guess);
+    QCOMPARE(result.strayBytes, strayBytes);
+    QVERIFY2(result.text.startsWith(start), qUtf8Printable(result.text.left(40)));
+    QCOMPARE(result.error, QString());
+    if (guess == Guess::StrayBytes) {
+        // Only the stray byte changed: every line but one reads as it was written.
+        const QString line = QString::fromUtf8(guessNotebook).chopped(2) + '\n';
+        QCOMPARE(result.text, line.repeated(1000) + QString::fromUtf8("č") + line);
+    }
+}
+
+// A large file that is no text is refused before it is decoded.
+void TestTextFile::largeBinaryFileIsRefused()
+{
+    QByteArray binary(20 * 1024 * 1024, '\x7F');
+    for (qsizetype i = 0; i < binary.size(); i += 7)
+        binary[i] = char(i % 251);
+    const ReadResult result = DecodeText(binary);
+    QVERIFY(result.exists);
+    QCOMPARE(result.guess, Guess::Binary);
+    QVERIFY(result.text.isEmpty());
+    QVERIFY2(result.error.contains("20 MB"), qPrintable(result.error));
+
+    // As large, but text: read.
+    const ReadResult text = DecodeText(QByteArray(20 * 1024 * 1024, 'a'));
+    QCOMPARE(text.guess, Guess::None);
+    QCOMPARE(text.text.size(), 20 * 1024 * 1024 + 1);
 }
 
 void TestTextFile::systemCodePage_data()
@@ -304,6 +383,31 @@ void TestTextFile::writeTextFile_data()
     QTest::newRow("CR LF and lone CR already there") << "a\r\nb\rc\n"
                                                      << bytes("a\r\nb\r\nc\r\n");
     QTest::newRow("NUL") << text(u"a\0\n") << bytes("a\0\r\n");
+    QTest::newRow("tab, control and ASCII runs")
+        << text(u"\tab\x01" u"cdefghij\nklmnopqrstu vwx\n")
+        << bytes("\tab\x01" "cdefghij\r\nklmnopqrstu vwx\r\n");
+    QTest::newRow("two, three and four bytes")
+        << text(u"\u017E\u2017\U0001F600z") << bytes("\xC5\xBE\xE2\x80\x97\xF0\x9F\x98\x80z");
+    QTest::newRow("surrogates without partner")
+        << text(u"a\xD800" u"b\xDC00\n\xD83D") << bytes("a\xEF\xBF\xBD" "b\xEF\xBF\xBD\r\n\xEF\xBF\xBD");
+    QTest::newRow("line breaks at every place of a group of four")
+        << "abc\nde\rfgh\r\nijklmnop\n" << bytes("abc\r\nde\r\nfgh\r\nijklmnop\r\n");
+
+    // A text read back in another encoding than it was written in would change a
+    // little more at each open and save.
+    QTest::newRow("declared code page holds every character")
+        << QString::fromUtf8("{%encoding windows-1250}\nkočka\n")
+        << bytes("{%encoding windows-1250}\r\nko\xE8ka\r\n");
+    QTest::newRow("declared code page lacks a character")
+        << QString::fromUtf8("{%encoding windows-1250}\nkočka \u65E5\n")
+        << bytes("\xEF\xBB\xBF{%encoding windows-1250}\r\nko\xC4\x8Dka \xE6\x97\xA5\r\n");
+    QTest::newRow("declared UTF-8") << QString::fromUtf8("{%encoding UTF-8}\nč\n")
+                                    << bytes("{%encoding UTF-8}\r\n\xC4\x8D\r\n");
+    QTest::newRow("declared name unknown")
+        << QString::fromUtf8("{%encoding x-no-such}\nč")
+        << bytes("{%encoding x-no-such}\r\n\xC4\x8D");
+    QTest::newRow("text starting with U+FEFF")
+        << text(u"\uFEFFa\n") << bytes("\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\n");
 }
 
 void TestTextFile::writeTextFile()
@@ -318,11 +422,45 @@ void TestTextFile::writeTextFile()
 
     // What was written reads back as the editor's lines.
     const ReadResult back = ReadTextFile(path);
-    QString expected = editorText;
+    // (A surrogate without its partner comes back as U+FFFD, as Qt's encoder has it.)
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QString expected = decoder(encoder(editorText));
     expected.replace("\r\n", "\n").replace('\r', '\n');
     if (!expected.isEmpty() && !expected.endsWith('\n'))
         expected.append('\n');
     QCOMPARE(back.text, expected);
+}
+
+void TestTextFile::canonicalFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("canonical");
+
+    QTest::newRow("CR LF lines") << bytes("a\r\n\xC2\xA7\r\n\r\n") << true;
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("LF only") << bytes("a\nb\n") << false;
+    QTest::newRow("one LF among CR LF") << bytes("a\r\nb\nc\r\n") << false;
+    QTest::newRow("lone CR") << bytes("a\rb\r\n") << false;
+    QTest::newRow("CR CR LF") << bytes("a\r\r\n") << false;
+    QTest::newRow("no final line break") << bytes("a\r\nb") << false;
+    QTest::newRow("byte-order mark") << bytes("\xEF\xBB\xBF" "a\r\n") << false;
+    QTest::newRow("code page") << bytes("\xE8\r\n") << false;
+    QTest::newRow("stray byte") << bytes("\xC4\x8D\xC4\x8D\xE8\r\n") << false;
+    QTest::newRow("UTF-16") << bytes("\xFF\xFE" "a\0\r\0\n\0") << false;
+}
+
+// A file known to hold the saved form of its text may be left unwritten by a save, so
+// the flag must never be set where a save would write other bytes.
+void TestTextFile::canonicalFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, canonical);
+
+    SetSystemCodePageForTesting("windows-1250");
+    const ReadResult result = DecodeText(bytes);
+    QCOMPARE(result.canonical, canonical);
+    QCOMPARE(EncodeTextFile(result.text) == bytes, canonical);
 }
 
 void TestTextFile::writeIntoMissingDirectory()

@@ -58,6 +58,17 @@ void TestLinkWriter::styles_data()
     QTest::newRow("target") << "Web:http://a.sk" << 2 << 0 << 8 << "..."
                             << "  Web...:http://a.sk\n";
     QTest::newRow("topic") << "[Poznámky]:" << 3 << 0 << 0 << "" << "[Poznámky], ";
+    // Widths and proposals count code points: a character outside the basic plane is one.
+    const QString smile = QStringLiteral(u"\U0001F600");
+    QTest::newRow("wide character in caption")
+        << ("A" + smile + ":#" + QStringLiteral(u"\u00A7") + nbsp(3) + "1") << 2 << 0 << 8
+        << "..." << ("  A" + smile + "....:#1\n");
+    QTest::newRow("wide character in identifier")
+        << (smile + ":#" + QStringLiteral(u"\u00A7") + nbsp(3) + "x" + smile) << 0 << 9 << 0
+        << "." << (nbsp(3) + "x" + smile + nbsp(2) + ".. " + smile + "\n");
+    QTest::newRow("wide character among the proposals") << kontakty << 1 << 5 << 10
+                                                        << (smile + nb)
+                                                        << (" ....:#" + nbsp(4) + "2.1\n");
     QTest::newRow("unknown style") << kontakty << 4 << 5 << 10 << "..." << "";
     QTest::newRow("negative style") << kontakty << -1 << 5 << 10 << "..." << "";
 }

@@ -45,6 +45,8 @@ private slots:
     void passesModelTester();
     void cleanCaption_data();
     void cleanCaption();
+    void findNameInCnt_data();
+    void findNameInCnt();
 };
 
 void TestContentModel::loadKeepsNodesAndDecodesCaptions()
@@ -170,6 +172,31 @@ void TestContentModel::cleanCaption()
     QFETCH(QString, caption);
     QFETCH(QString, clean);
     QCOMPARE(CleanCaption(caption), clean);
+}
+
+void TestContentModel::findNameInCnt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("ignoring case, raw node text") << "OBSAH" << u"Obsah|iEmpty|tTopic:#x:>"_qs;
+    QTest::newRow("first in absolute order") << u"kontakty"_qs << "Kontakty:#1";
+    QTest::newRow("deep node") << u"ŠTART"_qs << u"Štart:#3"_qs;
+    QTest::newRow("no match gives the name") << "Manual" << "Manual";
+    QTest::newRow("prefix is no match") << "Obs" << "Obs";
+    QTest::newRow("empty name") << "" << "";
+}
+
+void TestContentModel::findNameInCnt()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, result);
+    ContentModel model;
+    model.setNodes({{0, u"Obsah|iEmpty|tTopic:#x:>"_qs},
+                    {1, "Kontakty:#1"},
+                    {2, u"Štart:#3"_qs},
+                    {0, "KONTAKTY:#2"}});
+    QCOMPARE(model.FindNameInCnt(name), result);
 }
 
 QTEST_GUILESS_MAIN(TestContentModel)

@@ -1,6 +1,6 @@
-#include "tree/contenttree.h"
-#include "tree/contenttreeview.h"
-#include "storage/editortext.h"
+#include "tree/ui/contenttree.h"
+#include "tree/ui/contenttreeview.h"
+#include "storage/ui/editortext.h"
 
 #include <QPlainTextEdit>
 #include <QTest>

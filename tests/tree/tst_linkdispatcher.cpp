@@ -1,5 +1,5 @@
 #include "tree/desktopopener.h"
-#include "tree/linkdispatcher.h"
+#include "tree/ui/linkdispatcher.h"
 
 #include <QPlainTextEdit>
 #include <QTest>

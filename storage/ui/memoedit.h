@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +46,25 @@ struct TMemoEdit
     int Changes = 0;
     // Why the last load failed.
     QString LastError;
+
+    // A text file as it was seen at one moment.
+    struct FileStamp
+    {
+        QString name;
+        qint64 size = -1;
+        QDateTime modified;
+        bool operator==(const FileStamp &) const = default;
+    };
+    // The text file known to hold exactly the bytes a save of the editor's text would
+    // write (with hard spaces shown or not), as it was when that became known; no name
+    // when there is none. It holds while the editor's document stays unmodified.
+    FileStamp StoredFile;
+    bool StoredWithHardSpacesShown = false;
+
+    // True when text file `name` needs no writing: it holds the bytes a save would write.
+    bool IsStored(const QString &name, bool hardSpaceVisible) const;
+    // Records that text file `name` now holds what the editor's text saves as.
+    void NoteStored(const QString &name, bool hardSpaceVisible);
 
     // Reads text file `name` into the editor, behind `prefix`, unless it is the file
     // already shown.

@@ -1,7 +1,7 @@
-#include "editing/findinmemo.h"
+#include "editing/ui/findinmemo.h"
 
 #include "editing/textsearch.h"
-#include "storage/editortext.h"
+#include "storage/ui/editortext.h"
 
 #include <QPlainTextEdit>
 #include <QSignalBlocker>

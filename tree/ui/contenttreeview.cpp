@@ -1,15 +1,35 @@
-#include "tree/contenttreeview.h"
+#include "tree/ui/contenttreeview.h"
 
-#include "tree/contenttree.h"
+#include "tree/ui/contenttree.h"
 
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace {
 // A drag carries nothing but says where it came from; the drop moves the selected node.
 const QString DragFormat = QStringLiteral("application/x-tarn-content-node");
+
+// Rows are 22 pixels high at the tree's own font and grow with a larger one, so that a
+// zoomed caption keeps its whole height.
+constexpr int DesignedRowHeight = 22;
+
+class RowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(DesignedRowHeight, size.height()));
+        return size;
+    }
+};
 } // namespace
 
 ContentTreeView::ContentTreeView(QWidget *parent)
@@ -26,6 +46,30 @@ ContentTreeView::ContentTreeView(QWidget *parent)
     setCaptionsEditable(false);
     setExpandsOnDoubleClick(true);
     header()->setStretchLastSection(true);
+    // Only the rows in view are measured for the column width, so a large tree costs no
+    // more than a small one.
+    header()->setResizeContentsPrecision(0);
+    setItemDelegate(new RowDelegate(this));
+}
+
+void ContentTreeView::fitColumnToCaptions()
+{
+    // Captions are never cut short: the column is at least as wide as the widest caption
+    // in view, and the tree scrolls sideways when that is wider than the view.
+    header()->setMinimumSectionSize(sizeHintForColumn(0));
+}
+
+void ContentTreeView::updateGeometries()
+{
+    fitColumnToCaptions();
+    QTreeView::updateGeometries();
+}
+
+void ContentTreeView::scrollContentsBy(int dx, int dy)
+{
+    QTreeView::scrollContentsBy(dx, dy);
+    if (dy != 0)
+        fitColumnToCaptions();
 }
 
 void ContentTreeView::setController(ContentTree *controller)

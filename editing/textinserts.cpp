@@ -1,4 +1,4 @@
-#include "editing/commands/textinserts.h"
+#include "editing/textinserts.h"
 
 namespace TextInserts {
 

@@ -1,4 +1,4 @@
-#include "editing/notes/newnote.h"
+#include "editing/newnote.h"
 
 #include "text/notebooktext.h"
 

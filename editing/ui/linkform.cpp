@@ -1,6 +1,6 @@
-#include "editing/notes/linkform.h"
+#include "editing/ui/linkform.h"
 
-#include "editing/notes/newnote.h"
+#include "editing/newnote.h"
 #include "text/notebooktext.h"
 
 #include <QDialogButtonBox>

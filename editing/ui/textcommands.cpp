@@ -1,8 +1,8 @@
-#include "editing/commands/textcommands.h"
+#include "editing/ui/textcommands.h"
 
-#include "editing/commands/hardspacemarks.h"
-#include "editing/commands/textinserts.h"
-#include "storage/memoedit.h"
+#include "editing/ui/hardspacemarks.h"
+#include "editing/textinserts.h"
+#include "storage/ui/memoedit.h"
 #include "text/notebooktext.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "editing/commands/hardspacemarks.h"
+#include "editing/ui/hardspacemarks.h"
 
 #include "text/notebooktext.h"
 

@@ -1,4 +1,4 @@
-#include "editing/commands/listcontinuation.h"
+#include "editing/listcontinuation.h"
 
 #include <limits>
 

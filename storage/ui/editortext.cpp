@@ -1,4 +1,4 @@
-#include "storage/editortext.h"
+#include "storage/ui/editortext.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

@@ -1,9 +1,9 @@
-#include "editing/notes/newnotecommand.h"
+#include "editing/ui/newnotecommand.h"
 
-#include "editing/notes/linkform.h"
-#include "editing/notes/newnote.h"
-#include "storage/editortext.h"
-#include "storage/memoedit.h"
+#include "editing/ui/linkform.h"
+#include "editing/newnote.h"
+#include "storage/ui/editortext.h"
+#include "storage/ui/memoedit.h"
 #include "storage/notebookfiles.h"
 #include "text/notebooktext.h"
 

@@ -1,10 +1,10 @@
-#include "navigation/navigator.h"
+#include "navigation/ui/navigator.h"
 
 #include "navigation/currentsection.h"
-#include "storage/editortext.h"
+#include "storage/ui/editortext.h"
 #include "text/notebooktext.h"
 #include "text/textutils.h"
-#include "tree/linkdispatcher.h"
+#include "tree/ui/linkdispatcher.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "tree/contenttree.h"
+#include "tree/ui/contenttree.h"
 
 #include "text/linkwriter.h"
 #include "text/notebooktext.h"
-#include "tree/contenttreeview.h"
+#include "tree/ui/contenttreeview.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>

@@ -1,8 +1,8 @@
-#include "tree/linkdispatcher.h"
+#include "tree/ui/linkdispatcher.h"
 
-#include "editing/findinmemo.h"
+#include "editing/ui/findinmemo.h"
 #include "tree/linktargets.h"
-#include "tree/systemdesktopopener.h"
+#include "tree/ui/systemdesktopopener.h"
 
 namespace {
 

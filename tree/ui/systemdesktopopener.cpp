@@ -1,4 +1,4 @@
-#include "tree/systemdesktopopener.h"
+#include "tree/ui/systemdesktopopener.h"
 
 #include "tree/linktargets.h"
 

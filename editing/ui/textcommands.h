@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/commands/listcontinuation.h"
+#include "editing/listcontinuation.h"
 
 #include <QDateTime>
 #include <QObject>

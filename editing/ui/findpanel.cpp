@@ -1,7 +1,7 @@
-#include "editing/findpanel.h"
+#include "editing/ui/findpanel.h"
 
-#include "editing/findinmemo.h"
-#include "storage/editortext.h"
+#include "editing/ui/findinmemo.h"
+#include "storage/ui/editortext.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>

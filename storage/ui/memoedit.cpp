@@ -1,11 +1,12 @@
-#include "storage/memoedit.h"
+#include "storage/ui/memoedit.h"
 
 #include "storage/textfile.h"
-#include "text/editorcaret.h"
+#include "storage/ui/editorcaret.h"
 #include "text/textutils.h"
 
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTextBlock>
 
 namespace {
@@ -20,7 +21,27 @@ QString directoryPart(const QString &name)
     return name.left(at + 1);
 }
 
+TMemoEdit::FileStamp stampOf(const QString &name)
+{
+    const QFileInfo info(name);
+    return {name, info.size(), info.lastModified()};
+}
+
 } // namespace
+
+bool TMemoEdit::IsStored(const QString &name, bool hardSpaceVisible) const
+{
+    return !StoredFile.name.isEmpty() && StoredFile.name == name
+           && hardSpaceVisible == StoredWithHardSpacesShown
+           && !Memo->document()->isModified() && stampOf(name) == StoredFile;
+}
+
+void TMemoEdit::NoteStored(const QString &name, bool hardSpaceVisible)
+{
+    StoredFile = stampOf(name);
+    StoredWithHardSpacesShown = hardSpaceVisible;
+    Memo->document()->setModified(false);
+}
 
 TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString &prefix)
 {
@@ -28,6 +49,8 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
         return LoadResult::SameFile;
     if (!QFileInfo(name).isFile())
         return LoadResult::Missing;
+    // Taken before the bytes are read: a change after this moment makes it stale.
+    const FileStamp stamp = stampOf(name);
     TextFile::ReadResult read = TextFile::ReadTextFile(name);
     if (!read.error.isEmpty() || !read.exists) {
         LastError = read.error;
@@ -40,6 +63,9 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
     Encoding = read.encoding;
     read.text.prepend(prefix);
     Memo->setPlainText(read.text);
+    Memo->document()->setModified(false);
+    StoredFile = read.canonical ? stamp : FileStamp();
+    StoredWithHardSpacesShown = false;
     Modified = false;
     Changes = 0;
     Directory = directoryPart(name);

@@ -1,4 +1,4 @@
-#include "text/editorcaret.h"
+#include "storage/ui/editorcaret.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>

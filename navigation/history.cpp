@@ -1,0 +1,111 @@
+#include "navigation/history.h"
+
+#include "text/notebooktext.h"
+#include "text/textutils.h"
+
+using namespace TextUtils;
+
+namespace {
+
+constexpr QStringView LeadingBlanks = u"\t \u00A0";
+constexpr QStringView EscapedColon = u"#3A";
+
+} // namespace
+
+QString History::NormalizeHistEntry(QStringView linkText)
+{
+    if (linkText.isEmpty())
+        return {};
+    const QString text = ReplaceText(linkText, QStringView(&NotebookText::VisibleHardSpace, 1),
+                                     QStringView(&NotebookText::Nbsp, 1));
+    const TLink link = LinkCodec::ParseLink(text);
+    QString label = TrimLeftChars(link.Caption, LeadingBlanks);
+    const QString anchor = TrimLeftChars(link.Anchor, LeadingBlanks);
+    QString identifier;
+    if (!anchor.isEmpty()) {
+        identifier = TrimLeftChars(anchor, u"\u00A7\u00A0");
+        if (identifier != label)
+            label = label.isEmpty() ? identifier : label + QStringLiteral(" - ") + identifier;
+    }
+    // A ":" of the label would end it early when the entry is followed or shown.
+    label = ReplaceText(link.Topic + label, u":", EscapedColon);
+    if (anchor.isEmpty() || link.Target == identifier)
+        return label + u':' + link.Target;
+    return label + u':' + link.Target + u'#' + NotebookText::HeaderPrefix.toString()
+        + identifier;
+}
+
+void History::AddToHist(TLink &current)
+{
+    if (!current.Target.isEmpty())
+        return;
+    const QString entry = NormalizeHistEntry(LinkCodec::BuildNodeText(current));
+    const QString newest =
+        m_entries.isEmpty() ? QString() : NormalizeHistEntry(m_entries.constLast());
+    current = LinkCodec::ParseLink(entry);
+    if (entry != newest) {
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            if (LinkCodec::ParseLink(m_entries[i]).Anchor == current.Anchor) {
+                m_entries.removeAt(i);
+                break;
+            }
+        }
+        if (!current.Target.isEmpty() || !current.Anchor.isEmpty())
+            m_entries.append(entry);
+    }
+    while (m_entries.size() > MaxEntries)
+        m_entries.removeFirst();
+    m_pos = int(m_entries.size());
+}
+
+QString History::followText() const
+{
+    if (m_pos < 1 || m_pos > m_entries.size())
+        return {};
+    QString rest = m_entries[m_pos - 1];
+    CutFirst(u":", rest);
+    return u':' + rest;
+}
+
+bool History::stepBack()
+{
+    if (m_entries.size() <= 1 || m_pos <= 1)
+        return false;
+    --m_pos;
+    return true;
+}
+
+bool History::stepForward()
+{
+    if (m_entries.size() <= 1 || m_pos == m_entries.size())
+        return false;
+    ++m_pos;
+    return true;
+}
+
+QString History::priorLabel() const
+{
+    if (m_entries.size() < 2 || m_pos < 2)
+        return {};
+    return labelOf(m_entries[m_pos - 2]);
+}
+
+QString History::nextLabel() const
+{
+    if (m_entries.size() <= 1 || m_pos >= m_entries.size())
+        return {};
+    return labelOf(m_entries[m_pos]);
+}
+
+void History::clear()
+{
+    m_entries.clear();
+    m_pos = 0;
+}
+
+QString History::labelOf(QStringView entry)
+{
+    const qsizetype colon = entry.indexOf(u':');
+    const QStringView label = colon < 0 ? entry : entry.left(colon);
+    return ReplaceText(label, EscapedColon, u":");
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "tree/link.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// The places of the notebook the user has visited, oldest first, with the position of
+// the current one. Each section address occurs at most once, at its latest visit;
+// outside targets are never recorded. An entry reads
+//   label ":" target ["#" + section address]
+// with every ":" of the label written "#3A", so the entry is followed from its first
+// ":" whatever the section's title holds.
+class History
+{
+public:
+    static constexpr int MaxEntries = 100;
+
+    // The entry form of a link text: NBSP for shown hard spaces, the label made of the
+    // caption and the identifier, the topic in front. "" stays "".
+    static QString NormalizeHistEntry(QStringView linkText);
+
+    // Records `current` as the newest place and replaces it by the entry's decoded
+    // form; a link with a target records nothing. The position moves to the newest.
+    void AddToHist(TLink &current);
+
+    // The link text that follows the entry at the position ("" while empty).
+    QString followText() const;
+
+    // One step back or forward; false at either end (or with fewer than two entries).
+    bool stepBack();
+    bool stepForward();
+
+    // The labels of the entries a step back and a step forward lead to; "" at the ends.
+    QString priorLabel() const;
+    QString nextLabel() const;
+
+    bool atOldest() const { return m_pos <= 1; }
+    bool atNewest() const { return m_pos == m_entries.size(); }
+
+    void clear();
+    const QStringList &entries() const { return m_entries; }
+    int HistPos() const { return m_pos; } // 1-based; 0 while empty
+
+    // The label of an entry as the user reads it: the part before its first ":".
+    static QString labelOf(QStringView entry);
+
+private:
+    QStringList m_entries;
+    int m_pos = 0;
+};
