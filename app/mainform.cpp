@@ -18,8 +18,10 @@
 #include "navigation/ui/navigator.h"
 #include "storage/wholefile.h"
 #include "storage/defaultnotebook.h"
+#include "storage/ui/addressindex.h"
 #include "storage/ui/editortext.h"
 #include "storage/notebookfiles.h"
+#include "storage/ui/notebookguard.h"
 #include "storage/textfile.h"
 #include "text/notebooktext.h"
 #include "tree/ui/contenttree.h"
@@ -97,6 +99,7 @@ MainForm::MainForm(UserDialogs *dialogs, DesktopOpener *opener, QWidget *parent)
     m_frame->refresh();
     m_titleBar->setTitle(UiText::ApplicationTitle());
     m_version = AppInfo::Version();
+    buildGuard();
     Initialize();
     m_editing = new EditingWiring(this, m_dialogs);
     m_topicPanel->memText()->setFocus();
@@ -139,6 +142,33 @@ void MainForm::buildNavigation(DesktopOpener *opener)
     hooks.currentSectionText = [this] { return m_cbTopicList.text; };
     hooks.setCurrentLink = [this](const TLink &link) { m_dispatcher->CurrentLink() = link; };
     m_browser = new ContentTree(&tvCntData(), tvCntText(), memText(), hooks, this);
+}
+
+void MainForm::buildGuard()
+{
+    NotebookGuard::Hooks hooks;
+    // A back-up save marks the document unmodified, so edits are counted from the
+    // document's revision at the last load or save of the notebook itself.
+    hooks.hasUnsavedEdits = [this] {
+        return m_editor.Modified || memText()->document()->revision() != m_syncedRevision;
+    };
+    hooks.windowActive = [this] { return isActiveWindow(); };
+    hooks.reload = [this] { reloadNotebook(); };
+    hooks.saveCopy = [this](const QString &base) { return saveFiles(base); };
+    hooks.ask = [this](const QString &caption, const QString &text) { return Ask(caption, text); };
+    hooks.message = [this](const QString &text) { m_dialogs->message(this, text); };
+    m_guard = new NotebookGuard(NotebookBase, std::move(hooks), this);
+    if (!m_guard->acquire()) {
+        m_navigator->NotebookReadOnly = true;
+        m_titleBar->setTitle(UiText::ReadOnlyTitle());
+        setWindowTitle(UiText::ReadOnlyTitle());
+    }
+}
+
+void MainForm::notebookSynced()
+{
+    m_syncedRevision = memText()->document()->revision();
+    m_guard->noteSynced();
 }
 
 void MainForm::GoToTopic(const QString &name)
@@ -346,6 +376,8 @@ void MainForm::NotebookLoad(const QString &base)
     case TMemoEdit::LoadResult::Loaded:
         if (m_protectedTextFile == textName)
             m_protectedTextFile.clear();
+        if (!m_editor.LoadNotice.isEmpty())
+            m_dialogs->message(this, m_editor.LoadNotice);
         break;
     case TMemoEdit::LoadResult::SameFile:
         break;
@@ -355,38 +387,24 @@ void MainForm::NotebookLoad(const QString &base)
     m_memHist.clear();
     m_histPos = 0;
     NoteList();
+    if (base == NotebookBase)
+        notebookSynced();
 }
 
 void MainForm::LoadContent(const QString &fileName)
 {
-    if (NotebookFiles::IsFile(fileName)) {
-        const TreeFile::ReadResult read = TreeFile::ReadTreeFile(fileName);
-        if (read.errorLine > 0) {
-            // The tree holds the nodes before the bad line. The complete file is kept
-            // under another name before any save can overwrite it with them.
-            m_browser->loadNodes(read.nodes);
-            QString error;
-            const QString kept = NotebookFiles::KeepTreeFile(fileName, &error);
-            if (kept.isEmpty()) {
-                m_protectedTreeFile = fileName;
-                m_dialogs->message(this, UiText::TreeReadErrorNotKept().arg(
-                                             fileName, QString::number(read.errorLine), error));
-            } else {
-                if (m_protectedTreeFile == fileName)
-                    m_protectedTreeFile.clear();
-                m_dialogs->message(this, UiText::TreeReadError().arg(
-                                             fileName, QString::number(read.errorLine), kept));
-            }
-        } else if (!read.error.isEmpty()) {
-            m_protectedTreeFile = fileName;
-            m_dialogs->message(this,
-                               UiText::ReadFailedNotOverwritten().arg(fileName, read.error));
-        } else {
-            // A tree read whole replaces what was there: saving it is safe again.
-            m_browser->loadNodes(read.nodes);
-            m_protectedTreeFile.clear();
-        }
+    const NotebookFiles::TreeLoad load = NotebookFiles::LoadTreeFile(fileName);
+    if (load.replaceNodes)
+        m_browser->loadNodes(load.nodes);
+    if (!load.protectReason.isEmpty()) {
+        m_protectedTreeFile = fileName;
+        m_treeProtectReason = load.protectReason;
+    } else if (load.replaceNodes) {
+        // A tree read whole or kept aside may be overwritten again.
+        m_protectedTreeFile.clear();
     }
+    if (!load.message.isEmpty())
+        m_dialogs->message(this, load.message);
 }
 
 const QString &MainForm::editorText() const
@@ -396,13 +414,16 @@ const QString &MainForm::editorText() const
 
 void MainForm::NoteList()
 {
-    m_cbTopicList.items = NotebookFiles::SectionList(editorText());
+    m_cbTopicList.items = AddressIndex::of(memText()->document())
+                              .linesStartingWith(NotebookText::HeaderPrefix);
 }
 
 QString MainForm::saveFiles(const QString &base)
 {
     const QString textName = NotebookFiles::TextFileName(base);
     const QString treeName = NotebookFiles::TreeFileName(base);
+    if (const QString refused = m_guard->beforeSave(base); !refused.isEmpty())
+        return refused;
     if (textName == m_protectedTextFile)
         return UiText::TextNotWritten().arg(textName);
     const bool writeTree = treeName != m_protectedTreeFile;
@@ -416,18 +437,24 @@ QString MainForm::saveFiles(const QString &base)
     const QString &text = writeText ? editorText() : nothing;
     const QString replaced =
         hardSpaces ? NotebookFiles::StoredText(text, m_readOnlyPrefix, true) : QString();
-    const QStringView stored =
+    QStringView stored =
         hardSpaces ? QStringView(replaced) : NotebookFiles::WithoutPrefix(text, m_readOnlyPrefix);
+    const QString restored = m_editor.EditorStandIns.active()
+                                 ? m_editor.EditorStandIns.fromEditor(stored) : QString();
+    if (m_editor.EditorStandIns.active())
+        stored = restored;
     m_cbTopicList.text.clear();
     const NotebookFiles::SaveResult result = NotebookFiles::SavePair(
         textName, stored, treeName, tvCntData().nodes(), writeTree, writeText);
     if (!result.ok())
         return UiText::SaveFailed().arg(result.failedFile, result.error);
     m_editor.NoteStored(textName, hardSpaces);
-    if (base == NotebookBase)
+    if (base == NotebookBase) {
         m_editor.Modified = false;
+        notebookSynced();
+    }
     if (!writeTree)
-        return UiText::TreeNotWritten().arg(treeName);
+        return UiText::TreeNotWritten().arg(treeName, m_treeProtectReason);
     return {};
 }
 
@@ -447,8 +474,12 @@ int MainForm::Ask(const QString &caption, const QString &message)
 
 void MainForm::mmiReloadClick()
 {
-    if (Ask(UiText::ReloadCaption(), UiText::ReloadQuestion()) != UserDialogs::AnswerYes)
-        return;
+    if (Ask(UiText::ReloadCaption(), UiText::ReloadQuestion()) == UserDialogs::AnswerYes)
+        reloadNotebook();
+}
+
+void MainForm::reloadNotebook()
+{
     m_editor.CurrentTopic.Edited = false;
     m_editor.FileName.clear();
     NotebookLoad(NotebookBase);
@@ -478,8 +509,10 @@ void MainForm::mmiBackUpClick()
 
 void MainForm::closeEvent(QCloseEvent *event)
 {
-    // Closing saves without asking; only a failed save asks whether to stay.
-    const QString error = saveFiles(NotebookBase);
+    // Closing saves without asking (a read-only window keeps its changes in a copy); only
+    // a failed save asks whether to stay.
+    const QString error =
+        m_guard->readOnly() ? m_guard->keepUnsavedOnClose() : saveFiles(NotebookBase);
     if (!error.isEmpty() && !m_dialogs->closeWithoutSaving(this, error)) {
         event->ignore();
         return;
@@ -518,6 +551,7 @@ void MainForm::changeEvent(QEvent *event)
 void MainForm::FormActivate()
 {
     reAnchorView();
+    m_guard->check();
 }
 
 void MainForm::reAnchorView(int endOffset)

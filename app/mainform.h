@@ -17,6 +17,7 @@ class EditingWiring;
 class FindPanel;
 class LinkDispatcher;
 class MainMenus;
+class NotebookGuard;
 class Navigator;
 class QPlainTextEdit;
 class QSplitter;
@@ -102,10 +103,13 @@ private:
     void buildLayout();
     void buildNavigation(DesktopOpener *opener);
     void connectCommands();
+    void buildGuard();
     void Initialize();
     void writeMissingFiles();
     void LoadContent(const QString &fileName);
     QString saveFiles(const QString &base);
+    void notebookSynced();
+    void reloadNotebook();
     void FormShow();
     void FormActivate();
     void pnlTopicResize();
@@ -133,6 +137,8 @@ private:
     ContentTree *m_browser = nullptr;
     Navigator *m_navigator = nullptr;
     EditingWiring *m_editing = nullptr;
+    NotebookGuard *m_guard = nullptr;
+    int m_syncedRevision = 0; // the document's revision when the notebook was last synced
 
     TMemoEdit m_editor;
     TVersion m_version;
@@ -149,6 +155,7 @@ private:
     // must not overwrite them.
     QString m_protectedTextFile;
     QString m_protectedTreeFile;
+    QString m_treeProtectReason;
     bool m_shownOnce = false;
     bool m_treeFromDefaults = false; // "Notepad.tree" was written from the built-in tree
 

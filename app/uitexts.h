@@ -6,6 +6,8 @@
 namespace UiText {
 
 inline QString ApplicationTitle() { return QStringLiteral("Tarn - Notepad"); }
+// The title of a window that may not write its notebook (another window does).
+inline QString ReadOnlyTitle() { return QStringLiteral(u"Tarn - Notepad (len na čítanie)"); }
 inline QString TreeCaption() { return QStringLiteral(u"Navigačný strom"); }
 
 inline QString HintExpand() { return QStringLiteral(u"Všetko robaliť"); }
@@ -46,37 +48,17 @@ inline QString SaveFailed()
 }
 inline QString CloseAfterFailedSave()
 {
-    return QStringLiteral(u"Poznámky sa nepodarilo uložiť.\n%1\n\n"
-                          u"Ak okno zavriete, zmeny od posledného uloženia sa stratia.");
+    return QStringLiteral(u"Poznámky sa nepodarilo uložiť celé.\n%1\n\n"
+                          u"Ak okno zavriete, čo sa neuložilo, sa stratí.");
 }
 inline QString StayOpen() { return QStringLiteral(u"Zostať v programe"); }
 inline QString CloseAnyway() { return QStringLiteral(u"Zavrieť bez uloženia"); }
 inline QString SaveFailedCaption() { return QStringLiteral(u"Uloženie zlyhalo"); }
 
-// What a partly read tree file leaves. %1 file name, %2 line number (from 1).
-inline QString TreeReadPartly()
-{
-    return QStringLiteral(u"Súbor %1 sa nedá celý načítať: riadok %2 je odsadený "
-                          u"o viac ako jednu úroveň.\nNavigačný strom obsahuje len "
-                          u"položky pred týmto riadkom.\n");
-}
-// %1 file name, %2 line number (from 1), %3 name the intact file was kept under.
-inline QString TreeReadError()
-{
-    return TreeReadPartly() + QStringLiteral(u"Pôvodný súbor je uschovaný ako %3.");
-}
-// %1 file name, %2 line number (from 1), %3 the reason the copy failed.
-inline QString TreeReadErrorNotKept()
-{
-    return TreeReadPartly()
-        + QStringLiteral(u"Kópiu pôvodného súboru sa nepodarilo vytvoriť (%3), preto sa "
-                         u"navigačný strom do neho nezapíše.");
-}
-// %1 file name.
+// %1 file name, %2 why the file is not overwritten.
 inline QString TreeNotWritten()
 {
-    return QStringLiteral(u"Navigačný strom sa nezapísal do súboru %1, lebo bol načítaný "
-                          u"len čiastočne a pôvodný súbor nie je uschovaný.");
+    return QStringLiteral(u"Navigačný strom sa nezapísal do súboru %1.\n%2");
 }
 // %1 file name, %2 the reason.
 inline QString ReadFailedNotOverwritten()

@@ -1,5 +1,6 @@
 #include "storage/notebookfiles.h"
 
+#include "storage/storagetexts.h"
 #include "storage/textfile.h"
 #include "storage/wholefile.h"
 #include "text/notebooktext.h"
@@ -56,18 +57,92 @@ QString StoredText(QStringView editorText, QStringView prefix, bool hardSpaceVis
     return text;
 }
 
-QString KeepTreeFile(const QString &treeName, QString *error)
+QString KeepAside(const QString &name, QString *error)
 {
-    QString kept = treeName + QStringLiteral(".bad");
-    for (int n = 2; QFileInfo::exists(kept); ++n)
-        kept = treeName + QStringLiteral(".bad") + QString::number(n);
-    QFile original(treeName);
-    if (!original.copy(kept)) {
+    const WholeFile::ReadResult original = WholeFile::ReadWholeFile(name);
+    if (!original.exists || !original.error.isEmpty()) {
         if (error)
-            *error = original.errorString();
+            *error = original.exists ? original.error : StorageText::NoSuchFile();
+        return {};
+    }
+    QString kept = name + QStringLiteral(".bad");
+    for (int n = 2; QFileInfo::exists(kept); ++n) {
+        const QFileInfo existing(kept);
+        if (existing.isFile() && existing.size() == original.bytes.size()
+            && WholeFile::ReadWholeFile(kept).bytes == original.bytes) {
+            return kept;
+        }
+        kept = name + QStringLiteral(".bad") + QString::number(n);
+    }
+    const QString writeError = WholeFile::WriteWholeFile(kept, original.bytes);
+    if (!writeError.isEmpty()) {
+        if (error)
+            *error = writeError;
         return {};
     }
     return kept;
+}
+
+QString KeepGuessedFile(const QString &name, const TextFile::ReadResult &read)
+{
+    using TextFile::Guess;
+    QString guessed;
+    switch (read.guess) {
+    case Guess::None:
+    case Guess::Binary:
+        return {};
+    case Guess::CodePage:
+        guessed = StorageText::GuessedCodePage().arg(name, read.encoding);
+        break;
+    case Guess::StrayBytes:
+        guessed = StorageText::GuessedStrayBytes().arg(name).arg(read.strayBytes).arg(
+            TextFile::SingleByteCodePage());
+        break;
+    case Guess::NulBytes:
+        guessed = StorageText::GuessedNulBytes().arg(name);
+        break;
+    case Guess::Utf16WithoutMark:
+        guessed = StorageText::GuessedUtf16().arg(
+            name, read.encoding == TextFile::Utf16LeEncoding ? QStringLiteral("UTF-16 LE")
+                                                              : QStringLiteral("UTF-16 BE"));
+        break;
+    }
+    QString error;
+    const QString kept = KeepAside(name, &error);
+    if (kept.isEmpty())
+        return guessed + QLatin1Char('\n') + StorageText::OriginalNotKept().arg(error, name);
+    return guessed + QLatin1Char('\n') + StorageText::OriginalKept().arg(kept);
+}
+
+TreeLoad LoadTreeFile(const QString &name)
+{
+    TreeLoad load;
+    if (!IsFile(name))
+        return load;
+    const TreeFile::ReadResult read = TreeFile::ReadTreeFile(name);
+    if (read.errorLine == 0 && !read.error.isEmpty()) {
+        load.protectReason = StorageText::TreeUnreadable().arg(name, read.error);
+        load.message = load.protectReason;
+        return load;
+    }
+    load.replaceNodes = true;
+    load.nodes = read.nodes;
+    if (read.clean)
+        return load;
+    // The tree holds what could be read. The complete file is kept under another name
+    // before any save can overwrite it.
+    const QString what = read.errorLine > 0
+                             ? StorageText::TreeReadPartly().arg(name).arg(read.errorLine)
+                             : StorageText::TreeReadInexactly().arg(name);
+    QString error;
+    const QString kept = KeepAside(name, &error);
+    if (kept.isEmpty()) {
+        load.protectReason = what;
+        load.message = what + StorageText::TreeNotKept().arg(error);
+    } else {
+        load.message = what + StorageText::OriginalKept().arg(kept);
+    }
+    return load;
 }
 
 SaveResult SavePair(const QString &textName, QStringView storedText,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/textfile.h"
 #include "storage/treefile.h"
 
 #include <QList>
@@ -33,9 +34,31 @@ QStringView WithoutPrefix(QStringView editorText, QStringView prefix);
 // spaces stored as NBSP while they are shown.
 QString StoredText(QStringView editorText, QStringView prefix, bool hardSpaceVisible);
 
-// Copies the tree file `treeName` to the first free name of the form
-// treeName + ".bad", ".bad2", ... Returns the name used, or "" with `error` set.
-QString KeepTreeFile(const QString &treeName, QString *error);
+// Keeps a copy of file `name` under the first free name of the form name + ".bad",
+// ".bad2", ..., unless one of those already holds the same bytes. Returns the name of
+// the copy, or "" with `error` set.
+QString KeepAside(const QString &name, QString *error);
+
+// When the reader had to guess how to read text file `name` (`read` is what it read),
+// keeps the file's bytes aside and returns the message that tells the user what was
+// guessed and where the bytes are; "" when nothing was guessed.
+QString KeepGuessedFile(const QString &name, const TextFile::ReadResult &read);
+
+// What reading a tree file gives the window.
+struct TreeLoad
+{
+    bool replaceNodes = false; // false: the tree keeps the nodes it has
+    QList<TreeFile::Node> nodes;
+    // Why the file must not be overwritten ("" when it may be): it was not read whole
+    // and no copy of it could be kept.
+    QString protectReason;
+    // For the user; "" when the file was read cleanly or does not exist.
+    QString message;
+};
+
+// Reads tree file `name`. A file not read cleanly (a bad line, guessed bytes, anything
+// a save would not write back the same) is first kept aside, so that no save loses it.
+TreeLoad LoadTreeFile(const QString &name);
 
 struct SaveResult
 {

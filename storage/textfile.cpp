@@ -176,11 +176,10 @@ int utf8SequenceLength(const uchar *p, const uchar *end)
 std::array<char16_t, 256> singleByteTable()
 {
     std::array<char16_t, 256> table;
-    const QString codePage = SystemCodePage();
-    const QByteArray name = codePage.toLatin1();
+    const QByteArray name = SingleByteCodePage().toLatin1();
     for (int b = 0; b < 256; ++b) {
         table[b] = char16_t(b);
-        if (b < 0x80 || isUtf8Name(codePage))
+        if (b < 0x80)
             continue;
         QStringDecoder decoder(name.constData(), QStringDecoder::Flag::Stateless);
         const QString one = decoder.decode(QByteArrayView(QByteArray(1, char(b))));
@@ -410,6 +409,12 @@ QString SystemCodePage()
     if (name.isEmpty() || !QStringDecoder(name.toLatin1().constData()).isValid())
         return LosslessCodePage;
     return name;
+}
+
+QString SingleByteCodePage()
+{
+    const QString name = SystemCodePage();
+    return isUtf8Name(name) ? QString(LosslessCodePage) : name;
 }
 
 void SetSystemCodePageForTesting(const QString &name)

@@ -93,6 +93,10 @@ QString WriteTextFile(const QString &fileName, QStringView editorText);
 // does not know gives "ISO-8859-1".
 QString SystemCodePage();
 
+// The code page stray bytes in UTF-8 are read in: the system's, or "ISO-8859-1" when
+// that is UTF-8 itself.
+QString SingleByteCodePage();
+
 // Replaces the system's code page name as SystemCodePage() sees it; "" restores the
 // real one.
 void SetSystemCodePageForTesting(const QString &name);

@@ -57,6 +57,38 @@ char *appendUtf8Line(char *out, QStringView text)
     return out;
 }
 
+// `bytes` with every line break as CR LF, the last line ended too.
+QByteArray withCrLf(QByteArrayView bytes)
+{
+    QByteArray out;
+    out.reserve(bytes.size() + bytes.size() / 16 + 2);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            out.append("\r\n");
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+        } else {
+            out.append(c);
+        }
+    }
+    if (!out.isEmpty() && !out.endsWith("\r\n"))
+        out.append("\r\n");
+    return out;
+}
+
+// True when `nodes` are written as `bytes` (which come after their byte-order mark),
+// line breaks aside.
+bool writesBackAs(const QList<Node> &nodes, QByteArrayView bytes)
+{
+    QByteArrayView written;
+    const QByteArray serialized = SerializeTree(nodes);
+    written = serialized;
+    if (written.startsWith(Utf8Bom))
+        written = written.sliced(Utf8Bom.size());
+    return written == withCrLf(bytes);
+}
+
 QString tooDeep(int line)
 {
     return QStringLiteral("Line %1 of the tree file is indented more than one level "
@@ -94,6 +126,7 @@ ReadResult ParseTree(QByteArrayView bytes)
         previousLevel = level;
         start = end + 1;
     }
+    result.clean = writesBackAs(result.nodes, bytes);
     return result;
 }
 
@@ -118,8 +151,11 @@ QByteArray SerializeTree(const QList<Node> &nodes)
         previousLevel = qBound(0, node.level, previousLevel + 1);
         capacity += previousLevel + 3 * node.text.size() + 2;
     }
-    QByteArray file(capacity, Qt::Uninitialized);
+    const bool marked = !nodes.isEmpty() && nodes.first().text.startsWith(QChar::ByteOrderMark);
+    QByteArray file(capacity + (marked ? Utf8Bom.size() : 0), Qt::Uninitialized);
     char *out = file.data();
+    if (marked)
+        out = std::copy(Utf8Bom.begin(), Utf8Bom.end(), out);
     previousLevel = -1;
     for (const Node &node : nodes) {
         const int level = qBound(0, node.level, previousLevel + 1);

@@ -29,6 +29,9 @@ struct ReadResult
     int errorLine = 0;
     // The message for that line, or why the file could not be read; "" when all is well.
     QString error;
+    // True when writing `nodes` back gives the file's own bytes, apart from the form of
+    // its line breaks and a byte-order mark: nothing was guessed, dropped or moved.
+    bool clean = false;
 };
 
 // Reads the tree from a file's bytes. Lines end at CR LF, CR or LF; a final line break
@@ -44,7 +47,8 @@ ReadResult ReadTreeFile(const QString &fileName);
 // The file form of `nodes`. A level deeper than one below the node before it is
 // written one below it (and the first node as a root), line breaks inside a node text
 // become spaces and leading TABs and spaces are dropped, so that every tree written
-// reads back; trees the reader can produce are written unchanged.
+// reads back; trees the reader can produce are written unchanged. A first node text
+// that starts with U+FEFF is written behind a byte-order mark, which the reader drops.
 QByteArray SerializeTree(const QList<Node> &nodes);
 
 // Writes the file form of `nodes`; returns "" on success, otherwise the error text.

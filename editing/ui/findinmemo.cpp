@@ -1,16 +1,70 @@
 #include "editing/ui/findinmemo.h"
 
 #include "editing/textsearch.h"
+#include "storage/ui/addressindex.h"
 #include "storage/ui/editortext.h"
 
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char16_t SectionSign = u'\u00A7';
+
+// The search of `upperNeedle`, which begins with the section sign, through the places
+// where the text has one (the only letter whose upper case it is): the same answer as
+// the search through the whole text, with a pass from `from` and a second one over the
+// start of the text, without reading the text between the places.
+qsizetype findAddress(const QTextDocument *document, QStringView upperNeedle, qsizetype from,
+                      qsizetype length)
+{
+    const qsizetype m = upperNeedle.size();
+    const auto matches = [&](const AddressIndex::Entry &entry) {
+        // The kept head decides when it reaches one unit past the needle (which tells
+        // a surrogate pair from a lone unit) or the end of its line.
+        if (entry.head.size() > m || entry.headComplete())
+            return TextSearch::IndexOfUpper(entry.head, upperNeedle, 0) == 0;
+        QTextCursor cursor(const_cast<QTextDocument *>(document));
+        cursor.setPosition(entry.position);
+        cursor.setPosition(int(std::min(length, entry.position + m + 1)),
+                           QTextCursor::KeepAnchor);
+        QString piece = cursor.selectedText();
+        for (QChar &c : piece) {
+            if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+                c = u'\n';
+        }
+        return TextSearch::IndexOfUpper(piece, upperNeedle, 0) == 0;
+    };
+    const auto &entries = AddressIndex::of(const_cast<QTextDocument *>(document)).entries();
+    auto it = std::lower_bound(entries.begin(), entries.end(), from,
+                               [](const AddressIndex::Entry &entry, qsizetype position) {
+                                   return entry.position < position;
+                               });
+    for (; it != entries.end() && it->position + m <= length; ++it) {
+        if (matches(*it))
+            return it->position;
+    }
+    if (from > 0) {
+        // Only a match that begins before the first pass's start is left to find.
+        const qsizetype head = std::min(length, from + m - 1);
+        for (it = entries.begin(); it != entries.end() && it->position + m <= head; ++it) {
+            if (matches(*it))
+                return it->position;
+        }
+    }
+    return -1;
+}
+
+} // namespace
 
 bool FindInMemo(QPlainTextEdit *memo, QStringView text, int start)
 {
-    const QString &all = EditorText::of(memo->document()).text();
-    const qsizetype length = all.size();
+    QTextDocument *document = memo->document();
+    const qsizetype length = document->characterCount() - 1;
 
     qsizetype s = 0;
     qsizetype from = 0;
@@ -25,11 +79,16 @@ bool FindInMemo(QPlainTextEdit *memo, QStringView text, int start)
     qsizetype match = -1;
     if (!text.isEmpty()) {
         const QString needle = TextSearch::UpperCase(text);
-        match = TextSearch::IndexOfUpper(all, needle, from);
-        if (match < 0 && from > 0) {
-            // Only a match that begins before the first pass's start is left to find.
-            const qsizetype head = qMin(length, from + needle.size() - 1);
-            match = TextSearch::IndexOfUpper(QStringView(all).left(head), needle, 0);
+        if (needle.front() == SectionSign) {
+            match = findAddress(document, needle, from, length);
+        } else {
+            const QString &all = EditorText::of(document).text();
+            match = TextSearch::IndexOfUpper(all, needle, from);
+            if (match < 0 && from > 0) {
+                // Only a match that begins before the first pass's start is left to find.
+                const qsizetype head = qMin(length, from + needle.size() - 1);
+                match = TextSearch::IndexOfUpper(QStringView(all).left(head), needle, 0);
+            }
         }
     }
 

@@ -1,7 +1,7 @@
 #include "navigation/ui/navigator.h"
 
 #include "navigation/currentsection.h"
-#include "storage/ui/editortext.h"
+#include "storage/ui/addressindex.h"
 #include "text/notebooktext.h"
 #include "text/textutils.h"
 #include "tree/ui/linkdispatcher.h"
@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextDocument>
 
 namespace {
 
@@ -92,36 +93,15 @@ void Navigator::GoToSection(const QString &identifier, bool fromStart)
 void Navigator::SetTitle()
 {
     const QStringView prefix = CurrentSection::HeaderPrefixFor(HardSpaceVisible);
-    // This runs on every key release. Lines are tested in the kept copy of the editor's
-    // text, which copies no line; but right after an edit that copy must first take the
-    // change in, which moves a large notebook in memory. So a short walk up after an edit
-    // reads the few lines themselves, and only a long one brings the copy up to date.
-    constexpr int ShortWalk = 1000;
-    EditorText &kept = EditorText::of(m_memText->document());
-    const QString *text = kept.isCurrent() ? &kept.text() : nullptr;
-    const auto isHeader = [&](const QTextBlock &block, qsizetype position) {
-        if (text)
-            return QStringView(*text).mid(position).startsWith(prefix);
-        return block.text().startsWith(prefix);
-    };
-
-    QTextBlock block = m_memText->textCursor().block();
-    qsizetype position = block.position(); // followed by lengths: no lookup per line
-    bool found = false;
-    for (int walked = 0;; ++walked) {
-        if (!text && walked == ShortWalk)
-            text = &kept.text();
-        if (isHeader(block, position)) {
-            found = true;
-            break;
-        }
-        const QTextBlock above = block.previous();
-        if (!above.isValid())
-            break; // no header above: the first line stands for it
-        block = above;
-        position -= block.length();
-    }
-    LastExaminedLine = block.text();
+    // This runs on every key release: the header above is looked up among the places
+    // of the section signs, not found by walking up the lines.
+    QTextDocument *document = m_memText->document();
+    const AddressIndex::Entry *header = AddressIndex::of(document).headerAtOrBefore(
+        m_memText->textCursor().block().position(), prefix);
+    const bool found = header != nullptr;
+    // No header above: the first line stands for it.
+    LastExaminedLine = (found ? document->findBlock(header->position) : document->firstBlock())
+                           .text();
 
     if (found) {
         // Entering another section puts the protection back on.
@@ -131,8 +111,8 @@ void Navigator::SetTitle()
             m_title->setText(title);
         }
         const CurrentSection::Look look = CurrentSection::Describe(LastExaminedLine, ProtectOn);
-        m_memText->setReadOnly(look.readOnly);
-        if (look.readOnly) {
+        m_memText->setReadOnly(look.readOnly || NotebookReadOnly);
+        if (m_memText->isReadOnly()) {
             // Read-only still lets the caret move and text be selected and copied.
             m_memText->setTextInteractionFlags(Qt::TextSelectableByMouse
                                                | Qt::TextSelectableByKeyboard);

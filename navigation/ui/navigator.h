@@ -39,6 +39,8 @@ public:
     bool MovedByCommand = false;
     bool ProtectOn = true;
     bool HardSpaceVisible = false;
+    // The whole notebook is read-only in this window (another window writes it).
+    bool NotebookReadOnly = false;
     // The line SetTitle looked at last: the current section's header when one was found.
     QString LastExaminedLine;
 

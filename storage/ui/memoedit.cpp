@@ -1,6 +1,8 @@
 #include "storage/ui/memoedit.h"
 
+#include "storage/notebookfiles.h"
 #include "storage/textfile.h"
+#include "storage/ui/addressindex.h"
 #include "storage/ui/editorcaret.h"
 #include "text/textutils.h"
 
@@ -56,13 +58,18 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
         LastError = read.error;
         return LoadResult::Failed;
     }
+    LoadNotice = NotebookFiles::KeepGuessedFile(name, read);
     if (TopicMemo)
         TopicMemo->clear();
     CurrentTopic.Edited = false;
     CurrentTopic.EditCount = 0;
     Encoding = read.encoding;
+    EditorStandIns = StandIns::For(read.text);
+    EditorStandIns.toEditor(read.text);
     read.text.prepend(prefix);
     Memo->setPlainText(read.text);
+    // The section signs are found in the text at hand, not in the filled editor.
+    AddressIndex::of(Memo->document()).reset(read.text);
     Memo->document()->setModified(false);
     StoredFile = read.canonical ? stamp : FileStamp();
     StoredWithHardSpacesShown = false;

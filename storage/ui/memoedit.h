@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/standins.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -46,6 +48,12 @@ struct TMemoEdit
     int Changes = 0;
     // Why the last load failed.
     QString LastError;
+    // After a load that had to guess how to read the file: what was guessed and where
+    // the original bytes were kept, for the user; "" otherwise.
+    QString LoadNotice;
+    // The characters of the loaded text that stand in the editor for others (see
+    // StandIns): the text to store is EditorStandIns.fromEditor() of the editor's text.
+    StandIns EditorStandIns;
 
     // A text file as it was seen at one moment.
     struct FileStamp

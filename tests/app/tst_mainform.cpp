@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,6 +91,11 @@ private slots:
     void badTreeFileIsKeptSafe();
     void unreadableFilesAreNotOverwritten_data();
     void unreadableFilesAreNotOverwritten();
+    void openAndCloseGiveTheSameBytes_data();
+    void openAndCloseGiveTheSameBytes();
+    void guessedFilesAreToldAndKept_data();
+    void guessedFilesAreToldAndKept();
+    void largeBinaryNotebookIsNotOpened();
 
     void minimumWidth();
     void resizeByRightEdge();
@@ -306,6 +312,9 @@ void TestMainForm::saveWritesOnlyWhatDiffers()
     }
     start();
     showActive();
+    // A code page or a spaced tree is told of at the load (and kept aside); the save
+    // itself has nothing to say.
+    m_dialogs.messages.clear();
 
     if (action == "type") {
         QTest::keyClick(m_form->memText(), Qt::Key_End, Qt::ControlModifier);
@@ -565,6 +574,9 @@ void TestMainForm::unreadableFilesAreNotOverwritten()
     QVERIFY(!m_form->NotebookSave("Notepad"));
     QCOMPARE(m_dialogs.messages.size(), 1);
     QVERIFY(m_dialogs.messages.first().contains(unreadable));
+    // The reason given is the real one: the file could not be read at all.
+    QVERIFY2(!m_dialogs.messages.first().contains(QStringLiteral(u"čiastočne")),
+             qPrintable(m_dialogs.messages.first()));
     QCOMPARE(QFileInfo(unreadable).symLinkTarget(), QString("/proc/self/mem"));
     if (unreadable == "Notepad.tree")
         QCOMPARE(readBytes("Notepad.text"), QByteArray("mine\r\n"));
@@ -578,6 +590,146 @@ void TestMainForm::unreadableFilesAreNotOverwritten()
     m_dialogs.closeAnyway = false;
     QVERIFY(!m_form->close());
     QCOMPARE(m_dialogs.closeReasons.size(), 1);
+}
+
+void TestMainForm::openAndCloseGiveTheSameBytes_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("tree");
+
+    const QByteArray section = crlfUtf8(headerPrefix + QStringLiteral(u"0 Obsah\nko\u010Dka\n"));
+    const QByteArray tree("Obsah:#\xC2\xA7\xC2\xA0\xC2\xA0\xC2\xA0" "0\r\n");
+    QTest::newRow("built-in notebook") << DefaultNotebook::text() << DefaultNotebook::tree();
+    // The editor's document breaks lines at the separators and takes the first two
+    // noncharacters for its own marks.
+    QTest::newRow("separators and noncharacters")
+        << section + crlfUtf8(QStringLiteral(u"a\u2028b\u2029c\uFDD0d\uFDD1e\n\u2028\n"))
+        << tree;
+    QTest::newRow("separators beside the noncharacters standing in for them")
+        << section + crlfUtf8(QStringLiteral(u"\u2028\uFDD2\uFDD3\uFDD4\uFDD5\uFDD6\n")) << tree;
+    QTest::newRow("declared code page")
+        << QByteArray("{%encoding windows-1250}\r\n") + "ko\xE8ka \xBE" "ad\r\n" << tree;
+    QTest::newRow("tree starting with U+FEFF")
+        << section << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF") + tree;
+}
+
+// Open and close with no edit, twice: every byte of both files comes back.
+void TestMainForm::openAndCloseGiveTheSameBytes()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, tree);
+    writeBytes("Notepad.text", text);
+    writeBytes("Notepad.tree", tree);
+    for (int round = 0; round < 2; ++round) {
+        start();
+        showActive();
+        QVERIFY(m_form->close());
+        m_form.reset();
+        QCOMPARE(m_dialogs.messages, QStringList());
+        QCOMPARE(readBytes("Notepad.text"), text);
+        QCOMPARE(readBytes("Notepad.tree"), tree);
+    }
+}
+
+void TestMainForm::guessedFilesAreToldAndKept_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("shown");
+
+    const QByteArray line = crlfUtf8(QStringLiteral(u"Obsah: ko\u010Dka, \u013Ead\n"));
+    QTest::newRow("stray byte in a UTF-8 notebook")
+        << "Notepad.text" << line.repeated(500) + "ko\xE8ka\r\n" + line << "1"
+        << QStringLiteral(u"ko\u010Dka\nObsah");
+    QTest::newRow("code page notebook")
+        << "Notepad.text" << QByteArray("ko\xE8ka \xBE" "ad\r\n") << "windows-1250"
+        << QStringLiteral(u"ko\u010Dka \u013Ead");
+    QTest::newRow("NUL bytes")
+        << "Notepad.text" << QByteArray("a\0b\r\n", 5) << QStringLiteral(u"nulové")
+        << QString(QChar(u'a')) + QChar(0) + u'b';
+    const QString letters = QStringLiteral(u"Obsah: ko\u010Dka\r\n");
+    QTest::newRow("UTF-16 without a mark")
+        << "Notepad.text"
+        << QByteArray(reinterpret_cast<const char *>(letters.utf16()), letters.size() * 2)
+        << "UTF-16" << QStringLiteral(u"Obsah: ko\u010Dka\n");
+    QTest::newRow("tree in a code page")
+        << "Notepad.tree" << QByteArray("ko\xE8ka:#1\r\n") << "Notepad.tree"
+        << QStringLiteral(u"ko\u010Dka:#1");
+    QTest::newRow("tree of binary garbage, no indentation")
+        << "Notepad.tree" << QByteArray("\x7F" "ELF\x02\x01\0\0\xE8\xFF\n\x90\x90", 14)
+        << "Notepad.tree" << QStringLiteral(u"\u007F" "ELF");
+    QTest::newRow("tree indented with spaces")
+        << "Notepad.tree" << QByteArray("A:#1\r\n B:#2\r\n") << "Notepad.tree" << "B:#2";
+}
+
+// A file the reader had to guess at: the user is told once, its bytes are kept beside
+// it, the close writes clean files, and the next start has nothing to say.
+void TestMainForm::guessedFilesAreToldAndKept()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, told);
+    QFETCH(QString, shown);
+
+    TextFile::SetSystemCodePageForTesting("windows-1250");
+    const auto restore = qScopeGuard([] { TextFile::SetSystemCodePageForTesting({}); });
+    writeBytes("Notepad.text", crlfUtf8(headerPrefix + "0 Obsah\n"));
+    writeBytes("Notepad.tree", "Obsah:#0\r\n");
+    writeBytes(file, bytes);
+    start();
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    const QString message = m_dialogs.messages.first();
+    QVERIFY2(message.contains(file) && message.contains(told), qPrintable(message));
+    QVERIFY2(message.contains(file + ".bad"), qPrintable(message));
+    QCOMPARE(readBytes(file + ".bad"), bytes);
+    if (file == "Notepad.text") {
+        QVERIFY2(storedEditorText().contains(shown), qPrintable(storedEditorText().left(80)));
+    } else {
+        QStringList texts;
+        for (const TreeFile::Node &node : m_form->tvCntData().nodes())
+            texts << node.text;
+        QVERIFY2(texts.join('|').contains(shown), qPrintable(texts.join('|')));
+    }
+
+    showActive();
+    QVERIFY(m_form->close());
+    m_form.reset();
+    QCOMPARE(readBytes(file + ".bad"), bytes);
+    m_dialogs = ScriptedDialogs();
+    start();
+    if (told == QStringLiteral(u"nulové")) {
+        // Written back as they were, the NUL bytes are still there to tell of; the copy
+        // already kept serves again.
+        QCOMPARE(readBytes(file), bytes);
+        QCOMPARE(m_dialogs.messages, QStringList{message});
+    } else {
+        QVERIFY(readBytes(file) != bytes);
+        QCOMPARE(m_dialogs.messages, QStringList());
+    }
+    QCOMPARE(QDir().entryList({"*.bad*"}), QStringList{file + ".bad"});
+}
+
+void TestMainForm::largeBinaryNotebookIsNotOpened()
+{
+    QByteArray binary(17 * 1024 * 1024, '\x01');
+    for (qsizetype i = 0; i < binary.size(); i += 3)
+        binary[i] = char(i % 256);
+    writeBytes("Notepad.text", binary);
+    start();
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY2(m_dialogs.messages.first().contains("Notepad.text")
+                 && m_dialogs.messages.first().contains("17 MB"),
+             qPrintable(m_dialogs.messages.first()));
+    verifyPrefixOnce();
+    QCOMPARE(storedEditorText(), builtInText());
+
+    // It is never written over.
+    showActive();
+    m_dialogs.closeAnyway = true;
+    QVERIFY(m_form->close());
+    QCOMPARE(m_dialogs.closeReasons.size(), 1);
+    QVERIFY(readBytes("Notepad.text") == binary);
 }
 
 void TestMainForm::minimumWidth()

@@ -1,6 +1,17 @@
 #include "editing/ui/findinmemo.h"
 
+#include "editing/textsearch.h"
+#include "storage/defaultnotebook.h"
+#include "storage/textfile.h"
+#include "storage/ui/addressindex.h"
+#include "storage/ui/editortext.h"
+#include "storage/ui/memoedit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -22,6 +33,71 @@ int topLine(const QPlainTextEdit &memo)
     return memo.cursorForPosition(QPoint(0, 0)).blockNumber();
 }
 
+// Types `text` into `widget` as the keyboard would, a key press for each character.
+void type(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c == u'\n') {
+            QTest::keyClick(widget, Qt::Key_Return);
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+const QString HeaderPrefix = QStringLiteral(u"\u00A7\u00A0\u00A0\u00A0");
+
+// Every address written in `text` (headers, fragment addresses, links that carry the
+// header prefix), each identifier's shorter forms at its dots and its first letter,
+// the same in small letters, and an address found nowhere.
+QStringList addressesIn(const QString &text)
+{
+    QStringList addresses;
+    const auto add = [&addresses](const QString &address) {
+        if (!addresses.contains(address))
+            addresses << address;
+    };
+    for (qsizetype at = text.indexOf(HeaderPrefix); at >= 0;
+         at = text.indexOf(HeaderPrefix, at + 1)) {
+        qsizetype end = at + HeaderPrefix.size();
+        while (end < text.size() && !QStringLiteral(" )\n").contains(text[end]))
+            ++end;
+        const QString identifier = text.mid(at + HeaderPrefix.size(),
+                                            end - at - HeaderPrefix.size());
+        add(HeaderPrefix + identifier);
+        add((HeaderPrefix + identifier).toLower());
+        if (!identifier.isEmpty())
+            add(HeaderPrefix + identifier.front());
+        for (qsizetype dot = identifier.indexOf(u'.'); dot > 0;
+             dot = identifier.indexOf(u'.', dot + 1)) {
+            add(HeaderPrefix + identifier.left(dot));
+            add(HeaderPrefix + identifier.left(dot + 1));
+        }
+    }
+    add(HeaderPrefix + "99.99");
+    add(HeaderPrefix);
+    add(QStringLiteral(u"\u00A7"));
+    return addresses;
+}
+
+// Where FindInMemo must leave the selection for `needle` searched from `start` (as
+// FindInMemo takes it) with the caret at `caret`: the search through the whole text.
+std::pair<int, int> searched(const QString &text, const QString &needle, int start, int caret)
+{
+    const qsizetype from = start < 0 ? caret + 1 : std::min<qsizetype>(start, text.size());
+    qsizetype match = TextSearch::IndexOf(text, needle, from);
+    if (match < 0 && from > 0)
+        match = TextSearch::IndexOf(QStringView(text).left(from + needle.size() - 1), needle);
+    if (match < 0) {
+        const int s = start < 0 ? caret : int(from);
+        return {s, s};
+    }
+    return {int(match), int(match + needle.size())};
+}
+
 } // namespace
 
 class TestFindInMemo : public QObject
@@ -36,6 +112,9 @@ private slots:
     void matchLineAtTop_data();
     void matchLineAtTop();
     void seesEditsMadeBetweenSearches();
+    void addressesLandWhereTheSearchLands_data();
+    void addressesLandWhereTheSearchLands();
+    void addressPlacesFollowEdits();
 
 private:
     QPlainTextEdit *m_memo = nullptr;
@@ -154,6 +233,111 @@ void TestFindInMemo::seesEditsMadeBetweenSearches()
     m_memo->insertPlainText(" XYZ");
     QVERIFY(FindInMemo(m_memo, u"xyz", 0));
     QCOMPARE(m_memo->textCursor().selectionStart(), 4);
+}
+
+void TestFindInMemo::addressesLandWhereTheSearchLands_data()
+{
+    QTest::addColumn<QString>("address");
+    const QString text = TextFile::DecodeText(DefaultNotebook::text()).text;
+    for (const QString &address : addressesIn(text))
+        QTest::newRow(qPrintable(address.mid(4).isEmpty() ? address : address.mid(4)))
+            << address;
+}
+
+// Addresses are looked up among the places of the section signs, not in the whole
+// text; over every address of the built-in notebook, loaded as the window loads it,
+// from the start, through every "next" and from the end, the lookup lands where the
+// search through the whole text lands.
+void TestFindInMemo::addressesLandWhereTheSearchLands()
+{
+    QFETCH(QString, address);
+    QTemporaryDir dir;
+    const QString name = dir.filePath("Notepad.text");
+    {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(DefaultNotebook::text());
+    }
+    TMemoEdit editor;
+    editor.Memo = m_memo;
+    const QString prefix = DefaultNotebook::readOnlyLines().join(u'\n') + u'\n';
+    QCOMPARE(editor.LoadTextFile(name, prefix), TMemoEdit::LoadResult::Loaded);
+    const QString text = DocumentText(m_memo->document());
+
+    // From the start, then "next" until the first place comes round again.
+    m_memo->moveCursor(QTextCursor::Start);
+    QList<int> visited;
+    for (int step = 0; step < 400; ++step) {
+        const int caret = m_memo->textCursor().selectionStart();
+        const auto expected = searched(text, address, -1, caret);
+        FindInMemo(m_memo, address, -1);
+        QCOMPARE(std::pair(m_memo->textCursor().selectionStart(),
+                           m_memo->textCursor().selectionEnd()),
+                 expected);
+        if (expected.first == expected.second || visited.contains(expected.first))
+            break;
+        visited << expected.first;
+    }
+    // From the end and from given places, where the search wraps round.
+    for (const int start : {int(text.size()), int(text.size()) - 1, 0, int(text.size()) / 2}) {
+        select(*m_memo, 3, 3);
+        const auto expected = searched(text, address, start, 3);
+        FindInMemo(m_memo, address, start);
+        QCOMPARE(std::pair(m_memo->textCursor().selectionStart(),
+                           m_memo->textCursor().selectionEnd()),
+                 expected);
+    }
+}
+
+// Typing, deleting and pasting keep the places of the section signs as the text has
+// them: the same as found afresh in the whole text, and the same search results.
+void TestFindInMemo::addressPlacesFollowEdits()
+{
+    m_memo->setPlainText(TextFile::DecodeText(DefaultNotebook::text()).text.left(20000));
+    m_memo->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_memo));
+    const QString pieces[] = {HeaderPrefix + "9 New", "(" + HeaderPrefix + "9.1)", "\n",
+                              QStringLiteral(u"\u00A7"), "x", QStringLiteral(u"\u00A0")};
+    QRandomGenerator random(1215);
+    for (int round = 0; round < 150; ++round) {
+        const int length = m_memo->document()->characterCount() - 1;
+        QTextCursor cursor(m_memo->document());
+        cursor.setPosition(random.bounded(length + 1));
+        m_memo->setTextCursor(cursor);
+        switch (random.bounded(3)) {
+        case 0:
+            type(m_memo, pieces[random.bounded(int(std::size(pieces)))]);
+            break;
+        case 1:
+            for (int n = random.bounded(1, 6); n > 0; --n)
+                QTest::keyClick(m_memo, random.bounded(2) ? Qt::Key_Backspace : Qt::Key_Delete);
+            break;
+        default:
+            cursor.setPosition(std::min(length, cursor.position() + random.bounded(200)),
+                               QTextCursor::KeepAnchor);
+            m_memo->setTextCursor(cursor);
+            m_memo->cut();
+            m_memo->moveCursor(QTextCursor::Start);
+            m_memo->paste();
+            break;
+        }
+        AddressIndex fresh(m_memo->document());
+        const auto &kept = AddressIndex::of(m_memo->document()).entries();
+        const auto &found = fresh.entries();
+        QCOMPARE(kept.size(), found.size());
+        for (size_t i = 0; i < kept.size(); ++i) {
+            QCOMPARE(kept[i].position, found[i].position);
+            QCOMPARE(kept[i].before, found[i].before);
+            QCOMPARE(kept[i].head, found[i].head);
+        }
+    }
+    const QString text = DocumentText(m_memo->document());
+    for (const QString &address : addressesIn(text)) {
+        select(*m_memo, 0, 0);
+        const auto expected = searched(text, address, -1, 0);
+        FindInMemo(m_memo, address, -1);
+        QCOMPARE(m_memo->textCursor().selectionStart(), expected.first);
+    }
 }
 
 QTEST_MAIN(TestFindInMemo)

@@ -11,6 +11,7 @@ private slots:
     void indexOf_data();
     void indexOf();
     void agreesWithSearchInUpperCaseCopy();
+    void onlyTheSectionSignMatchesIt();
 };
 
 void TestTextSearch::indexOf_data()
@@ -72,6 +73,18 @@ void TestTextSearch::agreesWithSearchInUpperCaseCopy()
         const qsizetype expected = TextSearch::UpperCase(text).indexOf(
             TextSearch::UpperCase(needle), qMax(from, 0), Qt::CaseSensitive);
         QCOMPARE(TextSearch::IndexOf(text, needle, from), expected);
+    }
+}
+
+// Addresses are looked up only where the text holds a section sign: no other unit may
+// match it.
+void TestTextSearch::onlyTheSectionSignMatchesIt()
+{
+    const QString sign = QStringLiteral(u"\u00A7");
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (c == 0x00A7 || QChar::isSurrogate(c))
+            continue;
+        QCOMPARE(TextSearch::IndexOf(QString(QChar(c)), sign), -1);
     }
 }
 

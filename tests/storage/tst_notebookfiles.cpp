@@ -150,13 +150,15 @@ void TestNotebookFiles::keepTreeFileFindsFreeName()
     const QString tree = dir.filePath("Notepad.tree");
     writeBytes(tree, "first");
     QString error;
-    QCOMPARE(KeepTreeFile(tree, &error), tree + ".bad");
+    QCOMPARE(KeepAside(tree, &error), tree + ".bad");
+    // The same bytes again are not copied twice.
+    QCOMPARE(KeepAside(tree, &error), tree + ".bad");
     writeBytes(tree, "second");
-    QCOMPARE(KeepTreeFile(tree, &error), tree + ".bad2");
+    QCOMPARE(KeepAside(tree, &error), tree + ".bad2");
     QCOMPARE(readBytes(tree + ".bad"), QByteArray("first"));
     QCOMPARE(readBytes(tree + ".bad2"), QByteArray("second"));
 
-    QCOMPARE(KeepTreeFile(dir.filePath("missing.tree"), &error), QString());
+    QCOMPARE(KeepAside(dir.filePath("missing.tree"), &error), QString());
     QVERIFY(!error.isEmpty());
 }
 

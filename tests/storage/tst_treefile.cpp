@@ -47,6 +47,8 @@ private slots:
     void cleanup();
     void parseTree_data();
     void parseTree();
+    void readCleanly_data();
+    void readCleanly();
     void serializeTree_data();
     void serializeTree();
     void anyBytesGiveATree();
@@ -94,6 +96,8 @@ void TestTreeFile::parseTree_data()
         << QStringList{QString::fromUtf8("0|Kontakty:#§\u00A0\u00A0\u00A02.1")} << 0;
     QTest::newRow("byte-order mark") << bytes("\xEF\xBB\xBF" "a\r\n") << QStringList{"0|a"}
                                      << 0;
+    QTest::newRow("two byte-order marks") << bytes("\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\n")
+                                          << QStringList{QString::fromUtf8("0|\uFEFFa")} << 0;
     QTest::newRow("code page bytes") << bytes("ko\xE8ka\r\n")
                                      << QStringList{QString::fromUtf8("0|kočka")} << 0;
 
@@ -122,6 +126,34 @@ void TestTreeFile::parseTree()
         QVERIFY2(result.error.contains(QString::number(errorLine)), qPrintable(result.error));
 }
 
+// Clean: a save writes the file back as it is, apart from its line breaks and mark.
+void TestTreeFile::readCleanly_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("clean");
+
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("as written") << bytes("a\r\n\tb\r\n\t\tc\r\nd\r\n") << true;
+    QTest::newRow("LF and no final break") << bytes("a\n\tb\nc") << true;
+    QTest::newRow("byte-order mark") << bytes("\xEF\xBB\xBF" "a\r\n") << true;
+    QTest::newRow("two byte-order marks") << bytes("\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\n") << true;
+    QTest::newRow("UTF-8 letters") << bytes("ko\xC4\x8Dka\r\n") << true;
+    QTest::newRow("code page bytes") << bytes("ko\xE8ka\r\n") << false;
+    QTest::newRow("stray byte in UTF-8") << bytes("\xC4\x8D\xC4\x8D\xE8\r\n") << false;
+    QTest::newRow("first line indented") << bytes("\tA\r\n\tB\r\n") << false;
+    QTest::newRow("spaces for TABs") << bytes("a\r\n b\r\n") << false;
+    QTest::newRow("too deep") << bytes("a\r\n\t\tb\r\n") << false;
+    QTest::newRow("binary garbage, no indentation")
+        << bytes("\x7F" "ELF\x02\x01\x01\0\0\0\xE8\xFF\n\x90\x90") << false;
+}
+
+void TestTreeFile::readCleanly()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, clean);
+    QCOMPARE(ParseTree(bytes).clean, clean);
+}
+
 void TestTreeFile::serializeTree_data()
 {
     QTest::addColumn<QStringList>("nodes");
@@ -145,6 +177,9 @@ void TestTreeFile::serializeTree_data()
                                               << bytes("a\r\nb c\r\n");
     QTest::newRow("outside the basic plane") << QStringList{"0|" + QString::fromUcs4(U"\U0001D400")}
                                              << bytes("\xF0\x9D\x90\x80\r\n");
+    QTest::newRow("first text starts with U+FEFF")
+        << QStringList{QString::fromUtf8("0|\uFEFFa"), QString::fromUtf8("0|\uFEFFb")}
+        << bytes("\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\n\xEF\xBB\xBF" "b\r\n");
     QTest::newRow("lone surrogate") << QStringList{"0|" + QString(QChar(0xD800)) + "x"}
                                     << bytes("\xEF\xBF\xBDx\r\n");
 }

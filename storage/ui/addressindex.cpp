@@ -1,0 +1,190 @@
+#include "storage/ui/addressindex.h"
+
+#include "storage/ui/editortext.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char16_t SectionSign = u'\u00A7';
+// A change adding more than this is not read piece by piece: the places are found
+// again in the whole text when next asked for.
+constexpr int LargeChange = 1 << 20;
+
+bool isLineBreak(QChar c)
+{
+    return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
+
+// Up to HeadLength units of `text` from `from`, ended after a line break.
+QString headAt(QStringView text, qsizetype from)
+{
+    QStringView head = text.sliced(from, std::min<qsizetype>(AddressIndex::HeadLength,
+                                                             text.size() - from));
+    for (qsizetype i = 0; i < head.size(); ++i) {
+        if (isLineBreak(head[i])) {
+            QString kept = head.first(i).toString();
+            kept += u'\n';
+            return kept;
+        }
+    }
+    return head.toString();
+}
+
+auto byPosition = [](const AddressIndex::Entry &entry, int position) {
+    return entry.position < position;
+};
+
+} // namespace
+
+AddressIndex::AddressIndex(QTextDocument *document, QObject *parent)
+    : QObject(parent)
+    , m_document(document)
+{
+    connect(document, &QTextDocument::contentsChange, this, &AddressIndex::noteChange);
+    connect(document, &QTextDocument::contentsChanged, this, &AddressIndex::noteChanged);
+}
+
+AddressIndex &AddressIndex::of(QTextDocument *document)
+{
+    auto *index = document->findChild<AddressIndex *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!index)
+        index = new AddressIndex(document, document);
+    return *index;
+}
+
+void AddressIndex::reset(QStringView text)
+{
+    m_entries.clear();
+    for (qsizetype at = text.indexOf(SectionSign); at >= 0;
+         at = text.indexOf(SectionSign, at + 1)) {
+        Entry entry;
+        entry.position = int(at);
+        if (at > 0)
+            entry.before = text[at - 1] == u'\n' ? QChar(QChar::ParagraphSeparator) : text[at - 1];
+        entry.head = headAt(text, at);
+        m_entries.push_back(std::move(entry));
+    }
+    m_length = text.size();
+    m_stale = m_length != m_document->characterCount() - 1;
+}
+
+void AddressIndex::rebuild() const
+{
+    // The kept text breaks lines with '\n' whether the document has a block break or a
+    // soft line break there; the block tells which.
+    const QString &text = EditorText::of(m_document).text();
+    const_cast<AddressIndex *>(this)->reset(text);
+    for (Entry &entry : m_entries) {
+        if (entry.before == QChar::ParagraphSeparator
+            && m_document->findBlock(entry.position).position() != entry.position) {
+            entry.before = QChar::LineSeparator;
+        }
+    }
+}
+
+const std::vector<AddressIndex::Entry> &AddressIndex::entries() const
+{
+    if (!m_stale && m_length != m_document->characterCount() - 1)
+        m_stale = true;
+    if (m_stale)
+        rebuild();
+    return m_entries;
+}
+
+void AddressIndex::readEntry(Entry &entry) const
+{
+    const int position = entry.position;
+    entry.before = position > 0 ? m_document->characterAt(position - 1) : QChar();
+    QTextCursor cursor(m_document);
+    cursor.setPosition(position);
+    cursor.setPosition(int(std::min<qsizetype>(position + HeadLength, m_length)),
+                       QTextCursor::KeepAnchor);
+    entry.head = headAt(cursor.selectedText(), 0);
+}
+
+void AddressIndex::noteChange(int position, int removed, int added)
+{
+    m_changeNoted = true;
+    if (m_stale)
+        return;
+    // A change reaching past the known text (replacing the whole document counts its
+    // final block end too) or a large one: all places are found again when needed.
+    if (position < 0 || qsizetype(position) + removed > m_length || added > LargeChange) {
+        m_stale = true;
+        return;
+    }
+    const int growth = added - removed;
+    auto first = std::lower_bound(m_entries.begin(), m_entries.end(), position, byPosition);
+    auto last = std::lower_bound(first, m_entries.end(), position + removed, byPosition);
+    auto after = m_entries.erase(first, last);
+    for (auto it = after; it != m_entries.end(); ++it)
+        it->position += growth;
+    m_length += growth;
+
+    if (added > 0) {
+        QTextCursor cursor(m_document);
+        cursor.setPosition(position);
+        cursor.setPosition(position + added, QTextCursor::KeepAnchor);
+        const QString piece = cursor.selectedText();
+        std::vector<Entry> inserted;
+        for (qsizetype at = piece.indexOf(SectionSign); at >= 0;
+             at = piece.indexOf(SectionSign, at + 1)) {
+            inserted.push_back(Entry{position + int(at), QChar(), QString()});
+        }
+        after = m_entries.insert(after, inserted.begin(), inserted.end());
+    }
+    // The heads that reach into the change, the new places and the one right after the
+    // change (its unit before may be new) are read again.
+    auto from = std::lower_bound(m_entries.begin(), m_entries.end(),
+                                 position - HeadLength, byPosition);
+    for (auto it = from; it != m_entries.end() && it->position <= position + added; ++it)
+        readEntry(*it);
+}
+
+void AddressIndex::noteChanged()
+{
+    // A document without a layout announces no ranges; then all is read again.
+    if (!m_changeNoted)
+        m_stale = true;
+    m_changeNoted = false;
+}
+
+const AddressIndex::Entry *AddressIndex::headerAtOrBefore(int position, QStringView prefix) const
+{
+    const std::vector<Entry> &all = entries();
+    auto it = std::upper_bound(all.begin(), all.end(), position,
+                               [](int p, const Entry &entry) { return p < entry.position; });
+    while (it != all.begin()) {
+        --it;
+        if (it->startsBlock() && it->head.startsWith(prefix))
+            return &*it;
+    }
+    return nullptr;
+}
+
+QStringList AddressIndex::linesStartingWith(QStringView prefix) const
+{
+    QStringList lines;
+    for (const Entry &entry : entries()) {
+        if (!(entry.startsBlock() || entry.before == QChar::LineSeparator)
+            || !entry.head.startsWith(prefix)) {
+            continue;
+        }
+        if (entry.headComplete()) {
+            lines.append(entry.head.endsWith(u'\n') ? entry.head.chopped(1) : entry.head);
+            continue;
+        }
+        const QTextBlock block = m_document->findBlock(entry.position);
+        QString line = block.text().mid(entry.position - block.position());
+        const qsizetype softBreak = line.indexOf(QChar::LineSeparator);
+        if (softBreak >= 0)
+            line.truncate(softBreak);
+        lines.append(line);
+    }
+    return lines;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <vector>
+
+class QTextDocument;
+
+// Every place of the editor's text where a section address can begin: each section
+// sign, with the unit before it and the first units from it, in text order and kept up
+// to date through edits. A search for an address (which starts with the section sign;
+// no other letter has it for its upper case) only needs to try these places, and the
+// header line above a position is found without walking the lines between.
+class AddressIndex : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Units kept from each section sign on: enough for every address of a notebook.
+    static constexpr int HeadLength = 40;
+
+    struct Entry
+    {
+        int position = 0;
+        // The unit before the sign as the document holds it (U+2029 between lines),
+        // 0 at the start of the text.
+        QChar before;
+        // The text from the sign on, up to HeadLength units, ended early by a line
+        // break (kept, as '\n') or by the end of the text.
+        QString head;
+
+        // True when `head` holds every unit of the text from the sign to a line
+        // break or the text's end.
+        bool headComplete() const { return head.size() < HeadLength || head.endsWith(u'\n'); }
+        // True when the sign begins a line of the editor (a block).
+        bool startsBlock() const { return before.isNull() || before == QChar::ParagraphSeparator; }
+    };
+
+    explicit AddressIndex(QTextDocument *document, QObject *parent = nullptr);
+
+    // The one index of `document`, made on first use and owned by the document.
+    static AddressIndex &of(QTextDocument *document);
+
+    // Takes the places from `text`, the document's whole text with '\n' between its
+    // blocks, as a loader has it just after filling the editor: the document is then
+    // not read back.
+    void reset(QStringView text);
+
+    const std::vector<Entry> &entries() const;
+
+    // The last entry at or before `position` that starts a block with `prefix`, or
+    // nullptr.
+    const Entry *headerAtOrBefore(int position, QStringView prefix) const;
+
+    // The whole lines that start with `prefix`, in text order (a soft line break
+    // inside a block counts as a line break here).
+    QStringList linesStartingWith(QStringView prefix) const;
+
+private:
+    void noteChange(int position, int removed, int added);
+    void noteChanged();
+    void rebuild() const;
+    void readEntry(Entry &entry) const;
+
+    QTextDocument *m_document = nullptr;
+    mutable std::vector<Entry> m_entries;
+    mutable bool m_stale = true;
+    mutable qsizetype m_length = 0;
+    bool m_changeNoted = false;
+};

@@ -1,0 +1,224 @@
+#include "storage/ui/notebookguard.h"
+
+#include "storage/notebookfiles.h"
+
+#include <QDir>
+
+namespace {
+
+constexpr int AnswerYes = 6;
+// Writers replace a file in steps (write, rename); look once they are done.
+constexpr int SettleDelayMs = 300;
+
+const QString DiskVersionLabel = QStringLiteral(u"verzia z disku");
+const QString WindowVersionLabel = QStringLiteral(u"zmeny z okna");
+
+QString SecondWindow()
+{
+    return QStringLiteral(u"Tento zápisník (%1) je už otvorený v inom okne programu.\n"
+                          u"Toto okno ho otvára len na čítanie: ukladá iba to prvé okno.");
+}
+QString ReadOnlyRefusal()
+{
+    return QStringLiteral(u"Toto okno má zápisník otvorený len na čítanie, lebo je otvorený "
+                          u"aj v inom okne programu. Ukladať môže iba to okno.");
+}
+QString ReloadCaption() { return QStringLiteral(u"Znovu načítať z disku"); }
+// %1 the pair's file names.
+QString ChangedQuestion()
+{
+    return QStringLiteral(u"Súbory zápisníka %1 zmenil iný program.\n"
+                          u"Znovu načítať zápisník z disku?\n\n"
+                          u"Nie: ostane verzia z tohto okna a verzia z disku sa uloží "
+                          u"do kópie vedľa zápisníka.");
+}
+QString ChangedWithEditsQuestion()
+{
+    return QStringLiteral(u"Súbory zápisníka %1 zmenil iný program a v tomto okne sú "
+                          u"neuložené zmeny.\n\n"
+                          u"Áno: načítať verziu z disku; zmeny z tohto okna sa uložia do "
+                          u"kópie vedľa zápisníka.\n"
+                          u"Nie: ponechať zmeny z tohto okna; verzia z disku sa uloží do "
+                          u"kópie vedľa zápisníka.");
+}
+// %1 and %2 the copy's file names.
+QString DiskVersionKept()
+{
+    return QStringLiteral(u"Verzia z disku je uložená v súboroch %1 a %2.");
+}
+QString WindowVersionKept()
+{
+    return QStringLiteral(u"Zmeny z tohto okna sú uložené v súboroch %1 a %2.");
+}
+// %1 the reason.
+QString CopyFailed()
+{
+    return QStringLiteral(u"Kópiu sa nepodarilo uložiť: %1\n"
+                          u"Zápisník na disku ani v okne sa nezmenil.");
+}
+QString NotSavedAfterChange()
+{
+    return QStringLiteral(u"Súbory zápisníka zmenil iný program a kópiu jeho verzie sa "
+                          u"nepodarilo uložiť, preto sa neprepísali.");
+}
+
+QString PairNames(const QString &base)
+{
+    return NotebookFiles::TextFileName(base) + QStringLiteral(" a ")
+           + NotebookFiles::TreeFileName(base);
+}
+
+} // namespace
+
+NotebookGuard::NotebookGuard(const QString &base, Hooks hooks, QObject *parent)
+    : QObject(parent)
+    , m_base(base)
+    , m_hooks(std::move(hooks))
+    , m_lock(QDir::current().absoluteFilePath(LockFileName(base)))
+{
+    // Only a holder that is gone makes the lock stale, never the lock's age: a window
+    // may stay open for days.
+    m_lock.setStaleLockTime(0);
+    m_settleDelay.setSingleShot(true);
+    m_settleDelay.setInterval(SettleDelayMs);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_settleDelay,
+            qOverload<>(&QTimer::start));
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_settleDelay,
+            qOverload<>(&QTimer::start));
+    connect(&m_settleDelay, &QTimer::timeout, this, [this] {
+        watch();
+        if (m_hooks.windowActive())
+            check();
+    });
+}
+
+QString NotebookGuard::LockFileName(const QString &base)
+{
+    return u'.' + base + QStringLiteral(".lock");
+}
+
+bool NotebookGuard::acquire()
+{
+    if (m_lock.tryLock(0))
+        return true;
+    m_readOnly = true;
+    m_hooks.message(SecondWindow().arg(QDir::toNativeSeparators(QDir::currentPath())));
+    return false;
+}
+
+void NotebookGuard::noteSynced()
+{
+    m_text = DiskState::Of(NotebookFiles::TextFileName(m_base));
+    m_tree = DiskState::Of(NotebookFiles::TreeFileName(m_base));
+    watch();
+}
+
+void NotebookGuard::watch()
+{
+    // A file replaced by renaming drops out of the watch; the folder tells of its return.
+    const QDir here = QDir::current();
+    QStringList paths = {here.absolutePath()};
+    for (const QString &name :
+         {NotebookFiles::TextFileName(m_base), NotebookFiles::TreeFileName(m_base)}) {
+        if (NotebookFiles::IsFile(name))
+            paths << here.absoluteFilePath(name);
+    }
+    const QStringList watched = m_watcher.files() + m_watcher.directories();
+    for (const QString &path : std::as_const(paths)) {
+        if (!watched.contains(path))
+            m_watcher.addPath(path);
+    }
+}
+
+bool NotebookGuard::changedOnDisk() const
+{
+    // Only a file written anew holds another version; one that was removed has none to
+    // load or keep, and the window's next save writes it again.
+    const auto rewritten = [](const QString &name, const DiskState::Stamp &known) {
+        const DiskState::Stamp now = DiskState::Of(name);
+        return now.exists && now != known;
+    };
+    return rewritten(NotebookFiles::TextFileName(m_base), m_text)
+           || rewritten(NotebookFiles::TreeFileName(m_base), m_tree);
+}
+
+void NotebookGuard::check()
+{
+    if (m_busy || !changedOnDisk())
+        return;
+    m_busy = true;
+    settle();
+    m_busy = false;
+}
+
+QString NotebookGuard::keepWindowVersion(QString *copyBase)
+{
+    *copyBase = DiskState::CopyBase(m_base, WindowVersionLabel, QDateTime::currentDateTime());
+    m_writingCopy = true;
+    const QString error = m_hooks.saveCopy(*copyBase);
+    m_writingCopy = false;
+    return error;
+}
+
+bool NotebookGuard::settle()
+{
+    const bool edits = m_hooks.hasUnsavedEdits();
+    const QString question = edits ? ChangedWithEditsQuestion() : ChangedQuestion();
+    if (m_hooks.ask(ReloadCaption(), question.arg(PairNames(m_base))) == AnswerYes) {
+        if (edits) {
+            QString copy;
+            const QString error = keepWindowVersion(&copy);
+            if (!error.isEmpty()) {
+                m_hooks.message(CopyFailed().arg(error));
+                return false;
+            }
+            m_hooks.message(WindowVersionKept().arg(NotebookFiles::TextFileName(copy),
+                                                    NotebookFiles::TreeFileName(copy)));
+        }
+        m_hooks.reload();
+        noteSynced();
+        return true;
+    }
+    // The window's version stays. A read-only window never writes over the other one;
+    // a writing window keeps the other version before its next save replaces it.
+    if (!m_readOnly) {
+        const QString copy =
+            DiskState::CopyBase(m_base, DiskVersionLabel, QDateTime::currentDateTime());
+        const QString error = DiskState::CopyPair(m_base, copy);
+        if (!error.isEmpty()) {
+            m_hooks.message(CopyFailed().arg(error));
+            return false;
+        }
+        m_hooks.message(DiskVersionKept().arg(NotebookFiles::TextFileName(copy),
+                                              NotebookFiles::TreeFileName(copy)));
+    }
+    noteSynced();
+    return true;
+}
+
+QString NotebookGuard::beforeSave(const QString &base)
+{
+    if (m_writingCopy)
+        return {};
+    if (m_readOnly)
+        return ReadOnlyRefusal();
+    if (base != m_base || m_busy || !changedOnDisk())
+        return {};
+    m_busy = true;
+    const bool settled = settle();
+    m_busy = false;
+    return settled ? QString() : NotSavedAfterChange();
+}
+
+QString NotebookGuard::keepUnsavedOnClose()
+{
+    if (!m_hooks.hasUnsavedEdits())
+        return {};
+    QString copy;
+    const QString error = keepWindowVersion(&copy);
+    if (!error.isEmpty())
+        return error;
+    m_hooks.message(WindowVersionKept().arg(NotebookFiles::TextFileName(copy),
+                                            NotebookFiles::TreeFileName(copy)));
+    return {};
+}

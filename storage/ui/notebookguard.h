@@ -1,0 +1,70 @@
+#pragma once
+
+#include "storage/diskstate.h"
+
+#include <QFileSystemWatcher>
+#include <QLockFile>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+// Keeps one window the only writer of a notebook pair and notices when someone else
+// changes the pair on disk. A second window on a locked notebook is read-only. A change
+// made elsewhere is settled with the user before the window writes over it, and whichever
+// version the user does not keep in the window is kept in a copy beside the notebook.
+class NotebookGuard : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Hooks
+    {
+        std::function<bool()> hasUnsavedEdits;
+        std::function<bool()> windowActive;
+        // Loads the pair from disk into the window, without asking.
+        std::function<void()> reload;
+        // Writes the window's notebook as the pair `base`; "" or why it failed.
+        std::function<QString(const QString &base)> saveCopy;
+        // A yes/no question; UserDialogs' answer codes.
+        std::function<int(const QString &caption, const QString &text)> ask;
+        std::function<void(const QString &text)> message;
+    };
+
+    // `base` is the notebook pair's base name, relative to the current directory.
+    NotebookGuard(const QString &base, Hooks hooks, QObject *parent = nullptr);
+
+    // Takes the notebook's lock. When another window holds it, says so and makes this
+    // window read-only; returns whether this window may write.
+    bool acquire();
+    bool readOnly() const { return m_readOnly; }
+    // The pair on disk now holds what the window shows (after a load or save of it).
+    void noteSynced();
+    // Settles a change made elsewhere, when there is one.
+    void check();
+    // Before the window writes the pair `base`: "" when it may, otherwise why not.
+    QString beforeSave(const QString &base);
+    // A read-only window closing: its unsaved changes go to a kept copy. "" or why not.
+    QString keepUnsavedOnClose();
+
+    // The lock's file name beside the notebook.
+    static QString LockFileName(const QString &base);
+
+private:
+    bool changedOnDisk() const;
+    // Asks the user and acts; false when the change could not be settled.
+    bool settle();
+    QString keepWindowVersion(QString *copyBase);
+    void watch();
+
+    QString m_base;
+    Hooks m_hooks;
+    QLockFile m_lock;
+    bool m_readOnly = false;
+    bool m_writingCopy = false;
+    bool m_busy = false;
+    DiskState::Stamp m_text;
+    DiskState::Stamp m_tree;
+    QFileSystemWatcher m_watcher;
+    QTimer m_settleDelay;
+};
