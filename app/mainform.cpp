@@ -15,6 +15,8 @@
 #include "app/userdialogs.h"
 #include "editing/ui/findpanel.h"
 #include "editing/ui/newnotecommand.h"
+#include "navigation/ui/historycontrols.h"
+#include "navigation/ui/linkcommands.h"
 #include "navigation/ui/navigator.h"
 #include "storage/wholefile.h"
 #include "storage/defaultnotebook.h"
@@ -130,7 +132,6 @@ int MainForm::contentCount() const
 void MainForm::buildNavigation(DesktopOpener *opener)
 {
     m_dispatcher = std::make_unique<LinkDispatcher>(memText(), opener);
-    m_dispatcher->setTopicHook([this](const QString &name) { GoToTopic(name); });
     m_navigator = new Navigator(memText(), m_topicPanel->lblNoteTitle(), m_dispatcher.get(), this);
 
     ContentTree::Hooks hooks;
@@ -142,6 +143,12 @@ void MainForm::buildNavigation(DesktopOpener *opener)
     hooks.currentSectionText = [this] { return m_cbTopicList.text; };
     hooks.setCurrentLink = [this](const TLink &link) { m_dispatcher->CurrentLink() = link; };
     m_browser = new ContentTree(&tvCntData(), tvCntText(), memText(), hooks, this);
+
+    m_links = new LinkCommands({memText(), m_topicPanel->sbHistPrior(), m_topicPanel->sbHistNext(),
+                                m_topicPanel->lblNoteTitle(), m_topicPanel->lblHint(), this,
+                                m_navigator, m_dispatcher.get(), &tvCntData(), m_browser,
+                                &m_editor},
+                               this);
 }
 
 void MainForm::buildGuard()
@@ -169,23 +176,6 @@ void MainForm::notebookSynced()
 {
     m_syncedRevision = memText()->document()->revision();
     m_guard->noteSynced();
-}
-
-void MainForm::GoToTopic(const QString &name)
-{
-    m_editor.OpenTopic(name);
-    // The section list's entry for the topic becomes the current one.
-    QString bracketed = name;
-    if (!bracketed.startsWith(u'['))
-        bracketed.prepend(u'[');
-    if (!bracketed.contains(u']'))
-        bracketed.append(u']');
-    for (const QString &entry : std::as_const(m_cbTopicList.items)) {
-        if (entry.startsWith(bracketed)) {
-            m_cbTopicList.text = entry;
-            break;
-        }
-    }
 }
 
 void MainForm::buildLayout()
@@ -258,25 +248,7 @@ void MainForm::connectCommands()
     on("mmiZoomOut", &MainForm::mmiZoomOutClick);
     on("mmiZoomDefault", &MainForm::mmiZoomDefaultClick);
 
-    // The go-to commands: section, and whether from the start of the text.
-    const struct
-    {
-        const char *action;
-        const char *identifier;
-        bool fromStart;
-    } goTo[] = {
-        {"mmiContent", "1", true},         {"mmiNotes", "2", true},
-        {"mmiNotesNext", "2", false},      {"mmiHowDoneIt", "3", true},
-        {"mmiHowDoneItNext", "3", false},  {"mmiShowHelp", "F1", true},
-        {"mmiShowHelpNext", "F1", false},  {"mmiAbout", "0", false},
-    };
-    for (const auto &command : goTo) {
-        const QString identifier = QLatin1String(command.identifier);
-        const bool fromStart = command.fromStart;
-        connect(m_menus->action(QLatin1String(command.action)), &QAction::triggered, this,
-                [this, identifier, fromStart] { m_navigator->GoToSection(identifier, fromStart); });
-    }
-
+    m_links->connectMenu([this](const QString &name) { return m_menus->action(name); });
     connect(m_menus->action(QStringLiteral("mmiFind")), &QAction::triggered, m_findPanel,
             &FindPanel::find);
     connect(m_menus->action(QStringLiteral("mmiFindNext")), &QAction::triggered, m_findPanel,
@@ -311,13 +283,13 @@ void MainForm::Initialize()
     m_editor.CurrentTopic.EditCount = 0;
 
     m_navigator->ProtectOn = true;
-    m_histHintPrefix = UiText::HistHintPrefix();
     m_navigator->HardSpaceVisible = false;
     m_rightButtons->setFixedWidth(NarrowButtonColumnWidth);
     m_browser->ContentCount = 0;
 
     m_memReadOnly = DefaultNotebook::readOnlyLines();
     m_readOnlyPrefix = NotebookFiles::ReadOnlyPrefix(m_memReadOnly);
+    m_navigator->ReadOnlyPrefixLength = int(m_readOnlyPrefix.size());
     m_browser->loadNodes(TreeFile::ParseTree(DefaultNotebook::tree()).nodes);
 
     writeMissingFiles();
@@ -384,8 +356,7 @@ void MainForm::NotebookLoad(const QString &base)
     }
     LoadContent(NotebookFiles::TreeFileName(base));
     m_browser->ContentCount = tvCntData().nodeCount();
-    m_memHist.clear();
-    m_histPos = 0;
+    m_links->history()->clear();
     NoteList();
     if (base == NotebookBase)
         notebookSynced();
@@ -435,10 +406,12 @@ QString MainForm::saveFiles(const QString &base)
     // notebook is not copied once more.
     static const QString nothing;
     const QString &text = writeText ? editorText() : nothing;
+    // A prefix in the shown form, or not in front, is found by the slower copy.
+    const bool copy = writeText && (hardSpaces || !text.startsWith(m_readOnlyPrefix));
     const QString replaced =
-        hardSpaces ? NotebookFiles::StoredText(text, m_readOnlyPrefix, true) : QString();
+        copy ? NotebookFiles::StoredText(text, m_readOnlyPrefix, hardSpaces) : QString();
     QStringView stored =
-        hardSpaces ? QStringView(replaced) : NotebookFiles::WithoutPrefix(text, m_readOnlyPrefix);
+        copy ? QStringView(replaced) : NotebookFiles::WithoutPrefix(text, m_readOnlyPrefix);
     const QString restored = m_editor.EditorStandIns.active()
                                  ? m_editor.EditorStandIns.fromEditor(stored) : QString();
     if (m_editor.EditorStandIns.active())
@@ -567,11 +540,6 @@ void MainForm::reAnchorView(int endOffset)
     editor->ensureCursorVisible();
 }
 
-void MainForm::SetTitle()
-{
-    m_navigator->SetTitle();
-}
-
 void MainForm::sbMenuClick()
 {
     m_menus->popup()->popup(popupPosition());
@@ -589,7 +557,7 @@ void MainForm::windowStateToggled()
 {
     reAnchorView();
     m_navigator->MovedByCommand = true;
-    SetTitle();
+    m_navigator->SetTitle();
 }
 
 bool MainForm::isFullScreenMode() const
@@ -625,7 +593,7 @@ void MainForm::mmiFullScreenClick()
     m_frame->refresh();
     reAnchorView(turnOn ? selectionLength : 0);
     m_navigator->MovedByCommand = true;
-    SetTitle();
+    m_navigator->SetTitle();
 }
 
 void MainForm::mmiWordWrapClick()
@@ -635,8 +603,8 @@ void MainForm::mmiWordWrapClick()
     editor->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     m_menus->action(QStringLiteral("pmiWordWrap"))->setChecked(wrap);
     m_navigator->MovedByCommand = true;
-    SetTitle();
-    reAnchorView();
+    m_navigator->SetTitle();
+    m_links->history()->lblNoteTitleClick();
 }
 
 void MainForm::mmiFontClick()

@@ -15,6 +15,7 @@ class ContentTreeView;
 class DesktopOpener;
 class EditingWiring;
 class FindPanel;
+class LinkCommands;
 class LinkDispatcher;
 class MainMenus;
 class NotebookGuard;
@@ -86,7 +87,7 @@ public:
 
     TMemoEdit &editorState() { return m_editor; }
     const HiddenCombo &cbTopicList() const { return m_cbTopicList; }
-    const QStringList &memHist() const { return m_memHist; }
+    LinkCommands *links() const { return m_links; }
     const TVersion &version() const { return m_version; }
     // The read-only prefix kept in front of the notebook text in the editor.
     const QString &readOnlyPrefix() const { return m_readOnlyPrefix; }
@@ -115,8 +116,6 @@ private:
     void pnlTopicResize();
     void windowStateToggled();
     void reAnchorView(int endOffset = 0);
-    void SetTitle();
-    void GoToTopic(const QString &name);
     QWidget *zoomTarget() const;
 
     std::unique_ptr<UserDialogs> m_ownDialogs;
@@ -137,6 +136,7 @@ private:
     ContentTree *m_browser = nullptr;
     Navigator *m_navigator = nullptr;
     EditingWiring *m_editing = nullptr;
+    LinkCommands *m_links = nullptr;
     NotebookGuard *m_guard = nullptr;
     int m_syncedRevision = 0; // the document's revision when the notebook was last synced
 
@@ -145,11 +145,8 @@ private:
     QStringList m_memReadOnly;
     QString m_readOnlyPrefix;
     QString m_memTopic;
-    QStringList m_memHist;
     HiddenCombo m_cbTopicList;
     int m_resizeMargin = 4;
-    QString m_histHintPrefix;
-    int m_histPos = 0;
     // Files that exist but could not be read (a tree file also when read only in part
     // and not kept elsewhere): the window's content did not come from them, so saving
     // must not overwrite them.

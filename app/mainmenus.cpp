@@ -48,6 +48,9 @@ const PopupLine popupLines[] = {
     {PopupLine::Item, "pmiDateTime", "mmiDateTime", u"Dátum a čas", "Ctrl+D"},
     {PopupLine::Item, "pmiHardSpace", "mmiHardSpaceVisible", u"Pevná medzera",
      "Shift+Ctrl+Space"},
+    {PopupLine::Separator, "pmiEditN3", nullptr, u"", ""},
+    {PopupLine::Item, "pmiProtect", "mmiProtect", u"Prepnúť ochranu sekcie", "Alt+klik"},
+    {PopupLine::Item, "pmiRenameItem", "mmiRenameItem", u"Premenovať položku stromu", "F2"},
     {PopupLine::Submenu, "pmiSearch", nullptr, u"Hľadať", ""},
     {PopupLine::Item, "pmiFind", "mmiFind", u"Hľadať…", "Ctrl+F"},
     {PopupLine::Item, "pmiFindNext", "mmiFindNext", u"Hľadať ďalej", "F3"},
@@ -136,6 +139,9 @@ void MainMenus::buildMainMenu(QWidget *window)
     addMain(edit, "mmiUnderline", text(u"Podčiarknuť"), key(Ctrl, Qt::Key_U));
     addMain(edit, "mmiDateTime", text(u"Dátum a čas"), key(Ctrl, Qt::Key_D));
     addMain(edit, "mmiHardSpace", text(u"Pevná medzera"), key(Shift | Ctrl, Qt::Key_Space));
+    // Second ways to what Alt+click does, for window managers that take Alt+click.
+    addMain(edit, "mmiProtect", text(u"Prepnúť ochranu sekcie"));
+    addMain(edit, "mmiRenameItem", text(u"Premenovať položku stromu"));
     // Superscript typing keys; the editor's key handler gives them their meaning.
     QMenu *insertChar = addMainMenu(edit, "MenuItem1", QStringLiteral("InsertChar"));
     for (char c = 'A'; c <= 'Z'; ++c) {

@@ -20,8 +20,6 @@ inline QString HintNoteTitle()
 {
     return QStringLiteral(u"Kliknutím prejsť na začiatok poznámky");
 }
-// Prefix of the history buttons' hints; ends with one space.
-inline QString HistHintPrefix() { return QStringLiteral(u"Choď na: "); }
 
 inline QString FileNotFound() { return QStringLiteral(u"Súbor nenašiel"); }
 

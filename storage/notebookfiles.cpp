@@ -51,9 +51,13 @@ QStringView WithoutPrefix(QStringView editorText, QStringView prefix)
 
 QString StoredText(QStringView editorText, QStringView prefix, bool hardSpaceVisible)
 {
-    QString text = WithoutPrefix(editorText, prefix).toString();
+    // The prefix is compared as it is stored: shown hard spaces turned back first.
+    QString text = editorText.toString();
     if (hardSpaceVisible)
         text.replace(NotebookText::VisibleHardSpace, NotebookText::Nbsp);
+    const qsizetype at = text.startsWith(prefix) ? 0 : text.indexOf(prefix);
+    if (at >= 0)
+        text.remove(at, prefix.size());
     return text;
 }
 

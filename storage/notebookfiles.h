@@ -30,8 +30,8 @@ QStringList SectionList(QStringView text);
 // when the prefix stands in front, otherwise all of it.
 QStringView WithoutPrefix(QStringView editorText, QStringView prefix);
 
-// The text to store for the editor's text: without the read-only prefix and with hard
-// spaces stored as NBSP while they are shown.
+// The text to store for the editor's text: without the read-only prefix (also when
+// other text stands before it) and with hard spaces stored as NBSP while they are shown.
 QString StoredText(QStringView editorText, QStringView prefix, bool hardSpaceVisible);
 
 // Keeps a copy of file `name` under the first free name of the form name + ".bad",

@@ -6,6 +6,7 @@
 #include "text/textutils.h"
 #include "tree/ui/linkdispatcher.h"
 
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -38,25 +39,70 @@ Navigator::Navigator(QPlainTextEdit *memText, QLabel *lblNoteTitle, LinkDispatch
 {
     m_memText->installEventFilter(this);
     m_memText->viewport()->installEventFilter(this);
+    connect(m_memText, &QPlainTextEdit::cursorPositionChanged, this, &Navigator::guardPrefix);
+    connect(m_memText, &QPlainTextEdit::selectionChanged, this, &Navigator::guardPrefix);
 }
 
 bool Navigator::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_memText->viewport() && event->type() == QEvent::MouseButtonPress) {
-        // The press moves the caret after this filter; read the section once it has.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                MovedByCommand = false;
-                SetTitle();
-            },
-            Qt::QueuedConnection);
-    } else if (watched == m_memText && event->type() == QEvent::KeyRelease) {
-        // A move with Alt held (the history keys) counts as a command.
-        MovedByCommand = static_cast<QKeyEvent *>(event)->modifiers() & Qt::AltModifier;
+    if (editReachesPrefix(event)) {
+        event->ignore();
+        return true;
+    }
+    if (watched == m_memText && event->type() == QEvent::KeyRelease) {
+        // A move with Alt held (the history keys) counts as a command; so does the
+        // release of Alt itself, which some platforms report without the modifier.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        MovedByCommand = (key->modifiers() & Qt::AltModifier) || key->key() == Qt::Key_Alt;
         SetTitle();
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool Navigator::editReachesPrefix(const QEvent *event) const
+{
+    // Selections into the prefix make the editor read-only (guardPrefix); what is left
+    // is Backspace just after it and a drop onto it.
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const QTextCursor cursor = m_memText->textCursor();
+        return static_cast<const QKeyEvent *>(event)->key() == Qt::Key_Backspace
+               && !cursor.hasSelection() && cursor.position() <= ReadOnlyPrefixLength
+               && !m_memText->isReadOnly();
+    }
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        const QPoint point = static_cast<const QDropEvent *>(event)->position().toPoint();
+        return m_memText->cursorForPosition(point).position() < ReadOnlyPrefixLength;
+    }
+    default:
+        return false;
+    }
+}
+
+void Navigator::guardPrefix()
+{
+    const bool reaches = m_memText->textCursor().selectionStart() < ReadOnlyPrefixLength;
+    if (reaches == m_prefixLocked)
+        return;
+    if (reaches) {
+        m_readOnlyBelow = m_memText->isReadOnly();
+        m_prefixLocked = true;
+        setEditorReadOnly(true);
+    } else {
+        m_prefixLocked = false;
+        setEditorReadOnly(m_readOnlyBelow);
+    }
+}
+
+void Navigator::setEditorReadOnly(bool readOnly)
+{
+    m_memText->setReadOnly(readOnly);
+    if (readOnly) {
+        // Read-only still lets the caret move and text be selected and copied.
+        m_memText->setTextInteractionFlags(Qt::TextSelectableByMouse
+                                           | Qt::TextSelectableByKeyboard);
+    }
 }
 
 void Navigator::setHistoryRecorder(std::function<void()> addToHist)
@@ -64,7 +110,7 @@ void Navigator::setHistoryRecorder(std::function<void()> addToHist)
     m_addToHist = std::move(addToHist);
 }
 
-void Navigator::addToHistory()
+void Navigator::AddToHist()
 {
     if (m_addToHist)
         m_addToHist();
@@ -78,7 +124,7 @@ void Navigator::LinkRun(const QString &link, bool addToHistory)
     if (current.Caption.isEmpty())
         current.Caption = m_title->text();
     if (addToHistory)
-        this->addToHistory();
+        AddToHist();
     MovedByCommand = true;
     SetTitle();
 }
@@ -111,12 +157,8 @@ void Navigator::SetTitle()
             m_title->setText(title);
         }
         const CurrentSection::Look look = CurrentSection::Describe(LastExaminedLine, ProtectOn);
-        m_memText->setReadOnly(look.readOnly || NotebookReadOnly);
-        if (m_memText->isReadOnly()) {
-            // Read-only still lets the caret move and text be selected and copied.
-            m_memText->setTextInteractionFlags(Qt::TextSelectableByMouse
-                                               | Qt::TextSelectableByKeyboard);
-        }
+        m_readOnlyBelow = look.readOnly || NotebookReadOnly;
+        setEditorReadOnly(m_readOnlyBelow || m_prefixLocked);
         QPalette palette = m_title->palette();
         palette.setColor(QPalette::WindowText, colourOf(look.colour));
         m_title->setPalette(palette);
@@ -127,6 +169,6 @@ void Navigator::SetTitle()
         QString rest = LastExaminedLine;
         current.Anchor = TextUtils::CutFirst(u" ", rest);
         current.Caption = rest;
-        addToHistory();
+        AddToHist();
     }
 }

@@ -35,6 +35,8 @@ public:
 
     // Records the current link as a visited place; set by the history.
     void setHistoryRecorder(std::function<void()> addToHist);
+    // Records the current link through that recorder.
+    void AddToHist();
 
     bool MovedByCommand = false;
     bool ProtectOn = true;
@@ -43,15 +45,23 @@ public:
     bool NotebookReadOnly = false;
     // The line SetTitle looked at last: the current section's header when one was found.
     QString LastExaminedLine;
+    // Length of the read-only prefix in front of the notebook text: no edit may reach it.
+    int ReadOnlyPrefixLength = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void addToHistory();
+    void setEditorReadOnly(bool readOnly);
+    void guardPrefix();
+    bool editReachesPrefix(const QEvent *event) const;
 
     QPlainTextEdit *m_memText = nullptr;
     QLabel *m_title = nullptr;
     LinkDispatcher *m_dispatcher = nullptr;
     std::function<void()> m_addToHist;
+    // While a selection reaches into the read-only prefix the editor is read-only;
+    // m_readOnlyBelow is the state it returns to afterwards.
+    bool m_prefixLocked = false;
+    bool m_readOnlyBelow = false;
 };

@@ -3,6 +3,7 @@
 #include "storage/notebookfiles.h"
 
 #include <QDir>
+#include <QSysInfo>
 
 namespace {
 
@@ -17,6 +18,12 @@ QString SecondWindow()
 {
     return QStringLiteral(u"Tento zápisník (%1) je už otvorený v inom okne programu.\n"
                           u"Toto okno ho otvára len na čítanie: ukladá iba to prvé okno.");
+}
+// %1 the other computer, %2 the lock's file name.
+QString LockedElsewhere()
+{
+    return QStringLiteral(u"Otvoril ho počítač %1. Ak tam už otvorený nie je, zmažte súbor "
+                          u"%2 v priečinku zápisníka a spustite program znova.");
 }
 QString ReadOnlyRefusal()
 {
@@ -101,8 +108,21 @@ bool NotebookGuard::acquire()
 {
     if (m_lock.tryLock(0))
         return true;
+    // A folder where no lock can be made (read-only media) holds no other window's lock
+    // either; the saves say for themselves whether they can write there.
+    if (m_lock.error() != QLockFile::LockFailedError)
+        return true;
     m_readOnly = true;
-    m_hooks.message(SecondWindow().arg(QDir::toNativeSeparators(QDir::currentPath())));
+    QString text = SecondWindow().arg(QDir::toNativeSeparators(QDir::currentPath()));
+    // A lock from another computer (a synchronised folder) cannot be checked from here.
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    if (m_lock.getLockInfo(&pid, &host, &program) && !host.isEmpty()
+        && host != QSysInfo::machineHostName()) {
+        text += u'\n' + LockedElsewhere().arg(host, LockFileName(m_base));
+    }
+    m_hooks.message(text);
     return false;
 }
 

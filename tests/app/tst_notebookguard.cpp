@@ -30,6 +30,7 @@ private slots:
     void secondWindowIsReadOnly();
     void secondProgramOnTheFolderIsReadOnly();
     void lockOfACrashedProgramIsTakenOver();
+    void lockFromAnotherComputerIsNamed();
     void changeOnDisk_data();
     void changeOnDisk();
     void changeBeforeSaveIsSettledFirst();
@@ -155,6 +156,20 @@ void TestNotebookGuard::lockOfACrashedProgramIsTakenOver()
     typeAtEnd(window.get(), QStringLiteral("mine"));
     QVERIFY(window->close());
     QCOMPARE(readBytes("Notepad.text"), DefaultNotebook::text() + "mine");
+}
+
+void TestNotebookGuard::lockFromAnotherComputerIsNamed()
+{
+    // Whether that program still runs cannot be known here: the lock holds.
+    const QString lock = NotebookGuard::LockFileName(QStringLiteral("Notepad"));
+    writeBytes(lock, "4242\ntarn-notepad\nanother-computer\n");
+    auto window = startWindow(&m_dialogs);
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY(m_dialogs.messages.first().contains(QStringLiteral("another-computer")));
+    QVERIFY(m_dialogs.messages.first().contains(lock));
+    QVERIFY(!window->NotebookSave(QStringLiteral("Notepad")));
+    QVERIFY(window->close());
+    QCOMPARE(readBytes(lock), QByteArray("4242\ntarn-notepad\nanother-computer\n"));
 }
 
 void TestNotebookGuard::changeOnDisk_data()

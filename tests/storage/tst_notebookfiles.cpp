@@ -78,6 +78,11 @@ void TestNotebookFiles::storedText_data()
     QTest::newRow("U+2017 kept while hard spaces are not shown")
         << QString(readOnly + QStringLiteral(u"a\u2017b\n")) << false
         << QStringLiteral(u"a\u2017b\n");
+    QTest::newRow("prefix shown with visible hard spaces removed")
+        << QString(QString(readOnly).replace(u'\u00A0', u'\u2017') + "a\n") << true
+        << QString("a\n");
+    QTest::newRow("text typed before the prefix kept, the prefix not")
+        << QString("abc\n" + readOnly + "a\n") << false << QString("abc\na\n");
     QTest::newRow("text without the prefix is kept whole")
         << QString("changed\na\n") << false << QString("changed\na\n");
 }

@@ -225,7 +225,9 @@ void ContentTree::insertLinkTo(const QModelIndex &node, Qt::KeyboardModifiers mo
 
 void ContentTree::tvCntTextKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (modifiers & Qt::AltModifier)
+    if (key == Qt::Key_F2 && modifiers == Qt::NoModifier)
+        renameSelected();
+    else if (modifiers & Qt::AltModifier)
         m_memText->setFocus();
     // The new sub-note key acts on the press: by the release, Ctrl and Shift may
     // already be up.
@@ -233,6 +235,16 @@ void ContentTree::tvCntTextKeyDown(int key, Qt::KeyboardModifiers modifiers)
         Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier;
     if (key == Qt::Key_Plus && (modifiers & subNote) == subNote && m_hooks.newSubNote)
         m_hooks.newSubNote(modifiers & ~Qt::KeypadModifier);
+}
+
+void ContentTree::renameSelected()
+{
+    const QModelIndex node = selected();
+    if (!node.isValid())
+        return;
+    m_view->setCaptionsEditable(true);
+    m_view->setFocus();
+    m_view->edit(node);
 }
 
 void ContentTree::tvCntTextKeyUp(int key, Qt::KeyboardModifiers modifiers)

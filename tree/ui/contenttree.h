@@ -45,6 +45,8 @@ public:
     void sbExpandClick();
     void sbCollapseClick();
     bool IsReadOnly() const;
+    // Starts renaming the selected node in place, as an Alt+press on it allows.
+    void renameSelected();
     void RunCntLink();
 
     int ContentCount = 0;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class ContentModel;
+class ContentTree;
+class HistoryControls;
+class LinkDispatcher;
+class Navigator;
+class QAction;
+class QLabel;
+class QPlainTextEdit;
+class QToolButton;
+class QWidget;
+class TextHandlers;
+struct TMemoEdit;
+
+// The hypertext side of the window put together: the history with its arrows, the
+// mouse handlers of the editor, and the menu commands that move through the notebook
+// (the go-to commands, following the link at the caret, the history steps, the
+// protection switch and renaming a tree item).
+class LinkCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Parts
+    {
+        QPlainTextEdit *memText = nullptr;
+        QToolButton *sbHistPrior = nullptr;
+        QToolButton *sbHistNext = nullptr;
+        QLabel *lblNoteTitle = nullptr;
+        QLabel *lblHint = nullptr;
+        QWidget *window = nullptr;
+        Navigator *navigator = nullptr;
+        LinkDispatcher *dispatcher = nullptr;
+        const ContentModel *tvCntData = nullptr;
+        ContentTree *browser = nullptr;
+        TMemoEdit *editor = nullptr; // with the section list, shows bracketed topics
+    };
+
+    explicit LinkCommands(const Parts &parts, QObject *parent = nullptr);
+
+    // Connects the commands to the menu entries `action` finds by name.
+    void connectMenu(const std::function<QAction *(const QString &name)> &action);
+
+    HistoryControls *history() const { return m_history; }
+    TextHandlers *textHandlers() const { return m_textHandlers; }
+
+private:
+    // Shows a bracketed topic and makes its entry of the section list the current one.
+    void GoToTopic(const QString &name);
+
+    Parts m_parts;
+    HistoryControls *m_history = nullptr;
+    TextHandlers *m_textHandlers = nullptr;
+};

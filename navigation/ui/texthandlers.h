@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class ContentModel;
+class ContentTree;
+class LinkDispatcher;
+class Navigator;
+class QPlainTextEdit;
+
+// The mouse in the notebook editor and the follow command: a double click or F9
+// follows the link at the caret, a press re-derives the current section (with Alt in
+// a read-only section it switches the protection), a release with Ctrl on a header
+// line adds that section to the navigation tree.
+class TextHandlers : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Parts
+    {
+        QPlainTextEdit *memText = nullptr;
+        Navigator *navigator = nullptr;
+        LinkDispatcher *dispatcher = nullptr;
+        const ContentModel *tvCntData = nullptr;
+        ContentTree *browser = nullptr;
+        std::function<QString()> sectionListText; // the section list's current entry
+    };
+
+    explicit TextHandlers(const Parts &parts, QObject *parent = nullptr);
+
+    // Follows the link at the caret (F9): the selection as it stands.
+    void mmiRunLinkClick();
+    // Switches the protection of protected sections, as an Alt+press in a read-only
+    // section does; for desktops whose window manager takes Alt+click.
+    void switchProtection();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void memTextMouseDown(bool alt, bool wasReadOnly);
+    void memTextDoubleClick(int position);
+    void memTextMouseUp(bool shift);
+    void followTextAtCaret();
+
+    Parts m_parts;
+};

@@ -1,0 +1,440 @@
+#include "app/mainform.h"
+#include "app/mainmenus.h"
+#include "app/panels/topicpanel.h"
+#include "navigation/ui/hintform.h"
+#include "navigation/ui/historycontrols.h"
+#include "navigation/ui/linkcommands.h"
+#include "navigation/ui/navigator.h"
+#include "tree/contentmodel.h"
+#include "tree/ui/contenttreeview.h"
+#include "tree/desktopopener.h"
+#include "scripteddialogs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+const QString nbsp = QStringLiteral(u"\u00A0");
+const QString prefix = QStringLiteral(u"\u00A7\u00A0\u00A0\u00A0");
+const QString macrons = QString(42, u'\u00AF');
+
+class RecordingOpener : public DesktopOpener
+{
+public:
+    void open(const QString &target) override { opened << target; }
+    QStringList opened;
+};
+
+void writeFile(const QString &name, const QString &text)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QString(text).replace("\n", "\r\n").toUtf8());
+}
+
+QString readFile(const QString &name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+void writeNotebook()
+{
+    writeFile("Notepad.text",
+              prefix + "0 O programe\nO programe.\n\n"
+                  + prefix + "1 Obsah\n  Kontakty" + QString(20, u'.') + ":#2.1\n"
+                  + u"napr.: Poznámky, Manuál\nspusti Calc.exe teraz\n"_qs
+                  + u"vid slovo\u1D43 tu\n\n"_qs + macrons + "\n" + nbsp + nbsp + "a)" + nbsp
+                  + nbsp + "Poznámka pod čiarou.\n\n"
+                  + prefix + u"2 Poznámky\nMoje poznámky.\n\n"_qs
+                  + prefix + "2.1 Kontakty\nJán\n\n"
+                  + prefix + u"F1 Manuál\n"_qs + nbsp + nbsp + nbsp + "2.1" + nbsp + nbsp
+                  + "Kontakty\nPomoc.\n");
+    writeFile("Notepad.tree", "O programe:#" + prefix + "0\n"
+                                  "\tObsah:#" + prefix + "1\n"
+                                  u"\tManuál:#"_qs + prefix + "F1\n"
+                                  u"Poznámky:#"_qs + prefix + "2\n"
+                                  "\tKontakty:#" + prefix + "2.1\n");
+    writeFile("Notepad.bmp", "BM");
+}
+
+} // namespace
+
+class TestTextLinks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void doubleClickFollows_data();
+    void doubleClickFollows();
+    void f9FollowsLineWithoutSelection();
+    void programGoesToOpenerUnrecorded();
+    void footnoteMarkSelectsFootnote();
+    void altPressLiftsProtection();
+    void menuEntryLiftsProtection();
+    void ctrlReleaseAddsSection();
+    void historyKeysArrowsAndHints();
+    void oneEntryHidesBothHints();
+    void titleClickAndWordWrapReturnToPlace();
+    void typingAboveVersionIsRefused();
+    void saveWithHardSpacesShown();
+
+private:
+    void doubleClick(const QString &lineStart, const QString &word);
+    QPoint pointAt(int position) const;
+    QString caretLine() const;
+    QString title() const;
+    QStringList history() const { return m_form->links()->history()->history().entries(); }
+    void hover(QWidget *widget);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_previousDir;
+    ScriptedDialogs m_dialogs;
+    RecordingOpener m_opener;
+    std::unique_ptr<MainForm> m_form;
+};
+
+void TestTextLinks::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_previousDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    m_dialogs = ScriptedDialogs();
+    m_opener.opened.clear();
+    writeNotebook();
+    m_form = std::make_unique<MainForm>(&m_dialogs, &m_opener);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form->tvCntText()->expandAll();
+}
+
+void TestTextLinks::cleanup()
+{
+    m_form.reset();
+    QDir::setCurrent(m_previousDir);
+    m_dir.reset();
+}
+
+QString TestTextLinks::caretLine() const
+{
+    return m_form->memText()->textCursor().block().text();
+}
+
+QString TestTextLinks::title() const
+{
+    return m_form->pnlTopic()->lblNoteTitle()->text();
+}
+
+QPoint TestTextLinks::pointAt(int position) const
+{
+    QPlainTextEdit *editor = m_form->memText();
+    QTextCursor at(editor->document());
+    at.setPosition(position);
+    editor->setTextCursor(at);
+    editor->ensureCursorVisible();
+    // Inside the character after the position, so the click lands on it.
+    return editor->cursorRect(at).center() + QPoint(3, 0);
+}
+
+// A real double click on `word` in the first line that starts with `lineStart`.
+void TestTextLinks::doubleClick(const QString &lineStart, const QString &word)
+{
+    QPlainTextEdit *editor = m_form->memText();
+    QTextBlock block = editor->document()->begin();
+    while (block.isValid() && !block.text().startsWith(lineStart))
+        block = block.next();
+    QVERIFY2(block.isValid(), qPrintable(lineStart));
+    const int column = int(block.text().indexOf(word));
+    QVERIFY(column >= 0);
+    const QPoint point = pointAt(block.position() + column);
+    // The press of the first click comes before the double click, as on a desktop.
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(editor->viewport(), Qt::LeftButton, {}, point);
+    QCoreApplication::processEvents();
+}
+
+void TestTextLinks::hover(QWidget *widget)
+{
+    QTest::mouseMove(widget, widget->rect().center());
+    QCoreApplication::processEvents();
+}
+
+void TestTextLinks::doubleClickFollows_data()
+{
+    QTest::addColumn<QString>("lineStart");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("entry");
+
+    QTest::newRow("contents line") << "  Kontakty" << "Kontakty" << (prefix + "2.1 Kontakty")
+                                   << ("Kontakty - 2.1:#" + prefix + "2.1");
+    QTest::newRow("identifier link") << (nbsp + nbsp + nbsp + "2.1") << "2.1"
+                                     << (prefix + "2.1 Kontakty")
+                                     << (u"Manuál - 2.1:#"_qs + prefix + "2.1");
+    QTest::newRow("tree name in a list") << "napr." << u"Manuál"_qs
+                                         << (prefix + u"F1 Manuál"_qs)
+                                         << (u"Manuál - F1:#"_qs + prefix + "F1");
+    QTest::newRow("tree name with a comma") << "napr." << u"Poznámky,"_qs
+                                            << (prefix + u"2 Poznámky"_qs)
+                                            << (u"Poznámky - 2:#"_qs + prefix + "2");
+}
+
+void TestTextLinks::doubleClickFollows()
+{
+    QFETCH(QString, lineStart);
+    QFETCH(QString, word);
+    QFETCH(QString, header);
+    QFETCH(QString, entry);
+
+    doubleClick(lineStart, word);
+    QCOMPARE(caretLine(), header);
+    QCOMPARE(history().last(), entry);
+    QCOMPARE(m_form->links()->history()->history().HistPos(), history().size());
+    QVERIFY(m_opener.opened.isEmpty());
+}
+
+void TestTextLinks::f9FollowsLineWithoutSelection()
+{
+    QPlainTextEdit *editor = m_form->memText();
+    const QTextBlock line = editor->document()->findBlockByNumber(0);
+    QTextBlock block = line;
+    while (!block.text().startsWith("  Kontakty"))
+        block = block.next();
+    editor->setTextCursor(QTextCursor(block));
+    QTest::keyClick(editor, Qt::Key_F9);
+    QCOMPARE(caretLine(), prefix + "2.1 Kontakty");
+    QCOMPARE(title(), "Kontakty");
+}
+
+void TestTextLinks::programGoesToOpenerUnrecorded()
+{
+    const QStringList before = history();
+    doubleClick("spusti", "Calc.exe");
+    QCOMPARE(m_opener.opened, QStringList{"Calc.exe"});
+    // The place left (section 1) is recorded; the program is not.
+    QCOMPARE(history().size(), before.size() + 1);
+    QCOMPARE(history().last(), "Obsah - 1:#" + prefix + "1");
+}
+
+void TestTextLinks::footnoteMarkSelectsFootnote()
+{
+    doubleClick("vid", u"slovo\u1D43"_qs);
+    QCOMPARE(m_form->memText()->textCursor().selectedText(), nbsp + nbsp + "a)");
+    QVERIFY(m_opener.opened.isEmpty());
+}
+
+void TestTextLinks::altPressLiftsProtection()
+{
+    QPlainTextEdit *editor = m_form->memText();
+    QTest::keyClick(editor, Qt::Key_F1);
+    QCOMPARE(title(), u"Manuál"_qs);
+    QVERIFY(editor->isReadOnly());
+
+    const QTextBlock help = editor->document()->lastBlock().previous();
+    QCOMPARE(help.text(), "Pomoc.");
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::AltModifier,
+                      pointAt(help.position() + 1));
+    QTRY_VERIFY(!editor->isReadOnly());
+    QCOMPARE(m_form->pnlTopic()->lblNoteTitle()->palette().color(QPalette::WindowText),
+             QColor(Qt::black));
+    QTest::keyClicks(editor, "x");
+    QVERIFY(editor->textCursor().block().text().contains("x"));
+
+    // Another section puts the protection back on.
+    QTest::keyClick(editor, Qt::Key_F1, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_F1);
+    QVERIFY(editor->isReadOnly());
+    // In an editable section an Alt+press changes nothing.
+    QTest::keyClick(editor, Qt::Key_F2, Qt::AltModifier);
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::AltModifier,
+                      pointAt(editor->textCursor().position() + 3));
+    QTRY_COMPARE(title(), u"Poznámky"_qs);
+    QVERIFY(!editor->isReadOnly());
+    QVERIFY(m_form->navigator()->ProtectOn);
+}
+
+void TestTextLinks::menuEntryLiftsProtection()
+{
+    QPlainTextEdit *editor = m_form->memText();
+    QVERIFY(editor->isReadOnly()); // section 0
+    m_form->menus()->action("pmiProtect")->trigger();
+    QVERIFY(!editor->isReadOnly());
+    m_form->menus()->action("pmiProtect")->trigger();
+    QVERIFY(editor->isReadOnly());
+}
+
+void TestTextLinks::ctrlReleaseAddsSection()
+{
+    ContentModel &tree = m_form->tvCntData();
+    const int count = tree.nodeCount();
+    m_form->tvCntText()->setCurrentIndex(tree.indexAt(1)); // Obsah
+    QPlainTextEdit *editor = m_form->memText();
+    QTextBlock header = editor->document()->begin();
+    while (!header.text().startsWith(prefix + "2.1"))
+        header = header.next();
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      pointAt(header.position() + 6));
+    QTRY_COMPARE(tree.nodeCount(), count + 1);
+    QCOMPARE(tree.nodeText(tree.indexAt(1)), "Kontakty:#" + prefix + "2.1");
+    QCOMPARE(tree.caption(tree.indexAt(1)), "Kontakty");
+}
+
+void TestTextLinks::historyKeysArrowsAndHints()
+{
+    QPlainTextEdit *editor = m_form->memText();
+    QToolButton *prior = m_form->pnlTopic()->sbHistPrior();
+    QToolButton *next = m_form->pnlTopic()->sbHistNext();
+    QTest::keyClick(editor, Qt::Key_F1, Qt::AltModifier); // Obsah
+    QTest::keyClick(editor, Qt::Key_F2, Qt::AltModifier); // Poznámky
+    QTest::keyClick(editor, Qt::Key_F1);                  // Manuál
+    QCOMPARE(history().size(), 4);
+    QCOMPARE(prior->arrowType(), Qt::LeftArrow);
+    QCOMPARE(next->arrowType(), Qt::NoArrow);
+
+    QTest::keyClick(editor, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(caretLine(), prefix + u"2 Poznámky"_qs);
+    QCOMPARE(m_form->links()->history()->history().HistPos(), 3);
+    QCOMPARE(next->arrowType(), Qt::RightArrow);
+    QVERIFY(!m_form->links()->history()->FormHint()->isVisible());
+
+    hover(prior);
+    HintForm *hint = m_form->links()->history()->FormHint();
+    QTRY_VERIFY(hint->isVisible());
+    QCOMPARE(hint->lblHint()->text(), u"Choď na: O programe - 1"_qs);
+    QCOMPARE(hint->pos(), prior->mapToGlobal(QPoint(0, 26)));
+    QVERIFY(!hint->hasFocus());
+    hover(next);
+    QTRY_COMPARE(hint->lblHint()->text(), u"Choď na: Manuál - F1"_qs);
+    hover(editor);
+    QTRY_VERIFY(!hint->isVisible());
+
+    QTest::keyClick(editor, Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(editor, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(caretLine(), prefix + "0 O programe");
+    QCOMPARE(prior->arrowType(), Qt::NoArrow);
+    QTest::keyClick(editor, Qt::Key_Left, Qt::AltModifier); // at the oldest: nothing
+    QCOMPARE(m_form->links()->history()->history().HistPos(), 1);
+
+    // Following entries records nothing; the arrow click steps forward.
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(caretLine(), prefix + "1 Obsah");
+    QCOMPARE(history().size(), 4);
+    QTest::keyClick(editor, Qt::Key_Right, Qt::AltModifier);
+    QTest::keyClick(editor, Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(caretLine(), prefix + u"F1 Manuál"_qs);
+    QCOMPARE(next->arrowType(), Qt::NoArrow);
+
+    // A reload starts the history afresh with section 0.
+    QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(history(), QStringList{"O programe - 0:#" + prefix + "0"});
+}
+
+void TestTextLinks::oneEntryHidesBothHints()
+{
+    QCOMPARE(history().size(), 1);
+    HintForm *hint = m_form->links()->history()->FormHint();
+    hover(m_form->pnlTopic()->sbHistPrior());
+    QVERIFY(!hint->isVisible());
+    hover(m_form->pnlTopic()->sbHistNext());
+    QVERIFY(!hint->isVisible());
+    QCOMPARE(m_form->pnlTopic()->sbHistPrior()->arrowType(), Qt::NoArrow);
+    QCOMPARE(m_form->pnlTopic()->sbHistNext()->arrowType(), Qt::NoArrow);
+}
+
+void TestTextLinks::titleClickAndWordWrapReturnToPlace()
+{
+    QPlainTextEdit *editor = m_form->memText();
+    QTest::keyClick(editor, Qt::Key_F2, Qt::AltModifier);
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(editor, Qt::Key_Down);
+    QCOMPARE(caretLine(), QString());
+    QLabel *label = m_form->pnlTopic()->lblNoteTitle();
+    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(caretLine(), prefix + u"2 Poznámky"_qs);
+
+    QTest::keyClick(editor, Qt::Key_Down);
+    QTest::keyClick(editor, Qt::Key_W, Qt::AltModifier);
+    QCOMPARE(editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(caretLine(), prefix + u"2 Poznámky"_qs);
+}
+
+void TestTextLinks::typingAboveVersionIsRefused()
+{
+    QPlainTextEdit *editor = m_form->memText();
+    const QString text = readFile("Notepad.text");
+    QTest::keyClick(editor, Qt::Key_F2, Qt::AltModifier);
+    QTest::keyClick(editor, Qt::Key_Down);
+    QVERIFY(!editor->isReadOnly());
+    // Ctrl+Home from an editable section, then typing; a selection from the notes up
+    // into the prefix, then Delete and Backspace.
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(editor, "abc");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(editor, Qt::Key_F2, Qt::AltModifier);
+    QTest::keyClick(editor, Qt::Key_Down);
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QVERIFY(m_form->editorText().startsWith(m_form->readOnlyPrefix()));
+    // Out of the prefix the notes take text again.
+    QTest::keyClick(editor, Qt::Key_F2, Qt::AltModifier);
+    QTest::keyClick(editor, Qt::Key_Down);
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClicks(editor, "y");
+
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(readFile("Notepad.text"),
+             QString(text).replace(u"Moje poznámky."_qs, u"yMoje poznámky."_qs));
+    m_form->editorState().FileName.clear();
+    m_form->NotebookLoad("Notepad");
+    QCOMPARE(m_form->editorText().count(prefix + "Version"), 1);
+}
+
+void TestTextLinks::saveWithHardSpacesShown()
+{
+    // The default notebook, shown with visible hard spaces, saved and read again.
+    m_form.reset();
+    QFile::remove("Notepad.text");
+    QFile::remove("Notepad.tree");
+    m_form = std::make_unique<MainForm>(&m_dialogs, &m_opener);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    const int sections = int(m_form->cbTopicList().items.size());
+    QCOMPARE(sections, 113);
+    const QByteArray before = [] {
+        QFile f("Notepad.text");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    QPlainTextEdit *editor = m_form->memText();
+    editor->setPlainText(QString(m_form->editorText()).replace(u'\u00A0', u'\u2017'));
+    m_form->navigator()->HardSpaceVisible = true;
+    QVERIFY(QFile::remove("Notepad.text")); // the save writes it anew
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+
+    QFile file("Notepad.text");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    m_form->navigator()->HardSpaceVisible = false;
+    m_form->editorState().FileName.clear();
+    m_form->NotebookLoad("Notepad");
+    QCOMPARE(m_form->cbTopicList().items.size(), sections);
+}
+
+QTEST_MAIN(TestTextLinks)
+#include "tst_textlinks.moc"
