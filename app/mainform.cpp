@@ -1,5 +1,6 @@
 #include "app/mainform.h"
 
+#include "app/frame/busycursor.h"
 #include "app/frame/framegeometry.h"
 #include "app/frame/roundedstrip.h"
 #include "app/frame/titlebar.h"
@@ -18,6 +19,7 @@
 #include "navigation/ui/historycontrols.h"
 #include "navigation/ui/linkcommands.h"
 #include "navigation/ui/navigator.h"
+#include "navigation/ui/resultscontroller.h"
 #include "storage/wholefile.h"
 #include "storage/defaultnotebook.h"
 #include "storage/ui/addressindex.h"
@@ -145,7 +147,7 @@ void MainForm::buildNavigation(DesktopOpener *opener)
     m_browser = new ContentTree(&tvCntData(), tvCntText(), memText(), hooks, this);
 
     m_links = new LinkCommands({memText(), m_topicPanel->sbHistPrior(), m_topicPanel->sbHistNext(),
-                                m_topicPanel->lblNoteTitle(), m_topicPanel->lblHint(), this,
+                                m_topicPanel->lblNoteTitle(), this,
                                 m_navigator, m_dispatcher.get(), &tvCntData(), m_browser,
                                 &m_editor},
                                this);
@@ -253,6 +255,12 @@ void MainForm::connectCommands()
             &FindPanel::find);
     connect(m_menus->action(QStringLiteral("mmiFindNext")), &QAction::triggered, m_findPanel,
             &FindPanel::findNext);
+    m_results = new ResultsController(memText(), m_navigator, &tvCntData(), tvCntText(),
+                                      m_topicPanel->pnlResults(), this);
+    m_results->connectCommands(m_menus->action(QStringLiteral("mmiFindEverywhere")),
+                               m_menus->action(QStringLiteral("mmiLinksHere")),
+                               m_menus->action(QStringLiteral("mmiCheckLinks")),
+                               m_menus->action(QStringLiteral("mmiQuickJump")));
     connect(m_leftButtons->sbDelItem(), &QToolButton::clicked, m_browser,
             &ContentTree::sbDelItemClick);
     connect(m_leftButtons->sbExpand(), &QToolButton::clicked, m_browser,
@@ -335,6 +343,7 @@ void MainForm::writeMissingFiles()
 void MainForm::NotebookLoad(const QString &base)
 {
     const QString textName = NotebookFiles::TextFileName(base);
+    const BusyCursor busy(textName, textName != m_editor.FileName);
     switch (m_editor.LoadTextFile(textName, m_readOnlyPrefix)) {
     case TMemoEdit::LoadResult::Missing:
         m_dialogs->message(this, UiText::FileNotFound());
@@ -402,6 +411,7 @@ QString MainForm::saveFiles(const QString &base)
     // A text file that already holds what would be written is left alone, and the
     // editor's text is not even read for it.
     const bool writeText = !m_editor.IsStored(textName, hardSpaces);
+    const BusyCursor busy(textName, writeText);
     // Without shown hard spaces the stored text is a view of the editor's text: a large
     // notebook is not copied once more.
     static const QString nothing;

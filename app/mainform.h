@@ -22,6 +22,7 @@ class NotebookGuard;
 class Navigator;
 class QPlainTextEdit;
 class QSplitter;
+class ResultsController;
 class TitleBar;
 class TopicPanel;
 class TreeColumn;
@@ -82,6 +83,7 @@ public:
     ContentModel &tvCntData();
     ContentTree *browser() const { return m_browser; }
     Navigator *navigator() const { return m_navigator; }
+    ResultsController *results() const { return m_results; }
     LinkDispatcher *dispatcher() const { return m_dispatcher.get(); }
     EditingWiring *editing() const { return m_editing; }
 
@@ -136,6 +138,7 @@ private:
     ContentTree *m_browser = nullptr;
     Navigator *m_navigator = nullptr;
     EditingWiring *m_editing = nullptr;
+    ResultsController *m_results = nullptr;
     LinkCommands *m_links = nullptr;
     NotebookGuard *m_guard = nullptr;
     int m_syncedRevision = 0; // the document's revision when the notebook was last synced

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QFileInfo>
+#include <QGuiApplication>
+
+// The wait cursor over the program's windows while a long piece of work runs: shown
+// for as long as the object lives, when the file the work reads or writes is large
+// enough for the work to be noticed.
+class BusyCursor
+{
+public:
+    // About half a second of loading or saving on an ordinary machine.
+    static constexpr qint64 NoticeableBytes = 8 * 1024 * 1024;
+
+    explicit BusyCursor(const QString &fileName, bool needed = true)
+        : m_shown(needed && QFileInfo(fileName).size() >= NoticeableBytes)
+    {
+        if (m_shown)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BusyCursor()
+    {
+        if (m_shown)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+
+private:
+    bool m_shown = false;
+};

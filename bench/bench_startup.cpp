@@ -1,0 +1,99 @@
+// Start-up as a whole process, to be timed from outside (/usr/bin/time -v gives the
+// wall time and the peak memory) side by side with its floor, a bare editor showing
+// the same file:
+//
+//     bench_startup prepare DIR 50 20000   # a 50 MB notebook and a 20k-node tree in DIR
+//     /usr/bin/time -v bench_startup window DIR
+//     /usr/bin/time -v bench_startup bare DIR
+//
+// Both modes end as soon as the window is shown, painted and idle, without saving.
+
+#include "notebookgenerator.h"
+
+#include "app/mainform.h"
+#include "storage/defaultnotebook.h"
+#include "storage/wholefile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr quint32 Seed = 42;
+
+int usage()
+{
+    std::fprintf(stderr, "usage: bench_startup prepare DIR MEGABYTES NODES\n"
+                         "       bench_startup window|bare DIR\n");
+    return 2;
+}
+
+int prepare(const QString &dir, qint64 megabytes, int nodes)
+{
+    QDir().mkpath(dir);
+    const QList<std::pair<QString, QByteArray>> files = {
+        {QStringLiteral("Notepad.text"),
+         NotebookGenerator::text(megabytes * NotebookGenerator::OneMB, Seed)},
+        {QStringLiteral("Notepad.tree"), NotebookGenerator::tree(nodes, Seed)},
+        {QStringLiteral("Notepad.bmp"), DefaultNotebook::icon()},
+        {QStringLiteral("ReadMe.txt"), DefaultNotebook::readMe()},
+    };
+    for (const auto &[name, bytes] : files) {
+        const QString error = WholeFile::WriteWholeFile(QDir(dir).filePath(name), bytes);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Shows `window`, lets it paint, and leaves the event loop once nothing is pending.
+// exit() rather than quit(): quitting would close the window, and closing saves.
+int showUntilIdle(QWidget &window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        std::fprintf(stderr, "window not exposed\n");
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 3)
+        return usage();
+    const QString mode = QString::fromLocal8Bit(argv[1]);
+    const QString dir = QString::fromLocal8Bit(argv[2]);
+    if (mode == QLatin1String("prepare")) {
+        QCoreApplication app(argc, argv);
+        return argc == 5 ? prepare(dir, QByteArray(argv[3]).toLongLong(), atoi(argv[4]))
+                         : usage();
+    }
+    QApplication app(argc, argv);
+    if (!QDir::setCurrent(dir))
+        return usage();
+    if (mode == QLatin1String("window")) {
+        MainForm form;
+        return showUntilIdle(form);
+    }
+    if (mode == QLatin1String("bare")) {
+        QFile file(QStringLiteral("Notepad.text"));
+        if (!file.open(QIODevice::ReadOnly))
+            return 1;
+        // The editor the window would be, given the file as plainly as Qt allows.
+        QPlainTextEdit editor;
+        editor.resize(800, 450);
+        editor.setPlainText(QString::fromUtf8(file.readAll()));
+        return showUntilIdle(editor);
+    }
+    return usage();
+}
