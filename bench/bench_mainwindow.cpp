@@ -26,7 +26,7 @@ namespace {
 
 constexpr int Runs = 3;
 constexpr quint32 Seed = 42;
-constexpr int TreeNodes = 5000;
+constexpr int TreeNodes = 20000;
 constexpr int NotebookMegabytes = 50;
 
 // Runs the case and its floor in turns, so that a busy machine slows both alike.
@@ -111,9 +111,38 @@ void benchLoadSave(const QTemporaryDir &dir)
         bench::keep(file.commit());
     };
     compare(
-        "NotebookSave 50 MB",
+        "NotebookSave 50 MB, unchanged",
         [&] { bench::keep(form.NotebookSave(QStringLiteral("Notepad"))); },
         "QSaveFile of the same bytes", floor);
+    // A letter typed near the start of the text, where every later place moves, with
+    // everything the window does on the key press and release, and the repaint.
+    {
+        QPlainTextEdit *editor = form.memText();
+        const QString header = QStringLiteral(u"\n\u00A7\u00A0\u00A0\u00A02");
+        const qsizetype at = form.editorText().indexOf(header, 1000);
+        QTextCursor cursor = editor->textCursor();
+        cursor.setPosition(int(at + header.size()));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        editor->setTextCursor(cursor);
+        const auto type = [](QWidget *widget) {
+            return [widget] {
+                QTest::keyClick(widget, Qt::Key_X);
+                QCoreApplication::processEvents();
+            };
+        };
+        QTextCursor floorCursor(floorEditor.document());
+        floorCursor.setPosition(
+            std::min(cursor.position(), floorEditor.document()->characterCount() - 1));
+        floorEditor.setTextCursor(floorCursor);
+        compare("letter typed near the start, 50 MB", type(editor),
+                "the same in a bare QPlainTextEdit", type(&floorEditor));
+        if (editor->isReadOnly())
+            std::fprintf(stderr, "the section typed into is read-only\n");
+        const double frameMs = 1000.0 / 60;
+        bench::report("letter typed near the start, 50 MB", bench::fastestMs(Runs, type(editor)),
+                      "one frame at 60 Hz", frameMs);
+    }
+
     compare(
         "NotebookSave 50 MB after an edit",
         [&] {
