@@ -17,6 +17,7 @@
 #include "navigation/ui/historycontrols.h"
 #include "navigation/ui/linkcommands.h"
 #include "navigation/ui/navigator.h"
+#include "navigation/ui/resultscontroller.h"
 #include "storage/wholefile.h"
 #include "storage/defaultnotebook.h"
 #include "storage/ui/addressindex.h"
@@ -142,7 +143,7 @@ void MainForm::buildNavigation(DesktopOpener *opener)
     m_browser = new ContentTree(&tvCntData(), tvCntText(), memText(), hooks, this);
 
     m_links = new LinkCommands({memText(), m_topicPanel->sbHistPrior(), m_topicPanel->sbHistNext(),
-                                m_topicPanel->lblNoteTitle(), m_topicPanel->lblHint(), this,
+                                m_topicPanel->lblNoteTitle(), this,
                                 m_navigator, m_dispatcher.get(), &tvCntData(), m_browser,
                                 &m_editor},
                                this);
@@ -250,6 +251,12 @@ void MainForm::connectCommands()
             &FindPanel::find);
     connect(m_menus->action(QStringLiteral("mmiFindNext")), &QAction::triggered, m_findPanel,
             &FindPanel::findNext);
+    m_results = new ResultsController(memText(), m_navigator, &tvCntData(), tvCntText(),
+                                      m_topicPanel->pnlResults(), this);
+    m_results->connectCommands(m_menus->action(QStringLiteral("mmiFindEverywhere")),
+                               m_menus->action(QStringLiteral("mmiLinksHere")),
+                               m_menus->action(QStringLiteral("mmiCheckLinks")),
+                               m_menus->action(QStringLiteral("mmiQuickJump")));
     connect(m_leftButtons->sbDelItem(), &QToolButton::clicked, m_browser,
             &ContentTree::sbDelItemClick);
     connect(m_leftButtons->sbExpand(), &QToolButton::clicked, m_browser,

@@ -21,6 +21,7 @@ class NotebookGuard;
 class Navigator;
 class QPlainTextEdit;
 class QSplitter;
+class ResultsController;
 class TitleBar;
 class TopicPanel;
 class TreeColumn;
@@ -81,6 +82,7 @@ public:
     ContentModel &tvCntData();
     ContentTree *browser() const { return m_browser; }
     Navigator *navigator() const { return m_navigator; }
+    ResultsController *results() const { return m_results; }
     LinkDispatcher *dispatcher() const { return m_dispatcher.get(); }
 
     TMemoEdit &editorState() { return m_editor; }
@@ -133,6 +135,7 @@ private:
     std::unique_ptr<LinkDispatcher> m_dispatcher;
     ContentTree *m_browser = nullptr;
     Navigator *m_navigator = nullptr;
+    ResultsController *m_results = nullptr;
     LinkCommands *m_links = nullptr;
     NotebookGuard *m_guard = nullptr;
     int m_syncedRevision = 0; // the document's revision when the notebook was last synced

@@ -52,6 +52,11 @@ const PopupLine popupLines[] = {
     {PopupLine::Submenu, "pmiSearch", nullptr, u"Hľadať", ""},
     {PopupLine::Item, "pmiFind", "mmiFind", u"Hľadať…", "Ctrl+F"},
     {PopupLine::Item, "pmiFindNext", "mmiFindNext", u"Hľadať ďalej", "F3"},
+    {PopupLine::Item, "pmiFindEverywhere", "mmiFindEverywhere", u"Hľadať všade…",
+     "Shift+Ctrl+F"},
+    {PopupLine::Item, "pmiLinksHere", "mmiLinksHere", u"Odkazy na túto poznámku",
+     "Shift+Ctrl+L"},
+    {PopupLine::Item, "pmiCheckLinks", "mmiCheckLinks", u"Skontrolovať odkazy", "Shift+Ctrl+K"},
     {PopupLine::Submenu, "pmiView", nullptr, u"Zobraziť", ""},
     {PopupLine::Item, "pmiFullScreen", "mmiFullScreen", u"Prepnúť celoobrazovkový mód",
      "F11"},
@@ -75,6 +80,7 @@ const PopupLine popupLines[] = {
      "Alt+Left"},
     {PopupLine::Item, "pmiHistNext", "mmiHistNext", u"Nasledovnú položku v histórii",
      "Alt+Right"},
+    {PopupLine::Item, "pmiQuickJump", "mmiQuickJump", u"Prejsť na poznámku…", "Ctrl+G"},
     {PopupLine::Submenu, "pmiHelp", nullptr, u"Pomoc", ""},
     {PopupLine::Item, "pmiShowHelp", "mmiShowHelp", u"Manuál", "F1"},
     {PopupLine::Item, "pmiAbout", "mmiAbout", u"O programe", "Ctrl+F1"},
@@ -155,6 +161,10 @@ void MainMenus::buildMainMenu(QWidget *window)
     QMenu *search = addMainMenu(nullptr, "mmiSearch", text(u"Hľadať"));
     addMain(search, "mmiFind", text(u"Hľadať…"), key(Ctrl, Qt::Key_F));
     addMain(search, "mmiFindNext", text(u"Hľadať ďalej"), key({}, Qt::Key_F3));
+    addMain(search, "mmiFindEverywhere", text(u"Hľadať všade…"), key(Shift | Ctrl, Qt::Key_F));
+    addMain(search, "mmiLinksHere", text(u"Odkazy na túto poznámku"),
+            key(Shift | Ctrl, Qt::Key_L));
+    addMain(search, "mmiCheckLinks", text(u"Skontrolovať odkazy"), key(Shift | Ctrl, Qt::Key_K));
 
     QMenu *format = addMainMenu(nullptr, "mmiFormat", text(u"Formát"));
     addMain(format, "mmiWordWrap", text(u"Zalomiť"), key(Alt, Qt::Key_W));
@@ -184,6 +194,7 @@ void MainMenus::buildMainMenu(QWidget *window)
     addMain(go, "mmiHistPrior", text(u"Predošlú položku v histórii"), key(Alt, Qt::Key_Left));
     addMain(go, "mmiHistNext", text(u"Nasledovnú položku v histórii"),
             key(Alt, Qt::Key_Right));
+    addMain(go, "mmiQuickJump", text(u"Prejsť na poznámku…"), key(Ctrl, Qt::Key_G));
 
     QMenu *help = addMainMenu(nullptr, "mmiHelp", text(u"Pomoc"));
     addMain(help, "mmiShowHelp", text(u"Manuál"), key({}, Qt::Key_F1));

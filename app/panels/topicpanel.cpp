@@ -3,6 +3,7 @@
 #include "app/frame/framegeometry.h"
 #include "app/panels/panellook.h"
 #include "editing/ui/findpanel.h"
+#include "navigation/ui/resultspanel.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -97,6 +98,9 @@ TopicPanel::TopicPanel(QWidget *parent)
                            editorPalette.color(QPalette::Active, QPalette::HighlightedText));
     m_editor->setPalette(editorPalette);
     layout->addWidget(m_editor, 1);
+    // The results list, hidden until a command fills it.
+    m_results = new ResultsPanel(this);
+    layout->addWidget(m_results);
 
     m_statusBar = new QWidget(this);
     m_statusBar->setObjectName(QStringLiteral("pnlStB"));

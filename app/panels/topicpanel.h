@@ -7,6 +7,7 @@ class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QToolButton;
+class ResultsPanel;
 
 // The text column `pnlTopic`: the section title row with the history arrows, the
 // section title and the hint, and below it the notebook editor `memText`.
@@ -24,6 +25,7 @@ public:
     QLabel *lblHint() const { return m_hint; }
     QPlainTextEdit *memText() const { return m_editor; }
     QWidget *pnlStB() const { return m_statusBar; }
+    ResultsPanel *pnlResults() const { return m_results; }
 
     // Takes the find panel into the title row, at its right end.
     void placeFindPanel(FindPanel *panel);
@@ -44,4 +46,5 @@ private:
     QLabel *m_hint = nullptr;
     QPlainTextEdit *m_editor = nullptr;
     QWidget *m_statusBar = nullptr;
+    ResultsPanel *m_results = nullptr;
 };

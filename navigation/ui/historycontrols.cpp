@@ -118,10 +118,9 @@ void HistoryControls::sbHistNextMouseEnter()
 void HistoryControls::ShowHistHint(QToolButton *button, const QString &label)
 {
     const QString text = label.isEmpty() ? QString() : m_histHintPrefix + label;
+    // The hint's own label measures the text.
     m_hint->setText(text);
-    m_widgets.lblHint->setText(text);
-    m_widgets.lblHint->adjustSize();
-    m_hint->resize(2 * HintForm::LabelLeft + m_widgets.lblHint->width(), m_hint->height());
+    m_hint->resize(2 * HintForm::LabelLeft + m_hint->lblHint()->width(), m_hint->height());
     m_hint->move(button->mapToGlobal(QPoint(0, HintBelowButton)));
     if (text.isEmpty()) {
         m_hint->hide();
@@ -129,7 +128,7 @@ void HistoryControls::ShowHistHint(QToolButton *button, const QString &label)
         m_hint->show();
         m_hint->raise();
     }
-    if (m_widgets.window)
+    if (m_widgets.window && !m_widgets.window->isActiveWindow())
         m_widgets.window->activateWindow();
 }
 

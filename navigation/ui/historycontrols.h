@@ -25,7 +25,6 @@ public:
         QToolButton *sbHistPrior = nullptr;
         QToolButton *sbHistNext = nullptr;
         QLabel *lblNoteTitle = nullptr;
-        QLabel *lblHint = nullptr; // measures the hint text
         QPlainTextEdit *memText = nullptr;
         QWidget *window = nullptr; // takes the focus back after a hint
     };

@@ -14,7 +14,7 @@ LinkCommands::LinkCommands(const Parts &parts, QObject *parent)
     , m_parts(parts)
 {
     m_history = new HistoryControls({parts.sbHistPrior, parts.sbHistNext, parts.lblNoteTitle,
-                                     parts.lblHint, parts.memText, parts.window},
+                                     parts.memText, parts.window},
                                     parts.navigator, parts.dispatcher, this);
     parts.navigator->setHistoryRecorder([this] { m_history->AddToHist(); });
     TMemoEdit *editor = parts.editor;

@@ -33,7 +33,6 @@ public:
         QToolButton *sbHistPrior = nullptr;
         QToolButton *sbHistNext = nullptr;
         QLabel *lblNoteTitle = nullptr;
-        QLabel *lblHint = nullptr;
         QWidget *window = nullptr;
         Navigator *navigator = nullptr;
         LinkDispatcher *dispatcher = nullptr;

@@ -1,0 +1,156 @@
+// The commands of the results list on a 50 MB notebook with a 20k-item tree: find
+// everywhere, what links here and broken links, each run to its end through the
+// window's own controller (slices and rows included), beside one case-insensitive pass
+// that only counts the matches of a word; the time until their first rows exist,
+// beside one frame; and the quick jump's ranking per typed key, beside one frame.
+#include "benchharness.h"
+#include "notebookgenerator.h"
+
+#include "navigation/quickjump.h"
+#include "navigation/ui/navigator.h"
+#include "navigation/ui/resultscontroller.h"
+#include "navigation/ui/resultspanel.h"
+#include "storage/textfile.h"
+#include "storage/treefile.h"
+#include "storage/ui/editortext.h"
+#include "tree/contentmodel.h"
+#include "tree/desktopopener.h"
+#include "tree/ui/linkdispatcher.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTreeView>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Runs = 3;
+constexpr double FrameMs = 1000.0 / 60;
+
+class NoOpener : public DesktopOpener
+{
+public:
+    void open(const QString &) override {}
+};
+
+// One case-insensitive pass over the text counting the matches of `word`.
+double countingPassMs(const QString &text, const QString &word)
+{
+    return bench::fastestMs(Runs, [&] {
+        qsizetype count = 0;
+        const QStringView view(text);
+        for (qsizetype at = view.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+             at = view.indexOf(word, at + 1, Qt::CaseInsensitive)) {
+            ++count;
+        }
+        bench::keep(count);
+    });
+}
+
+struct Timing
+{
+    double wholeMs = 0;
+    double firstRowsMs = 0;
+};
+
+// Runs a command until its scan ends; the fastest of a few runs.
+template<typename Command>
+Timing runCommand(ResultsController &results, Command &&command)
+{
+    Timing best{1e18, 1e18};
+    for (int run = 0; run < Runs; ++run) {
+        QElapsedTimer clock;
+        double first = -1;
+        const auto connection = QObject::connect(
+            results.model(), &QAbstractItemModel::rowsInserted, results.model(), [&] {
+                if (first < 0)
+                    first = clock.nsecsElapsed() / 1e6;
+            });
+        clock.start();
+        command();
+        while (results.scanning())
+            QCoreApplication::processEvents();
+        const double whole = clock.nsecsElapsed() / 1e6;
+        QObject::disconnect(connection);
+        best.wholeMs = std::min(best.wholeMs, whole);
+        best.firstRowsMs = std::min(best.firstRowsMs, first < 0 ? whole : first);
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    const QString text =
+        TextFile::DecodeText(NotebookGenerator::text(50 * NotebookGenerator::OneMB, 3)).text;
+    QPlainTextEdit editor;
+    QLabel title;
+    NoOpener opener;
+    LinkDispatcher dispatcher(&editor, &opener);
+    Navigator navigator(&editor, &title, &dispatcher);
+    ContentModel tree;
+    tree.setNodes(TreeFile::ParseTree(NotebookGenerator::tree(20000, 3)).nodes);
+    QTreeView treeView;
+    treeView.setModel(&tree);
+    ResultsPanel panel;
+    ResultsController results(&editor, &navigator, &tree, &treeView, &panel);
+    editor.setPlainText(text);
+    const QString &kept = EditorText::of(editor.document()).text();
+    const QList<LinkScan::Section> sections = LinkScan::Sections(kept);
+    std::printf("notebook: %.1f M characters, %lld sections, %d tree items\n",
+                kept.size() / 1e6, qlonglong(sections.size()), tree.nodeCount());
+
+    const QString word = QStringLiteral("kontakt");
+    const double floor = countingPassMs(kept, word);
+
+    const Timing find = runCommand(results, [&] {
+        results.FindEverywhere();
+        panel.edtResults()->setText(word);
+    });
+    std::printf("  (%d matches)\n", results.model()->rowCount());
+    bench::report("find everywhere \"kontakt\", 50 MB", find.wholeMs,
+                  "counting matches, case-insensitive", floor);
+    bench::report("  its first rows", find.firstRowsMs, "one frame", FrameMs);
+
+    // The caret in a section some way down, so its links are spread over the text.
+    QTextCursor cursor = editor.textCursor();
+    cursor.setPosition(int(sections[sections.size() / 3].position + 5));
+    editor.setTextCursor(cursor);
+    const Timing linksHere = runCommand(results, [&] { results.LinksHere(); });
+    std::printf("  (%d rows)\n", results.model()->rowCount());
+    bench::report("what links here, 50 MB", linksHere.wholeMs,
+                  "counting matches, case-insensitive", floor);
+    bench::report("  its first rows", linksHere.firstRowsMs, "one frame", FrameMs);
+
+    const Timing broken = runCommand(results, [&] { results.CheckLinks(); });
+    std::printf("  (%d rows)\n", results.model()->rowCount());
+    bench::report("broken links, 50 MB", broken.wholeMs, "counting matches, case-insensitive",
+                  floor);
+    bench::report("  its first rows", broken.firstRowsMs, "one frame", FrameMs);
+
+    // Quick jump: one key's ranking over every section, the slowest of a typed word.
+    const QuickJump ranking(sections);
+    double slowest = 0;
+    const QString typed = QStringLiteral("Kontakty");
+    for (qsizetype n = 1; n <= typed.size(); ++n) {
+        const QStringView query = QStringView(typed).first(n);
+        slowest = std::max(slowest, bench::fastestMs(Runs, [&] {
+                               bench::keep(ranking.Rank(query));
+                           }));
+    }
+    bench::report("quick jump, slowest key, 20k sections", slowest, "one frame", FrameMs);
+    const Timing jump = runCommand(results, [&] {
+        results.QuickJump();
+        panel.edtResults()->setText(QStringLiteral("2.1"));
+    });
+    bench::report("quick jump opened and one key, listed", jump.wholeMs, "one frame", FrameMs);
+    return 0;
+}

@@ -1,0 +1,351 @@
+#include "navigation/linkscan.h"
+
+#include "editing/textsearch.h"
+#include "text/notebooktext.h"
+#include "tree/link.h"
+#include "tree/linktargets.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+using NotebookText::Nbsp;
+using NotebookText::VisibleHardSpace;
+
+namespace LinkScan {
+
+namespace {
+
+// The line as the link rules read it: hard spaces as NBSP. `storage` keeps a copy
+// only when one is needed.
+QStringView withNbsp(QStringView line, bool hardSpacesShown, QString &storage)
+{
+    if (!hardSpacesShown || !line.contains(VisibleHardSpace))
+        return line;
+    storage = line.toString();
+    storage.replace(VisibleHardSpace, Nbsp);
+    return storage;
+}
+
+QString withNbsp(QStringView text)
+{
+    QString copy = text.toString();
+    copy.replace(VisibleHardSpace, Nbsp);
+    return copy;
+}
+
+bool startsWithAsciiLower(QStringView word, QStringView lowerPrefix)
+{
+    if (word.size() < lowerPrefix.size())
+        return false;
+    for (qsizetype i = 0; i < lowerPrefix.size(); ++i) {
+        QChar c = word[i];
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+        if (c != lowerPrefix[i])
+            return false;
+    }
+    return true;
+}
+
+// Whether a double click on `word` can lead anywhere but to a tree name: the test is
+// loose (the link rules decide), it only spares them the plain words of the prose.
+bool mayBeLink(QStringView word)
+{
+    const LinkAtCaret::Stretch narrowed = LinkAtCaret::NarrowWord(word);
+    const QStringView w = word.sliced(narrowed.start, narrowed.length);
+    if (w.isEmpty())
+        return false;
+    if (w.contains(u'#') || w.contains(u':') || w.front() == Nbsp)
+        return true;
+    if (startsWithAsciiLower(w, u"www."))
+        return true;
+    QStringView bare = w;
+    while (!bare.isEmpty() && bare.back() == NotebookText::ClosingQuote)
+        bare.chop(1);
+    while (!bare.isEmpty() && bare.front() == NotebookText::OpeningQuote)
+        bare = bare.sliced(1);
+    if (bare.size() >= 3) {
+        const QStringView last = bare.last(3);
+        if (startsWithAsciiLower(last, u"exe") || startsWithAsciiLower(last, u"bat")
+            || startsWithAsciiLower(last, u"txt")) {
+            return true;
+        }
+    }
+    return LinkTargets::IsImageFile(bare);
+}
+
+FoundLink foundFrom(QStringView line, qsizetype lineStart, const LinkAtCaret::Stretch &stretch,
+                    const LinkAtCaret::Plan &plan)
+{
+    const TLink decoded = LinkCodec::ParseLink(plan.link);
+    FoundLink found{lineStart + stretch.start + plan.narrowed.start, plan.narrowed.length,
+                    plan.link, decoded.Target, decoded.Anchor};
+    const QStringView word = line.sliced(stretch.start + plan.narrowed.start,
+                                         plan.narrowed.length);
+    const qsizetype hash = word.indexOf(u'#');
+    found.bareHash = hash >= 0 && !word.first(hash).contains(u':')
+                     && !word.sliced(hash).startsWith(u"#\u00A7") && !word.startsWith(Nbsp);
+    return found;
+}
+
+void scanLine(QStringView line, qsizetype lineStart, const LinkAtCaret::NameLookup &findName,
+              const std::function<void(FoundLink &&)> &found)
+{
+    qsizetype doneTo = 0;
+    const auto tryAt = [&](qsizetype column) {
+        if (column < doneTo)
+            return;
+        const LinkAtCaret::Stretch stretch = LinkAtCaret::WordAt(line, column);
+        doneTo = std::max(column + 1, stretch.start + stretch.length);
+        const QStringView word = line.sliced(stretch.start, stretch.length);
+        if (stretch.length == 0 || !mayBeLink(word))
+            return;
+        const LinkAtCaret::Plan plan = LinkAtCaret::PlanAtCaret(line, stretch.start, word,
+                                                                findName);
+        if (plan.action == LinkAtCaret::Plan::Action::Follow)
+            found(foundFrom(line, lineStart, stretch, plan));
+    };
+
+    // An identifier link: hard spaces at the start, ordinary spaces before them.
+    qsizetype first = 0;
+    while (first < line.size() && line[first] == u' ')
+        ++first;
+    if (first < line.size() && line[first] == Nbsp)
+        tryAt(first);
+
+    const char16_t *units = line.utf16();
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char16_t c = units[i];
+        if (c == u'#' || c == u':' || c == u'.')
+            tryAt(i);
+    }
+}
+
+} // namespace
+
+QList<Section> Sections(QStringView text, bool hardSpacesShown)
+{
+    const QStringView prefix = hardSpacesShown ? NotebookText::VisibleHeaderPrefix
+                                               : NotebookText::HeaderPrefix;
+    QList<Section> sections;
+    for (qsizetype at = text.indexOf(NotebookText::SectionSign); at >= 0;
+         at = text.indexOf(NotebookText::SectionSign, at + 1)) {
+        if (at > 0 && text[at - 1] != u'\n')
+            continue;
+        if (!text.sliced(at).startsWith(prefix))
+            continue;
+        qsizetype end = text.indexOf(u'\n', at);
+        if (end < 0)
+            end = text.size();
+        QString storage;
+        const QStringView line = withNbsp(text.sliced(at, end - at), hardSpacesShown, storage);
+        sections.append({at, NotebookText::SectionIdentifier(line),
+                         NotebookText::SectionTitle(line), NotebookText::SectionAddress(line)});
+        at = end - 1;
+    }
+    return sections;
+}
+
+qsizetype SectionAt(const QList<Section> &sections, qsizetype position)
+{
+    const auto after = std::upper_bound(
+        sections.begin(), sections.end(), position,
+        [](qsizetype p, const Section &section) { return p < section.position; });
+    return (after - sections.begin()) - 1;
+}
+
+LineSpan LineAt(QStringView text, qsizetype position)
+{
+    position = std::clamp<qsizetype>(position, 0, text.size());
+    const qsizetype start = position > 0 ? text.lastIndexOf(u'\n', position - 1) + 1 : 0;
+    qsizetype end = text.indexOf(u'\n', position);
+    if (end < 0)
+        end = text.size();
+    return {start, end - start};
+}
+
+qsizetype ScanLinks(QStringView text, qsizetype from, qsizetype until, bool hardSpacesShown,
+                    const LinkAtCaret::NameLookup &findName,
+                    const std::function<void(FoundLink &&)> &found)
+{
+    qsizetype start = std::clamp<qsizetype>(from, 0, text.size());
+    QString storage;
+    while (start < text.size() && start < until) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        const QStringView line =
+            withNbsp(text.sliced(start, end - start), hardSpacesShown, storage);
+        scanLine(line, start, findName, found);
+        start = end + 1;
+    }
+    return std::min(start, text.size());
+}
+
+QList<FoundLink> NameLinksOf(QStringView text, const QString &caption, const QString &nodeText,
+                             bool hardSpacesShown, const LinkAtCaret::NameLookup &findName)
+{
+    QList<FoundLink> links;
+    QString shownCaption = caption;
+    if (hardSpacesShown)
+        shownCaption.replace(Nbsp, VisibleHardSpace);
+    const QString needle = TextSearch::UpperCase(shownCaption);
+    QString storage;
+    for (qsizetype at = TextSearch::IndexOfUpper(text, needle, 0); at >= 0;) {
+        const LineSpan span = LineAt(text, at);
+        const QStringView line =
+            withNbsp(text.sliced(span.start, span.length), hardSpacesShown, storage);
+        const LinkAtCaret::Stretch stretch = LinkAtCaret::WordAt(line, at - span.start);
+        const LinkAtCaret::Plan plan = LinkAtCaret::PlanAtCaret(
+            line, stretch.start, line.sliced(stretch.start, stretch.length), findName);
+        if (plan.action == LinkAtCaret::Plan::Action::Follow && plan.link == nodeText)
+            links.append(foundFrom(line, span.start, stretch, plan));
+        const qsizetype next = std::max(at + 1, span.start + stretch.start + stretch.length);
+        at = TextSearch::IndexOfUpper(text, needle, next);
+    }
+    return links;
+}
+
+qsizetype SectionOf(const FoundLink &link, const AddressIndex &index,
+                    const LinkAtCaret::NameLookup &findName)
+{
+    const QStringView prefix = NotebookText::HeaderPrefix;
+    if (!link.target.isEmpty() || !link.anchor.startsWith(prefix)
+        || link.anchor.size() <= prefix.size()) {
+        return NotASection;
+    }
+    qsizetype section = index.Resolve(link.anchor);
+    QStringView address = link.anchor;
+    while (section < 0 && address.endsWith(u'.')) {
+        address.chop(1);
+        section = index.Resolve(address);
+    }
+    if (section < 0 && link.bareHash && findName) {
+        const QString name = link.anchor.sliced(prefix.size());
+        const QString nodeText = findName(name);
+        if (nodeText != name) {
+            const TLink item = LinkCodec::ParseLink(nodeText);
+            if (item.Target.isEmpty() && item.Anchor.startsWith(prefix))
+                section = index.Resolve(item.Anchor);
+        }
+    }
+    return section < 0 ? NoSection : section;
+}
+
+AddressIndex::AddressIndex(QStringView text, const QList<Section> &sections,
+                           bool hardSpacesShown)
+{
+    m_keys.reserve(sections.size());
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        m_keys.push_back({TextSearch::UpperCase(sections[i].address), sections[i].position, i,
+                          true});
+    }
+    // Fragment addresses: "(" + address + ")" anywhere in a line.
+    const QString opening = u'('
+                            + (hardSpacesShown ? NotebookText::VisibleHeaderPrefix
+                                               : NotebookText::HeaderPrefix)
+                                  .toString();
+    for (qsizetype at = text.indexOf(opening); at >= 0; at = text.indexOf(opening, at + 1)) {
+        const qsizetype close = text.indexOf(u')', at);
+        const qsizetype lineEnd = text.indexOf(u'\n', at);
+        if (close < 0 || (lineEnd >= 0 && close > lineEnd))
+            continue;
+        const QString address = withNbsp(text.sliced(at + 1, close - at - 1));
+        m_keys.push_back({TextSearch::UpperCase(address), at, SectionAt(sections, at), false});
+    }
+    std::sort(m_keys.begin(), m_keys.end(), [](const Key &a, const Key &b) {
+        return a.upper != b.upper ? a.upper < b.upper : a.position < b.position;
+    });
+}
+
+qsizetype AddressIndex::Resolve(QStringView address) const
+{
+    const QString key = TextSearch::UpperCase(withNbsp(address));
+    if (key.size() <= NotebookText::HeaderPrefix.size())
+        return -1;
+    const auto cached = m_cache.constFind(key);
+    if (cached != m_cache.constEnd())
+        return *cached;
+
+    const auto byUpper = [](const Key &k, const QString &upper) { return k.upper < upper; };
+    const auto lo = std::lower_bound(m_keys.begin(), m_keys.end(), key, byUpper);
+    qsizetype exactHeader = -1;
+    qsizetype exactFragment = -1;
+    qsizetype firstPrefix = -1;
+    qsizetype firstPrefixPosition = -1;
+    for (auto k = lo; k != m_keys.end() && k->upper.startsWith(key); ++k) {
+        if (k->upper.size() == key.size()) {
+            if (k->header && exactHeader < 0)
+                exactHeader = k->section;
+            else if (!k->header && exactFragment < 0)
+                exactFragment = k->section;
+        }
+        if (firstPrefixPosition < 0 || k->position < firstPrefixPosition) {
+            firstPrefixPosition = k->position;
+            firstPrefix = k->section;
+        }
+    }
+    const qsizetype section = exactHeader >= 0     ? exactHeader
+                              : exactFragment >= 0 ? exactFragment
+                                                   : firstPrefix;
+    m_cache.insert(key, section);
+    return section;
+}
+
+bool IsFileOrAddress(QStringView target)
+{
+    const QString lower = target.toString().toLower();
+    if (lower.startsWith(u"mailto:") || lower.startsWith(u"www.") || lower.contains(u"//"))
+        return true;
+    if (target.contains(u' ') || target.contains(u'\t')) {
+        // With blanks only a path that starts like one: "C:\\", "\\", "/", "./", "~/".
+        const bool drive = target.size() >= 3 && target[0].isLetter() && target[1] == u':'
+                           && (target[2] == u'\\' || target[2] == u'/');
+        return drive || target.startsWith(u'\\') || target.startsWith(u'/')
+               || target.startsWith(u"./") || target.startsWith(u".\\")
+               || target.startsWith(u"~/");
+    }
+    if (target.contains(u'/') || target.contains(u'\\') || target.contains(u'@'))
+        return true;
+    const qsizetype dot = target.lastIndexOf(u'.');
+    if (dot < 0)
+        return false;
+    const QStringView extension = target.sliced(dot + 1);
+    return !extension.isEmpty() && extension.size() <= 5
+           && std::all_of(extension.begin(), extension.end(),
+                          [](QChar c) { return c.isLetterOrNumber(); })
+           && std::any_of(extension.begin(), extension.end(),
+                          [](QChar c) { return c.isLetter(); });
+}
+
+TargetState CheckTarget(const QString &target, const QString &directory)
+{
+    const QString lower = target.toLower();
+    if (lower.startsWith(u"mailto:") || lower.startsWith(u"www.") || lower.contains(u"//"))
+        return TargetState::NotChecked;
+    if (target.contains(u'@') && !target.contains(u'/') && !target.contains(u'\\'))
+        return TargetState::NotChecked; // a mail address written without its scheme
+    if (target.trimmed().isEmpty())
+        return TargetState::Missing;
+#ifndef Q_OS_WIN
+    // Windows paths and programs ("C:\\...", "\\Dokumenty\\...", "calc.exe") cannot be
+    // looked for on this system; they are neither there nor missing.
+    const bool windowsPath = target.contains(u'\\')
+                             || (target.size() >= 2 && target[1] == u':' && target[0].isLetter());
+    const bool windowsProgram = lower.endsWith(u".exe") || lower.endsWith(u".bat")
+                                || lower.endsWith(u".cmd") || lower.endsWith(u".com");
+    if (windowsPath || (windowsProgram && !QFileInfo::exists(QDir(directory).filePath(target))))
+        return TargetState::NotChecked;
+#endif
+    if (QFileInfo::exists(QDir(directory).filePath(target)))
+        return TargetState::Exists;
+    const bool bareName = !target.contains(u'/') && !target.contains(u'\\');
+    if (bareName && !QStandardPaths::findExecutable(target).isEmpty())
+        return TargetState::Exists;
+    return TargetState::Missing;
+}
+
+} // namespace LinkScan

@@ -1,0 +1,484 @@
+#include "navigation/ui/resultscontroller.h"
+
+#include "editing/textsearch.h"
+#include "navigation/ui/navigator.h"
+#include "navigation/ui/resultspanel.h"
+#include "storage/ui/editortext.h"
+#include "text/notebooktext.h"
+#include "tree/contentmodel.h"
+#include "tree/link.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+#include <algorithm>
+
+namespace {
+
+// A slice of a scan: long enough to make progress, short enough to keep typing and
+// painting smooth.
+constexpr int SliceMs = 8;
+constexpr qsizetype FindSlice = qsizetype(1) << 20;
+constexpr qsizetype LinkSlice = qsizetype(1) << 18;
+constexpr int RefreshDelayMs = 300;
+
+QString caption(const char16_t *text)
+{
+    return QString::fromUtf16(text);
+}
+
+const QString FindCaption = caption(u"Hľadať všade");
+const QString LinksHereCaption = caption(u"Odkazy na túto poznámku");
+const QString CheckLinksCaption = caption(u"Skontrolovať odkazy");
+const QString QuickJumpCaption = caption(u"Prejsť na poznámku");
+const QString NoteMissingSection = caption(u"sekcia neexistuje");
+const QString NoteMissingFile = caption(u"súbor neexistuje");
+const QString NoteNotChecked = caption(u"neoverené");
+
+QString lowered(const QString &text)
+{
+    QString key = text;
+    for (QChar &c : key)
+        c = c.toLower();
+    return key;
+}
+
+// "1 výsledok", "2 výsledky", "5 výsledkov".
+QString countText(int count)
+{
+    const char16_t *word = count == 1 ? u"výsledok"
+                           : count >= 2 && count <= 4 ? u"výsledky"
+                                                      : u"výsledkov";
+    return QString::number(count) + u' ' + QString::fromUtf16(word);
+}
+
+bool followedInTree(const TLink &link)
+{
+    return link.NodeType == 0 || link.NodeType == 9 || link.NodeType == 10;
+}
+
+bool isSectionAddress(const QString &anchor)
+{
+    return anchor.startsWith(NotebookText::HeaderPrefix)
+           && anchor.size() > NotebookText::HeaderPrefix.size();
+}
+
+// Visits the tree's nodes in absolute-index order with their caption and node text.
+template<typename Fn>
+void forEachNode(const ContentModel &tree, Fn &&fn)
+{
+    int absolute = 0;
+    const auto walk = [&](const auto &self, const QModelIndex &parent) -> void {
+        const int rows = tree.rowCount(parent);
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex index = tree.index(row, 0, parent);
+            fn(absolute++, tree.caption(index), tree.nodeText(index));
+            self(self, index);
+        }
+    };
+    walk(walk, QModelIndex());
+}
+
+} // namespace
+
+ResultsController::ResultsController(QPlainTextEdit *memText, Navigator *navigator,
+                                     ContentModel *tree, QAbstractItemView *treeView,
+                                     ResultsPanel *panel, QObject *parent)
+    : QObject(parent)
+    , m_memText(memText)
+    , m_navigator(navigator)
+    , m_tree(tree)
+    , m_treeView(treeView)
+    , m_panel(panel)
+    , m_directory(QDir::currentPath())
+{
+    m_panel->setModel(&m_model);
+    m_timer.setSingleShot(true);
+    m_refreshTimer.setSingleShot(true);
+    m_refreshTimer.setInterval(RefreshDelayMs);
+    connect(&m_timer, &QTimer::timeout, this, &ResultsController::step);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &ResultsController::restart);
+    connect(m_panel, &ResultsPanel::rowActivated, this, &ResultsController::follow);
+    connect(m_panel, &ResultsPanel::closed, this, &ResultsController::closed);
+    connect(m_panel, &ResultsPanel::queryChanged, this, [this](const QString &query) {
+        m_query = query;
+        start(m_command);
+    });
+    connect(m_memText->document(), &QTextDocument::contentsChange, this,
+            &ResultsController::textChanged);
+}
+
+void ResultsController::connectCommands(QAction *findEverywhere, QAction *linksHere,
+                                        QAction *checkLinks, QAction *quickJump)
+{
+    connect(findEverywhere, &QAction::triggered, this, &ResultsController::FindEverywhere);
+    connect(linksHere, &QAction::triggered, this, &ResultsController::LinksHere);
+    connect(checkLinks, &QAction::triggered, this, &ResultsController::CheckLinks);
+    connect(quickJump, &QAction::triggered, this, &ResultsController::QuickJump);
+}
+
+void ResultsController::FindEverywhere()
+{
+    // A selection on one line is what to look for, as Find takes it.
+    const QString selected = m_memText->textCursor().selectedText();
+    if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator))
+        m_query = selected;
+    else if (m_command != Command::Find)
+        m_query.clear();
+    m_panel->open(FindCaption, true, m_query);
+    start(Command::Find);
+}
+
+void ResultsController::LinksHere()
+{
+    m_panel->open(LinksHereCaption, false);
+    start(Command::LinksHere);
+}
+
+void ResultsController::CheckLinks()
+{
+    m_panel->open(CheckLinksCaption, false);
+    start(Command::CheckLinks);
+}
+
+void ResultsController::QuickJump()
+{
+    m_query.clear();
+    m_panel->open(QuickJumpCaption, true);
+    start(Command::QuickJump);
+}
+
+void ResultsController::start(Command command)
+{
+    m_timer.stop();
+    m_refreshTimer.stop();
+    m_command = command;
+    if (command == Command::None)
+        return;
+    m_hardSpaces = m_navigator->HardSpaceVisible;
+    m_text = EditorText::of(m_memText->document()).text();
+    m_sections = LinkScan::Sections(m_text, m_hardSpaces);
+    m_model.reset(m_text, m_sections, [this](int node) {
+        return m_tree->caption(m_tree->indexAt(node));
+    });
+    m_scanPos = 0;
+    m_found = 0;
+    m_broken = 0;
+    m_nameLinks.clear();
+    m_nameLinksShown = 0;
+    m_notChecked.clear();
+    m_checked.clear();
+
+    switch (command) {
+    case Command::Find:
+        m_upperQuery = TextSearch::UpperCase(m_query);
+        if (m_upperQuery.isEmpty()) {
+            finish();
+            return;
+        }
+        break;
+    case Command::LinksHere:
+    case Command::CheckLinks:
+        prepareLinks();
+        if (command == Command::LinksHere && m_target < 0) {
+            finish();
+            return;
+        }
+        break;
+    case Command::QuickJump: {
+        m_ranking = ::QuickJump(m_sections);
+        QList<ResultRow> rows;
+        const QList<qsizetype> ranked = m_ranking.Rank(m_query);
+        rows.reserve(ranked.size());
+        for (const qsizetype i : ranked)
+            rows.append({ResultRow::Kind::Section, m_sections[i].position, 0, -1, {}});
+        m_found = int(rows.size());
+        m_model.append(rows);
+        finish();
+        return;
+    }
+    case Command::None:
+        return;
+    }
+    step();
+}
+
+void ResultsController::restart()
+{
+    if (m_panel->isVisible())
+        start(m_command);
+}
+
+void ResultsController::step()
+{
+    QElapsedTimer clock;
+    clock.start();
+    const bool done = m_command == Command::Find ? stepFind(clock) : stepLinks(clock);
+    if (done) {
+        finish();
+    } else {
+        showStatus();
+        m_timer.start(0);
+    }
+}
+
+bool ResultsController::stepFind(const QElapsedTimer &clock)
+{
+    QList<ResultRow> rows;
+    const qsizetype length = m_upperQuery.size();
+    do {
+        const qsizetype end = std::min(m_text.size(), m_scanPos + FindSlice);
+        // Matches that start in this slice, whole.
+        const QStringView window =
+            QStringView(m_text).first(std::min(m_text.size(), end + length - 1));
+        for (qsizetype at = TextSearch::IndexOfUpper(window, m_upperQuery, m_scanPos); at >= 0;
+             at = TextSearch::IndexOfUpper(window, m_upperQuery, at + 1)) {
+            rows.append({ResultRow::Kind::Text, at, length, -1, {}});
+        }
+        m_scanPos = end;
+    } while (m_scanPos < m_text.size() && clock.elapsed() < SliceMs);
+    m_found += int(rows.size());
+    m_model.append(rows);
+    return m_scanPos >= m_text.size();
+}
+
+bool ResultsController::stepLinks(const QElapsedTimer &clock)
+{
+    QList<ResultRow> rows;
+    const auto lookup = [this](const QString &name) { return nameLookup(name); };
+    const auto judge = [&](LinkScan::FoundLink &&link) {
+        if (m_command == Command::LinksHere) {
+            if (LinkScan::SectionOf(link, m_addresses, lookup) != m_target)
+                return;
+            appendNameLinksBefore(link.position + 1, rows);
+            if (!rows.isEmpty() && rows.back().position == link.position)
+                return; // already listed as a name link
+            rows.append({ResultRow::Kind::Text, link.position, link.length, -1, {}});
+            return;
+        }
+        if (!link.target.isEmpty()) {
+            if (!LinkScan::IsFileOrAddress(link.target))
+                return; // prose written as "caption: more words"
+            const auto state = checkTarget(link.target);
+            if (state == LinkScan::TargetState::Missing)
+                rows.append({ResultRow::Kind::Text, link.position, link.length, -1,
+                             NoteMissingFile});
+            else if (state == LinkScan::TargetState::NotChecked)
+                m_notChecked.append({ResultRow::Kind::Text, link.position, link.length, -1,
+                                     NoteNotChecked});
+            return;
+        }
+        // A bare "#" + word that leads nowhere is as likely prose ("#3A") as a link.
+        if (!link.bareHash
+            && LinkScan::SectionOf(link, m_addresses, lookup) == LinkScan::NoSection) {
+            rows.append({ResultRow::Kind::Text, link.position, link.length, -1,
+                         NoteMissingSection});
+        }
+    };
+    do {
+        m_scanPos = LinkScan::ScanLinks(m_text, m_scanPos, m_scanPos + LinkSlice, m_hardSpaces,
+                                        lookup, judge);
+    } while (m_scanPos < m_text.size() && clock.elapsed() < SliceMs);
+    const bool done = m_scanPos >= m_text.size();
+    if (m_command == Command::LinksHere)
+        appendNameLinksBefore(done ? m_text.size() + 1 : m_scanPos, rows);
+    if (m_command == Command::CheckLinks)
+        m_broken += int(rows.size());
+    m_found += int(rows.size());
+    m_model.append(rows);
+    return done;
+}
+
+void ResultsController::appendNameLinksBefore(qsizetype position, QList<ResultRow> &rows)
+{
+    while (m_nameLinksShown < m_nameLinks.size()
+           && m_nameLinks[m_nameLinksShown].position < position) {
+        rows.append(m_nameLinks[m_nameLinksShown++]);
+    }
+}
+
+void ResultsController::finish()
+{
+    if (m_command == Command::CheckLinks && !m_notChecked.isEmpty()) {
+        // Web and mail addresses are never fetched; they follow the broken links.
+        m_found += int(m_notChecked.size());
+        m_model.append(m_notChecked);
+        m_notChecked.clear();
+    }
+    showStatus();
+}
+
+void ResultsController::showStatus()
+{
+    QString status;
+    switch (m_command) {
+    case Command::CheckLinks:
+        status = caption(u"chybné: ") + QString::number(m_broken) + caption(u", neoverené: ")
+                 + QString::number(m_found - m_broken);
+        break;
+    case Command::LinksHere:
+        if (m_target < 0) {
+            status = caption(u"kurzor nie je v poznámke");
+            break;
+        }
+        status = m_sections[m_target].identifier + caption(u": ") + countText(m_found);
+        break;
+    default:
+        status = countText(m_found);
+        break;
+    }
+    if (scanning())
+        status += caption(u" …");
+    m_panel->setStatus(status);
+}
+
+void ResultsController::prepareLinks()
+{
+    m_addresses = LinkScan::AddressIndex(m_text, m_sections, m_hardSpaces);
+    struct Node
+    {
+        QString caption;
+        QString text;
+    };
+    QList<Node> nodes;
+    m_names.clear();
+    forEachNode(*m_tree, [&](int, const QString &caption, const QString &text) {
+        nodes.append({caption, text});
+        // The tree's name lookup takes the first item of a caption.
+        const QString key = lowered(caption);
+        if (!m_names.contains(key))
+            m_names.insert(key, text);
+    });
+
+    QList<ResultRow> rows;
+    m_target = -1;
+    if (m_command == Command::LinksHere) {
+        m_target = LinkScan::SectionAt(m_sections, m_memText->textCursor().position());
+        if (m_target < 0)
+            return;
+    }
+    const auto lookup = [this](const QString &name) { return nameLookup(name); };
+    for (int i = 0; i < nodes.size(); ++i) {
+        const TLink link = LinkCodec::ParseLink(nodes[i].text);
+        if (!followedInTree(link))
+            continue;
+        if (m_command == Command::LinksHere) {
+            if (!link.Target.isEmpty() || !isSectionAddress(link.Anchor)
+                || m_addresses.Resolve(link.Anchor) != m_target) {
+                continue;
+            }
+            rows.append({ResultRow::Kind::TreeItem, 0, 0, i, {}});
+            // Its caption written in the text is a name link to the section too.
+            if (m_names.value(lowered(nodes[i].caption)) == nodes[i].text) {
+                const QList<LinkScan::FoundLink> found = LinkScan::NameLinksOf(
+                    m_text, nodes[i].caption, nodes[i].text, m_hardSpaces, lookup);
+                for (const LinkScan::FoundLink &place : found)
+                    m_nameLinks.append({ResultRow::Kind::Text, place.position, place.length,
+                                        -1, {}});
+            }
+            continue;
+        }
+        if (!link.Target.isEmpty()) {
+            const auto state = checkTarget(link.Target);
+            if (state == LinkScan::TargetState::Missing)
+                rows.append({ResultRow::Kind::TreeItem, 0, 0, i, NoteMissingFile});
+            else if (state == LinkScan::TargetState::NotChecked)
+                m_notChecked.append({ResultRow::Kind::TreeItem, 0, 0, i, NoteNotChecked});
+        } else if (isSectionAddress(link.Anchor) && m_addresses.Resolve(link.Anchor) < 0) {
+            rows.append({ResultRow::Kind::TreeItem, 0, 0, i, NoteMissingSection});
+        }
+    }
+    std::sort(m_nameLinks.begin(), m_nameLinks.end(),
+              [](const ResultRow &a, const ResultRow &b) { return a.position < b.position; });
+    if (m_command == Command::CheckLinks)
+        m_broken += int(rows.size());
+    m_found += int(rows.size());
+    m_model.append(rows);
+}
+
+LinkScan::TargetState ResultsController::checkTarget(const QString &target)
+{
+    const auto known = m_checked.constFind(target);
+    if (known != m_checked.constEnd())
+        return *known;
+    const LinkScan::TargetState state = LinkScan::CheckTarget(target, m_directory);
+    m_checked.insert(target, state);
+    return state;
+}
+
+QString ResultsController::nameLookup(const QString &name) const
+{
+    return m_names.value(lowered(name), name);
+}
+
+void ResultsController::follow(int row)
+{
+    if (row < 0 || row >= m_model.rowCount())
+        return;
+    const ResultRow result = m_model.row(row);
+    if (result.kind == ResultRow::Kind::TreeItem) {
+        const QModelIndex index = m_tree->indexAt(result.node);
+        m_treeView->setCurrentIndex(index);
+        m_treeView->scrollTo(index);
+        return;
+    }
+    followPosition(result.position, result.length);
+    if (m_command == Command::QuickJump) {
+        m_panel->close();
+        return;
+    }
+    // The list keeps the focus, so the next row is one key away.
+    m_panel->lstResults()->setFocus();
+}
+
+void ResultsController::followPosition(qsizetype position, qsizetype length)
+{
+    const qsizetype section = LinkScan::SectionAt(m_sections, position);
+    if (section >= 0) {
+        // The link is searched from just after the caret: from the line before the
+        // header, the header itself is the first place found.
+        QTextCursor cursor = m_memText->textCursor();
+        cursor.setPosition(int(std::max<qsizetype>(0, m_sections[section].position - 1)));
+        m_memText->setTextCursor(cursor);
+        m_navigator->LinkRun(QStringLiteral(":#") + m_sections[section].address, true);
+    }
+    if (length > 0) {
+        // Then the hit itself, brought into view.
+        QTextCursor cursor = m_memText->textCursor();
+        cursor.setPosition(int(position));
+        cursor.setPosition(int(position + length), QTextCursor::KeepAnchor);
+        m_memText->setTextCursor(cursor);
+        m_memText->ensureCursorVisible();
+        m_navigator->MovedByCommand = true;
+        m_navigator->SetTitle();
+    }
+}
+
+void ResultsController::closed()
+{
+    m_timer.stop();
+    m_refreshTimer.stop();
+    m_command = Command::None;
+    m_text.clear();
+    m_model.clear();
+    m_memText->setFocus();
+}
+
+void ResultsController::textChanged()
+{
+    if (m_command == Command::None || !m_panel->isVisible())
+        return;
+    // The rows point into the old text: let it go before the editor's copy is brought
+    // up to date (holding it would make that a copy of the whole notebook), and scan
+    // again once typing pauses.
+    m_timer.stop();
+    m_text.clear();
+    m_model.clear();
+    m_panel->setStatus(caption(u"…"));
+    m_refreshTimer.start();
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "navigation/linkscan.h"
+#include "navigation/quickjump.h"
+#include "navigation/ui/resultsmodel.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class ContentModel;
+class Navigator;
+class QAbstractItemView;
+class QAction;
+class QPlainTextEdit;
+class ResultsPanel;
+
+// The commands that list places of the notebook in the results panel: find
+// everywhere, what links here, broken links and quick jump. Long scans run in slices
+// between events, so rows show while the scan goes on and typing is never held up;
+// an edit of the notebook scans again. A followed row goes through the navigator's
+// LinkRun, so the history records it like any followed link.
+class ResultsController : public QObject
+{
+    Q_OBJECT
+
+public:
+    ResultsController(QPlainTextEdit *memText, Navigator *navigator, ContentModel *tree,
+                      QAbstractItemView *treeView, ResultsPanel *panel,
+                      QObject *parent = nullptr);
+
+    // Runs the four commands from these actions.
+    void connectCommands(QAction *findEverywhere, QAction *linksHere, QAction *checkLinks,
+                         QAction *quickJump);
+
+    void FindEverywhere();
+    void LinksHere();
+    void CheckLinks();
+    void QuickJump();
+
+    // The folder file and program targets are looked for in (the notebook's folder).
+    void setTargetDirectory(const QString &directory) { m_directory = directory; }
+
+    // True while a scan has more slices to go.
+    bool scanning() const { return m_timer.isActive(); }
+    ResultsModel *model() { return &m_model; }
+
+private:
+    enum class Command { None, Find, LinksHere, CheckLinks, QuickJump };
+
+    void start(Command command);
+    void restart();
+    void step();
+    bool stepFind(const QElapsedTimer &clock);
+    bool stepLinks(const QElapsedTimer &clock);
+    void finish();
+    void prepareLinks();
+    void showStatus();
+    void follow(int row);
+    void followPosition(qsizetype position, qsizetype length);
+    void closed();
+    void textChanged();
+    QString nameLookup(const QString &name) const;
+    LinkScan::TargetState checkTarget(const QString &target);
+    QList<ResultRow> treeRows();
+    void appendNameLinksBefore(qsizetype position, QList<ResultRow> &rows);
+
+    QPlainTextEdit *m_memText = nullptr;
+    Navigator *m_navigator = nullptr;
+    ContentModel *m_tree = nullptr;
+    QAbstractItemView *m_treeView = nullptr;
+    ResultsPanel *m_panel = nullptr;
+    ResultsModel m_model;
+    QTimer m_timer;         // the next slice of a scan
+    QTimer m_refreshTimer;  // a scan again after the notebook was edited
+    QString m_directory;
+
+    Command m_command = Command::None;
+    QString m_query;
+    QString m_upperQuery;
+    QString m_text; // the copy being scanned; released when the notebook changes
+    bool m_hardSpaces = false;
+    QList<LinkScan::Section> m_sections;
+    LinkScan::AddressIndex m_addresses;
+    QHash<QString, QString> m_names; // lower-cased tree captions: their node texts
+    ::QuickJump m_ranking;
+    qsizetype m_scanPos = 0;
+    qsizetype m_target = -1;           // the section whose links are listed
+    QList<ResultRow> m_nameLinks;      // name links to it, in text order, not yet listed
+    qsizetype m_nameLinksShown = 0;
+    QList<ResultRow> m_notChecked;     // web and mail targets, listed after the broken
+    QHash<QString, LinkScan::TargetState> m_checked; // targets looked for in this scan
+    int m_found = 0;
+    int m_broken = 0;
+};

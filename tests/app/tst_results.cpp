@@ -1,0 +1,345 @@
+#include "app/mainform.h"
+#include "app/mainmenus.h"
+#include "navigation/history.h"
+#include "navigation/ui/historycontrols.h"
+#include "navigation/ui/linkcommands.h"
+#include "navigation/ui/navigator.h"
+#include "navigation/ui/resultscontroller.h"
+#include "navigation/ui/resultsmodel.h"
+#include "navigation/ui/resultspanel.h"
+#include "storage/ui/editortext.h"
+#include "tree/contentmodel.h"
+#include "tree/desktopopener.h"
+#include "tree/ui/contenttreeview.h"
+#include "tree/ui/linkdispatcher.h"
+#include "scripteddialogs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+
+#include <memory>
+
+namespace {
+
+const QString nbsp = QStringLiteral(u"\u00A0");
+const QString prefix = QStringLiteral(u"\u00A7\u00A0\u00A0\u00A0");
+
+class NoOpener : public DesktopOpener
+{
+public:
+    void open(const QString &) override {}
+};
+
+void writeFile(const QString &name, const QString &text)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QString(text).replace("\n", "\r\n").toUtf8());
+}
+
+// Links of every kind to section 2.1, and one broken link of each kind: a section
+// address and a file in the text, a section address and a file in the tree.
+void writeNotebook()
+{
+    writeFile("Notepad.text",
+              "\n" + prefix + "0 O programe\nO programe.\nPozri Kontakty.\n\n"
+              + prefix + "1 Obsah\n  Kontakty....:#2.1\n  Chýba....:#9.9\n  - :chyba.txt\n"
+              "  - :ReadMe.txt\n  Web http://example.sk\n\n"
+              + prefix + "2 Poznámky\nMoje poznámky, kontakt.\n" + nbsp + nbsp + nbsp + "2.1"
+              + nbsp + nbsp + "Kontakty\n\n"
+              + prefix + "2.1 Kontakty\nJano\n\n"
+              + prefix + "F1 Manuál\nPomoc.\n");
+    writeFile("Notepad.tree", "O programe:#" + prefix + "0\n"
+                              "\tObsah:#" + prefix + "1\n"
+                              "\tManuál:#" + prefix + "F1\n"
+                              "Poznámky:#" + prefix + "2\n"
+                              "\tKontakty:#" + prefix + "2.1\n"
+                              "\tZlý:#" + prefix + "7\n"
+                              "\tSúbor:nie.txt\n");
+    writeFile("Notepad.bmp", "BM");
+}
+
+} // namespace
+
+class TestResults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void menuEntriesAtTheEnds();
+    void findEverywhere();
+    void findFollowsEdits();
+    void linksHere();
+    void checkLinks();
+    void builtInNotebookHasNoBrokenLinks();
+    void quickJump();
+
+private:
+    void start();
+    ResultsPanel *panel() const { return m_form->findChild<ResultsPanel *>(); }
+    ResultsModel *model() const { return m_form->results()->model(); }
+    QString rowText(int row) const;
+    QStringList rowNotes() const;
+    void moveCaretTo(const QString &text);
+    void waitForScan();
+    QString newestPlace() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_previousDir;
+    ScriptedDialogs m_dialogs;
+    NoOpener m_opener;
+    std::unique_ptr<MainForm> m_form;
+};
+
+void TestResults::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_previousDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    m_dialogs = ScriptedDialogs();
+}
+
+void TestResults::start()
+{
+    m_form = std::make_unique<MainForm>(&m_dialogs, &m_opener);
+    m_form->show();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+QString TestResults::newestPlace() const
+{
+    const QStringList &entries = m_form->links()->history()->history().entries();
+    return entries.isEmpty() ? QString() : entries.last();
+}
+
+void TestResults::cleanup()
+{
+    m_form.reset();
+    QDir::setCurrent(m_previousDir);
+    m_dir.reset();
+}
+
+QString TestResults::rowText(int row) const
+{
+    const ResultRow &result = model()->row(row);
+    if (result.kind == ResultRow::Kind::TreeItem)
+        return "tree:" + model()->data(model()->index(row), ResultsModel::LineRole).toString();
+    return EditorText::of(m_form->memText()->document())
+        .text()
+        .mid(result.position, result.length);
+}
+
+QStringList TestResults::rowNotes() const
+{
+    QStringList notes;
+    for (int row = 0; row < model()->rowCount(); ++row)
+        notes << rowText(row) + " " + model()->row(row).note;
+    return notes;
+}
+
+void TestResults::moveCaretTo(const QString &text)
+{
+    QPlainTextEdit *editor = m_form->memText();
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(int(EditorText::of(editor->document()).text().indexOf(text)));
+    editor->setTextCursor(cursor);
+    m_form->navigator()->SetTitle();
+}
+
+void TestResults::waitForScan()
+{
+    QTRY_VERIFY(!m_form->results()->scanning());
+}
+
+void TestResults::menuEntriesAtTheEnds()
+{
+    writeNotebook();
+    start();
+    const auto names = [](const QList<QAction *> &actions) {
+        QStringList list;
+        for (const QAction *a : actions)
+            list << a->objectName();
+        return list;
+    };
+    MainMenus *menus = m_form->menus();
+    QCOMPARE(names(menus->action("pmiSearch")->menu()->actions()),
+             QStringList({"pmiFind", "pmiFindNext", "pmiFindEverywhere", "pmiLinksHere",
+                          "pmiCheckLinks"}));
+    QCOMPARE(names(menus->action("pmiGo")->menu()->actions()).last(), "pmiQuickJump");
+    QCOMPARE(names(menus->action("mmiGo")->menu()->actions()).first(), "mmiContent");
+    QCOMPARE(menus->action("pmiFindEverywhere")->text(), QString::fromUtf16(u"Hľadať všade…\tShift+Ctrl+F"));
+
+    // The new shortcuts are taken by no other command of the window.
+    QHash<QKeySequence, QString> owners;
+    for (const QAction *a : m_form->actions()) {
+        if (a->shortcut().isEmpty())
+            continue;
+        QVERIFY2(!owners.contains(a->shortcut()), qPrintable(a->objectName()));
+        owners.insert(a->shortcut(), a->objectName());
+    }
+    QCOMPARE(owners.value(QKeySequence("Ctrl+Shift+F")), "mmiFindEverywhere");
+    QCOMPARE(owners.value(QKeySequence("Ctrl+Shift+L")), "mmiLinksHere");
+    QCOMPARE(owners.value(QKeySequence("Ctrl+Shift+K")), "mmiCheckLinks");
+    QCOMPARE(owners.value(QKeySequence("Ctrl+G")), "mmiQuickJump");
+}
+
+void TestResults::findEverywhere()
+{
+    writeNotebook();
+    start();
+    QPlainTextEdit *editor = m_form->memText();
+    QTest::keyClick(editor, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(panel()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), panel()->edtResults());
+    QTest::keyClicks(panel()->edtResults(), "KONTAKT");
+    waitForScan();
+
+    // Every match, letter case ignored, in text order, with the count.
+    const QString text = EditorText::of(editor->document()).text();
+    QList<qsizetype> expected;
+    for (qsizetype at = text.indexOf("kontakt", 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf("kontakt", at + 1, Qt::CaseInsensitive)) {
+        expected << at;
+    }
+    QCOMPARE(model()->rowCount(), expected.size());
+    for (int row = 0; row < model()->rowCount(); ++row)
+        QCOMPARE(model()->row(row).position, expected[row]);
+    QVERIFY(panel()->lblResultsCount()->text().startsWith(QString::number(expected.size())));
+
+    // Down moves from the field, Enter follows: the hit is selected in its section,
+    // and the history records the section.
+    const qsizetype hit = text.indexOf("kontakt.");
+    const int wanted = int(expected.indexOf(hit));
+    QVERIFY(wanted > 0);
+    for (int row = 0; row < wanted; ++row)
+        QTest::keyClick(panel()->edtResults(), Qt::Key_Down);
+    QCOMPARE(panel()->currentRow(), wanted);
+    QTest::keyClick(panel()->edtResults(), Qt::Key_Return);
+    QCOMPARE(editor->textCursor().selectionStart(), hit);
+    QCOMPARE(editor->textCursor().selectedText().toLower(), QStringLiteral("kontakt"));
+    QCOMPARE(m_form->findChild<QLabel *>("lblNoteTitle")->text(), QString::fromUtf16(u"Poznámky"));
+    QVERIFY(newestPlace().endsWith(prefix + "2"));
+
+    // Escape closes the list and gives the editor the focus.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!panel()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), editor);
+}
+
+void TestResults::findFollowsEdits()
+{
+    writeNotebook();
+    start();
+    QPlainTextEdit *editor = m_form->memText();
+    moveCaretTo("Moje");
+    QTest::keyClick(editor, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClicks(panel()->edtResults(), "Jano");
+    waitForScan();
+    QCOMPARE(model()->rowCount(), 1);
+
+    // Typing in the editor is not held up; the list follows the edited text.
+    editor->setFocus();
+    moveCaretTo("Moje");
+    QTest::keyClicks(editor, "Jano ");
+    QVERIFY(panel()->isVisible());
+    QTRY_COMPARE(model()->rowCount(), 2);
+    waitForScan();
+    QCOMPARE(rowText(0), QString::fromUtf16(u"Jano"));
+    QVERIFY(model()->row(0).position < model()->row(1).position);
+}
+
+void TestResults::linksHere()
+{
+    writeNotebook();
+    start();
+    moveCaretTo("Jano");
+    QTest::keyClick(m_form->memText(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    waitForScan();
+    QCOMPARE(QApplication::focusWidget(), panel()->lstResults());
+    // The tree item, then the text in text order: a name link, a contents line, an
+    // identifier link, and the section's own title (a name link too).
+    QCOMPARE(rowNotes(), QStringList({"tree:Kontakty ", "Kontakty ", "Kontakty....:#2.1 ",
+                                      nbsp + nbsp + nbsp + "2.1" + nbsp + nbsp + "Kontakty ",
+                                      "Kontakty "}));
+
+    // A click follows the row: the contents line in section 1.
+    QListView *list = panel()->lstResults();
+    const QRect row = list->visualRect(model()->index(2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    QCOMPARE(m_form->findChild<QLabel *>("lblNoteTitle")->text(), QStringLiteral("Obsah"));
+    QCOMPARE(m_form->memText()->textCursor().selectedText(), QStringLiteral("Kontakty....:#2.1"));
+    QVERIFY(newestPlace().endsWith(prefix + "1"));
+
+    // The tree row selects the tree item.
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(m_form->tvCntText()->currentIndex(), m_form->tvCntData().indexAt(4));
+}
+
+void TestResults::checkLinks()
+{
+    writeNotebook();
+    start();
+    QTest::keyClick(m_form->memText(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    waitForScan();
+    QCOMPARE(rowNotes(), QStringList({"tree:Zlý sekcia neexistuje", "tree:Súbor súbor neexistuje",
+                                      "Chýba....:#9.9 sekcia neexistuje",
+                                      ":chyba.txt súbor neexistuje",
+                                      "http://example.sk neoverené"}));
+    QCOMPARE(panel()->lblResultsCount()->text(), QString::fromUtf16(u"chybné: 4, neoverené: 1"));
+}
+
+void TestResults::builtInNotebookHasNoBrokenLinks()
+{
+    start(); // an empty folder: the built-in notebook is written and loaded
+    QTest::keyClick(m_form->memText(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    waitForScan();
+    QVERIFY(model()->rowCount() > 10);
+    for (int row = 0; row < model()->rowCount(); ++row)
+        QVERIFY2(model()->row(row).note == QString::fromUtf16(u"neoverené"), qPrintable(rowText(row)));
+    QVERIFY(panel()->lblResultsCount()->text().startsWith(QString::fromUtf16(u"chybné: 0,")));
+}
+
+void TestResults::quickJump()
+{
+    writeNotebook();
+    start();
+    QTest::keyClick(m_form->memText(), Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(panel()->isVisible());
+    // Every section while nothing is typed, the read-only ones in front included.
+    QCOMPARE(model()->rowCount(),
+             LinkScan::Sections(EditorText::of(m_form->memText()->document()).text()).size());
+    QTest::keyClicks(panel()->edtResults(), "kon");
+    QCOMPARE(model()->rowCount(), 1);
+    QTest::keyClick(panel()->edtResults(), Qt::Key_Backspace);
+    QTest::keyClick(panel()->edtResults(), Qt::Key_Backspace);
+    QTest::keyClick(panel()->edtResults(), Qt::Key_Backspace);
+    QTest::keyClicks(panel()->edtResults(), "2");
+    QCOMPARE(rowText(0), QString()); // a section row marks nothing
+    QCOMPARE(model()->data(model()->index(0), ResultsModel::SectionRole).toString(),
+             QString::fromUtf16(u"2  Poznámky"));
+
+    // Enter follows the first: section 2 shown and recorded, the list closed.
+    QTest::keyClick(panel()->edtResults(), Qt::Key_Return);
+    QCOMPARE(m_form->findChild<QLabel *>("lblNoteTitle")->text(), QString::fromUtf16(u"Poznámky"));
+    QCOMPARE(m_form->memText()->textCursor().selectedText(), prefix + "2");
+    QVERIFY(newestPlace().endsWith(prefix + "2"));
+    QVERIFY(!panel()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), m_form->memText());
+}
+
+QTEST_MAIN(TestResults)
+#include "tst_results.moc"

@@ -1,0 +1,401 @@
+#include "navigation/linkscan.h"
+#include "navigation/quickjump.h"
+#include "storage/defaultnotebook.h"
+#include "storage/notebookfiles.h"
+#include "storage/textfile.h"
+#include "storage/treefile.h"
+#include "tree/link.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace LinkScan;
+
+namespace {
+const QString nbsp = QStringLiteral(u"\u00A0");
+const QString prefix = QStringLiteral(u"\u00A7\u00A0\u00A0\u00A0");
+const QString obsahNode = QStringLiteral(u"Obsah|iEmpty|tDefault:#\u00A7\u00A0\u00A0\u00A01:>");
+
+QString findName(const QString &name)
+{
+    return name.toLower() == u"obsah" ? obsahNode : name;
+}
+
+QList<FoundLink> scanAll(const QString &text, bool shown = false)
+{
+    QList<FoundLink> links;
+    ScanLinks(text, 0, text.size(), shown, findName,
+              [&links](FoundLink &&link) { links.append(std::move(link)); });
+    return links;
+}
+
+// A small notebook: sections 0, 1, 2, 2.1, 2.4.1, F1.1 with a fragment address, and a
+// glossary entry whose identifier holds "(".
+QString fixture()
+{
+    return prefix + "0            Stručne o programe\n"
+           "Text.\n" + prefix + "1 Obsah\n"
+           "  Kontakty....:#2.1\n" + prefix + "2 Poznámky\n"
+           + prefix + "2.1 Kontakty\n" + prefix + "2.4.1 Hlboko\n"
+           + prefix + "F1.1 Manuál\n  (" + prefix + "F1.1.2)\n"
+           + prefix + "Mriežka" + nbsp + "(#)\n";
+}
+
+QString builtInText()
+{
+    QString text = TextFile::DecodeText(DefaultNotebook::text()).text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+} // namespace
+
+class TestLinkScan : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sections();
+    void scanLine_data();
+    void scanLine();
+    void scanResumesAtLineStarts();
+    void visibleHardSpaces();
+    void nameLinks();
+    void resolve_data();
+    void resolve();
+    void sectionOf_data();
+    void sectionOf();
+    void checkTarget_data();
+    void checkTarget();
+    void fileOrAddress_data();
+    void fileOrAddress();
+    void builtInNotebookHasNoBrokenLinks();
+    void quickJump_data();
+    void quickJump();
+};
+
+void TestLinkScan::sections()
+{
+    const QString text = "x\n " + prefix + "no\n" + fixture();
+    const QList<Section> found = Sections(text);
+    QStringList ids;
+    for (const Section &s : found)
+        ids << s.identifier;
+    QCOMPARE(ids, QStringList({"0", "1", "2", "2.1", "2.4.1", "F1.1", "Mriežka" + nbsp + "(#)"}));
+    QCOMPARE(found[0].title, QStringLiteral("Stručne o programe"));
+    QCOMPARE(found[0].address, prefix + "0");
+    QCOMPARE(text.mid(found[1].position, 4 + 1), prefix + "1");
+    QCOMPARE(SectionAt(found, 0), -1);
+    QCOMPARE(SectionAt(found, found[1].position), 1);
+    QCOMPARE(SectionAt(found, found[1].position - 1), 0);
+    QCOMPARE(SectionAt(found, text.size()), found.size() - 1);
+}
+
+void TestLinkScan::scanLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("link");
+
+    QTest::newRow("contents line") << "  Kontakty" + QString(10, u'.') + ":#2.1"
+                                   << "Kontakty" + QString(10, u'.') + ":#2.1"
+                                   << "Kontakty:#" + prefix + "2.1";
+    QTest::newRow("address written whole")
+        << "Pozri Obsah:#" + prefix + "1 teraz" << "Obsah:#" + prefix + "1"
+        << "Obsah:#" + prefix + "1";
+    QTest::newRow("hash and identifier") << "Pozri #2.1; a iné" << "#2.1"
+                                         << ":#" + prefix + "2.1";
+    QTest::newRow("identifier link") << nbsp + nbsp + nbsp + "F1.1.1" + nbsp + nbsp + "Navigácia"
+                                     << nbsp + nbsp + nbsp + "F1.1.1" + nbsp + nbsp + "Navigácia"
+                                     << ":#" + prefix + "F1.1.1";
+    QTest::newRow("tab keeps identifier link off")
+        << "\t" + nbsp + nbsp + nbsp + "2.1" + nbsp + nbsp + "Kontakty" << "" << "";
+    QTest::newRow("web address") << "Stránka http://example.sk/a." << "http://example.sk/a"
+                                 << "|iEmpty|tDefault:http://example.sk/a#:>";
+    QTest::newRow("file name with colon") << "  - :ReadMe.txt" << ":ReadMe.txt"
+                                          << "|iEmpty|tDefault:ReadMe.txt#:>";
+    QTest::newRow("program name") << "Spusti Calc.exe teraz" << "Calc.exe"
+                                  << "|iEmpty|tDefault:Calc.exe#:>";
+    QTest::newRow("prose and a tree name are not scanned") << "Napr. Obsah, hotovo." << ""
+                                                           << "";
+}
+
+void TestLinkScan::scanLine()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, word);
+    QFETCH(QString, link);
+    const QString text = "x\n" + line + "\ny";
+    const QList<FoundLink> links = scanAll(text);
+    if (link.isEmpty()) {
+        QVERIFY2(links.isEmpty(), qPrintable(links.value(0).link));
+        return;
+    }
+    QCOMPARE(links.size(), 1);
+    QCOMPARE(text.mid(links[0].position, links[0].length), word);
+    QCOMPARE(links[0].link, link);
+    const TLink decoded = LinkCodec::ParseLink(link);
+    QCOMPARE(links[0].target, decoded.Target);
+    QCOMPARE(links[0].anchor, decoded.Anchor);
+}
+
+void TestLinkScan::scanResumesAtLineStarts()
+{
+    const QString text = fixture() + "#1\n#2\n";
+    const QList<FoundLink> whole = scanAll(text);
+    QList<FoundLink> pieces;
+    for (qsizetype from = 0; from < text.size();) {
+        from = ScanLinks(text, from, from + 7, false, findName,
+                         [&pieces](FoundLink &&link) { pieces.append(std::move(link)); });
+    }
+    QCOMPARE(pieces.size(), whole.size());
+    QCOMPARE(whole.size(), 3);
+    for (qsizetype i = 0; i < whole.size(); ++i)
+        QCOMPARE(pieces[i].position, whole[i].position);
+}
+
+void TestLinkScan::visibleHardSpaces()
+{
+    QString text = fixture();
+    text.replace(nbsp, QStringLiteral(u"\u2017"));
+    const QList<Section> shown = Sections(text, true);
+    QCOMPARE(shown.size(), 7);
+    QCOMPARE(shown[3].address, prefix + "2.1");
+    const QList<FoundLink> links = scanAll(text, true);
+    QCOMPARE(links.size(), 1);
+    QCOMPARE(links[0].anchor, prefix + "2.1");
+    const AddressIndex index(text, shown, true);
+    QCOMPARE(index.Resolve(prefix + "F1.1.2"), 5);
+}
+
+void TestLinkScan::nameLinks()
+{
+    // After an item delimiter a word is read with the words before it: not a name link.
+    const QString text = "Pozri Obsah, tiež obsahu a Obsah.\nOBSAH je tu.\n" + prefix
+                         + "1 Obsah\n";
+    const QList<FoundLink> links = NameLinksOf(text, "Obsah", obsahNode, false, findName);
+    QCOMPARE(links.size(), 3); // the header's title is a name link too
+    QCOMPARE(text.mid(links[0].position, links[0].length), QStringLiteral("Obsah"));
+    QCOMPARE(links[0].position, 6);
+    QCOMPARE(text.mid(links[1].position, links[1].length), QStringLiteral("OBSAH"));
+    QCOMPARE(links[1].link, obsahNode);
+    QVERIFY(NameLinksOf(text, "Obsah", "Iný:#x", false, findName).isEmpty());
+}
+
+void TestLinkScan::resolve_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("identifier"); // "" when it leads nowhere
+
+    QTest::newRow("exact") << prefix + "2.1" << "2.1";
+    QTest::newRow("exact beats longer ones") << prefix + "2" << "2";
+    QTest::newRow("letter case ignored") << prefix + "f1.1" << "F1.1";
+    QTest::newRow("fragment address") << prefix + "F1.1.2" << "F1.1";
+    QTest::newRow("prefix of a longer identifier") << prefix + "2.4" << "2.4.1";
+    QTest::newRow("anchor cut before a bracket") << prefix + "Mriežka" + nbsp
+                                                 << "Mriežka" + nbsp + "(#)";
+    QTest::newRow("missing") << prefix + "9" << "";
+    QTest::newRow("bare header prefix") << prefix << "";
+}
+
+void TestLinkScan::resolve()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, identifier);
+    const QString text = fixture();
+    const QList<Section> found = Sections(text);
+    const AddressIndex index(text, found);
+    const qsizetype section = index.Resolve(address);
+    QCOMPARE(section < 0 ? QString() : found[section].identifier, identifier);
+    QCOMPARE(index.Resolve(address), section); // answered again from its memory
+}
+
+void TestLinkScan::sectionOf_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("bareHash");
+    QTest::addColumn<QString>("identifier"); // "none", "not a section" or the identifier
+
+    QTest::newRow("address link") << "  Kontakty....:#2.1" << false << "2.1";
+    QTest::newRow("missing address") << "  Iné....:#9" << false << "none";
+    QTest::newRow("full stop after it") << ":#F1.1.2. Ďalej" << false << "F1.1";
+    QTest::newRow("bare hash and identifier") << "Pozri #2.1; a" << true << "2.1";
+    QTest::newRow("see-also name") << "\t#" + nbsp + nbsp + "Obsah" << true << "1";
+    QTest::newRow("bare hash in prose") << "#3A, teda mriežka" << true << "none";
+    QTest::newRow("footnote line is no address")
+        << nbsp + nbsp + "a)" + nbsp + nbsp + "Poznámka" << false << "not a section";
+    QTest::newRow("outside target") << "  - :ReadMe.txt" << false << "not a section";
+}
+
+void TestLinkScan::sectionOf()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, bareHash);
+    QFETCH(QString, identifier);
+    const QString text = fixture() + line + "\n";
+    const QList<Section> found = Sections(text);
+    const AddressIndex index(text, found);
+    QList<FoundLink> links;
+    ScanLinks(text, text.size() - line.size() - 1, text.size(), false, findName,
+              [&links](FoundLink &&link) { links.append(std::move(link)); });
+    QCOMPARE(links.size(), 1);
+    QCOMPARE(links[0].bareHash, bareHash);
+    const qsizetype section = SectionOf(links[0], index, findName);
+    const QString actual = section == NoSection    ? QStringLiteral("none")
+                           : section == NotASection ? QStringLiteral("not a section")
+                                                    : found[section].identifier;
+    QCOMPARE(actual, identifier);
+}
+
+void TestLinkScan::checkTarget_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("state");
+
+    QTest::newRow("file beside the notebook") << "here.txt" << int(TargetState::Exists);
+    QTest::newRow("missing file") << "gone.txt" << int(TargetState::Missing);
+    QTest::newRow("file in a subfolder") << "sub/in.png" << int(TargetState::Exists);
+    QTest::newRow("program on the search path") << "sh" << int(TargetState::Exists);
+    QTest::newRow("missing program") << "nikde-nie-je" << int(TargetState::Missing);
+#ifndef Q_OS_WIN
+    QTest::newRow("windows program") << "calc.exe" << int(TargetState::NotChecked);
+    QTest::newRow("windows path") << "C:\\Dokumenty\\a.xls" << int(TargetState::NotChecked);
+#endif
+    QTest::newRow("web") << "http://example.sk/a" << int(TargetState::NotChecked);
+    QTest::newRow("repaired web") << "HTTP://www.example.sk" << int(TargetState::NotChecked);
+    QTest::newRow("mail") << "mailto:ja@example.sk" << int(TargetState::NotChecked);
+    QTest::newRow("mail without scheme") << "ja@example.sk" << int(TargetState::NotChecked);
+}
+
+void TestLinkScan::fileOrAddress_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("checked");
+
+    QTest::newRow("file") << "ReadMe.txt" << true;
+    QTest::newRow("path with spaces") << "C:\\Moje súbory\\plán.ods" << true;
+    QTest::newRow("folder path") << "docs/" << true;
+    QTest::newRow("web") << "http://example.sk" << true;
+    QTest::newRow("mail") << "mailto:ja@example.sk" << true;
+    QTest::newRow("mail without scheme") << "ja@example.sk" << true;
+    QTest::newRow("prose ending in a file name") << "aj ReadMe.txt" << false;
+    QTest::newRow("prose after a colon") << "hlavička poznámky začína znakom" << false;
+    QTest::newRow("sentence with a full stop") << "prenesie na poznámku. Položky" << false;
+    QTest::newRow("sum with a slash") << "12 × 96 / 72" << false;
+    QTest::newRow("identifier") << "F1.1.1" << false;
+    QTest::newRow("unix path with spaces") << "/home/ja/moje veci.txt" << true;
+    QTest::newRow("tab and a word") << "\t\tJo" << false;
+}
+
+void TestLinkScan::fileOrAddress()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, checked);
+    QCOMPARE(IsFileOrAddress(target), checked);
+}
+
+void TestLinkScan::checkTarget()
+{
+    QFETCH(QString, target);
+    QFETCH(int, state);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    for (const QString &name : {QStringLiteral("here.txt"), QStringLiteral("sub/in.png")}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(int(CheckTarget(target, dir.path())), state);
+}
+
+void TestLinkScan::builtInNotebookHasNoBrokenLinks()
+{
+    const QString text = NotebookFiles::ReadOnlyPrefix(DefaultNotebook::readOnlyLines())
+                         + builtInText();
+    const QList<Section> found = Sections(text);
+    const AddressIndex index(text, found);
+    QTemporaryDir dir;
+    // The files the program writes beside the notebook at start-up.
+    for (const QString &name : {QStringLiteral("ReadMe.txt"), QStringLiteral("Notepad.bmp")}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
+    // The tree's name lookup over the built-in tree.
+    const QList<TreeFile::Node> nodes = TreeFile::ParseTree(DefaultNotebook::tree()).nodes;
+    QHash<QString, QString> names;
+    for (const TreeFile::Node &node : nodes) {
+        const QString key = LinkCodec::ParseLink(node.text).Caption.toLower();
+        if (!names.contains(key))
+            names.insert(key, node.text);
+    }
+    const auto lookup = [&names](const QString &name) {
+        return names.value(name.toLower(), name);
+    };
+
+    QStringList broken;
+    int inside = 0;
+    int web = 0;
+    QList<FoundLink> links;
+    ScanLinks(text, 0, text.size(), false, lookup,
+              [&links](FoundLink &&link) { links.append(std::move(link)); });
+    for (const FoundLink &link : links) {
+        if (!link.target.isEmpty()) {
+            if (!IsFileOrAddress(link.target))
+                continue; // prose such as "word: more words", not a name
+            const TargetState state = CheckTarget(link.target, dir.path());
+            web += state == TargetState::NotChecked;
+            if (state == TargetState::Missing)
+                broken << link.link;
+            continue;
+        }
+        const qsizetype section = SectionOf(link, index, lookup);
+        inside += section >= 0;
+        if (section == NoSection && !link.bareHash)
+            broken << link.link;
+    }
+    for (const TreeFile::Node &node : nodes) {
+        const TLink decoded = LinkCodec::ParseLink(node.text);
+        if (decoded.Target.isEmpty() && decoded.Anchor.size() > prefix.size()
+            && decoded.Anchor.startsWith(prefix) && index.Resolve(decoded.Anchor) < 0) {
+            broken << node.text;
+        }
+    }
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u'\n')));
+    QVERIFY(inside > 50);
+    QVERIFY(web > 10);
+}
+
+void TestLinkScan::quickJump_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("identifiers");
+
+    QTest::newRow("identifier prefix first") << "2" << QStringList{"2", "2.1", "F1.2"};
+    QTest::newRow("title word starts") << "pro" << QStringList{"0", "F1.2", "X"};
+    QTest::newRow("then anywhere, text order") << "ont" << QStringList{"2.1"};
+    QTest::newRow("letter case and hard space")
+        << "SLOVNÍČEK p" << QStringList{"Slovníček" + nbsp + "pojmov"};
+    QTest::newRow("empty shows all")
+        << "" << QStringList{"0", "1", "2", "2.1", "F1.2", "Slovníček" + nbsp + "pojmov", "X"};
+    QTest::newRow("nothing") << "qq" << QStringList{};
+}
+
+void TestLinkScan::quickJump()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, identifiers);
+    const QString text = prefix + "0 Stručne o programe\n" + prefix + "1 Obsah\n" + prefix
+                         + "2 Poznámky\n" + prefix + "2.1 Kontakty\n" + prefix
+                         + "F1.2 Ovládanie programu 2\n" + prefix + "Slovníček" + nbsp
+                         + "pojmov\n" + prefix + "X Nepro-gram, (program)\n";
+    const QList<Section> found = Sections(text);
+    QStringList ranked;
+    const QList<qsizetype> order = QuickJump(found).Rank(query);
+    for (const qsizetype i : order)
+        ranked << found[i].identifier;
+    QCOMPARE(ranked, identifiers);
+}
+
+QTEST_GUILESS_MAIN(TestLinkScan)
+#include "tst_linkscan.moc"
