@@ -21,12 +21,13 @@ TextHandlers::TextHandlers(const Parts &parts, QObject *parent)
     : QObject(parent)
     , m_parts(parts)
 {
-    m_parts.memText->viewport()->installEventFilter(this);
+    m_viewport = m_parts.memText->viewport();
+    m_viewport->installEventFilter(this);
 }
 
 bool TextHandlers::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_parts.memText->viewport())
+    if (watched != m_viewport)
         return QObject::eventFilter(watched, event);
     // The editor moves the caret after this filter: each handler runs once it has.
     switch (event->type()) {

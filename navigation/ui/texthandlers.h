@@ -48,4 +48,7 @@ private:
     void followTextAtCaret();
 
     Parts m_parts;
+    // The editor's viewport, known from the start: while the editor is being destroyed
+    // its viewport still sends events here, and the editor may no longer be asked.
+    QObject *m_viewport = nullptr;
 };
