@@ -116,7 +116,7 @@ int main(int argc, char *argv[])
         panel.edtResults()->setText(word);
     });
     std::printf("  (%d matches)\n", results.model()->rowCount());
-    bench::report("find everywhere \"kontakt\", 50 MB", find.wholeMs,
+    bench::report("find everywhere \"poznámka\", 50 MB", find.wholeMs,
                   "counting matches, case-insensitive", floor);
     bench::report("  its first rows", find.firstRowsMs, "one frame", FrameMs);
 
