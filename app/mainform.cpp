@@ -5,6 +5,7 @@
 #include "app/frame/roundedstrip.h"
 #include "app/frame/titlebar.h"
 #include "app/frame/windowframe.h"
+#include "app/editingwiring.h"
 #include "app/mainmenus.h"
 #include "app/panels/buttoncolumn.h"
 #include "app/panels/navigationsplitter.h"
@@ -14,6 +15,7 @@
 #include "app/uitexts.h"
 #include "app/userdialogs.h"
 #include "editing/ui/findpanel.h"
+#include "editing/ui/newnotecommand.h"
 #include "navigation/ui/historycontrols.h"
 #include "navigation/ui/linkcommands.h"
 #include "navigation/ui/navigator.h"
@@ -103,6 +105,7 @@ MainForm::MainForm(UserDialogs *dialogs, DesktopOpener *opener, QWidget *parent)
     m_version = AppInfo::Version();
     buildGuard();
     Initialize();
+    m_editing = new EditingWiring(this, m_dialogs);
     m_topicPanel->memText()->setFocus();
 }
 
@@ -138,6 +141,7 @@ void MainForm::buildNavigation(DesktopOpener *opener)
     hooks.movedByCommand = [this] { m_navigator->MovedByCommand = true; };
     hooks.showMessage = [this](const QString &message) { m_dialogs->message(this, message); };
     hooks.setModified = [this] { m_editor.Modified = true; };
+    hooks.newSubNote = [this](Qt::KeyboardModifiers keys) { m_editing->newNote()->NewItem(keys); };
     hooks.currentSectionText = [this] { return m_cbTopicList.text; };
     hooks.setCurrentLink = [this](const TLink &link) { m_dispatcher->CurrentLink() = link; };
     m_browser = new ContentTree(&tvCntData(), tvCntText(), memText(), hooks, this);

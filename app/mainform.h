@@ -13,6 +13,7 @@ class ContentModel;
 class ContentTree;
 class ContentTreeView;
 class DesktopOpener;
+class EditingWiring;
 class FindPanel;
 class LinkCommands;
 class LinkDispatcher;
@@ -84,6 +85,7 @@ public:
     Navigator *navigator() const { return m_navigator; }
     ResultsController *results() const { return m_results; }
     LinkDispatcher *dispatcher() const { return m_dispatcher.get(); }
+    EditingWiring *editing() const { return m_editing; }
 
     TMemoEdit &editorState() { return m_editor; }
     const HiddenCombo &cbTopicList() const { return m_cbTopicList; }
@@ -135,6 +137,7 @@ private:
     std::unique_ptr<LinkDispatcher> m_dispatcher;
     ContentTree *m_browser = nullptr;
     Navigator *m_navigator = nullptr;
+    EditingWiring *m_editing = nullptr;
     ResultsController *m_results = nullptr;
     LinkCommands *m_links = nullptr;
     NotebookGuard *m_guard = nullptr;

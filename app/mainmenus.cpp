@@ -1,5 +1,7 @@
 #include "app/mainmenus.h"
 
+#include "app/keypadshortcuts.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -98,6 +100,7 @@ MainMenus::MainMenus(QWidget *window)
 {
     buildMainMenu(window);
     buildPopup();
+    new KeypadShortcuts(window);
 }
 
 QAction *MainMenus::action(const QString &name) const

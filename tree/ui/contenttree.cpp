@@ -229,6 +229,12 @@ void ContentTree::tvCntTextKeyDown(int key, Qt::KeyboardModifiers modifiers)
         renameSelected();
     else if (modifiers & Qt::AltModifier)
         m_memText->setFocus();
+    // The new sub-note key acts on the press: by the release, Ctrl and Shift may
+    // already be up.
+    const Qt::KeyboardModifiers subNote =
+        Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier;
+    if (key == Qt::Key_Plus && (modifiers & subNote) == subNote && m_hooks.newSubNote)
+        m_hooks.newSubNote(modifiers & ~Qt::KeypadModifier);
 }
 
 void ContentTree::renameSelected()
@@ -256,11 +262,6 @@ void ContentTree::tvCntTextKeyUp(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Up:
     case Qt::Key_Down:
         RunCntLink();
-        break;
-    case Qt::Key_Plus:
-        if ((modifiers & Qt::KeypadModifier) && (modifiers & Qt::ControlModifier)
-            && (modifiers & Qt::ShiftModifier) && m_hooks.newSubNote)
-            m_hooks.newSubNote(modifiers & ~Qt::KeypadModifier);
         break;
     case Qt::Key_Minus:
         if (modifiers & Qt::KeypadModifier)

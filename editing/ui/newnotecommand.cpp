@@ -1,0 +1,104 @@
+#include "editing/ui/newnotecommand.h"
+
+#include "editing/ui/linkform.h"
+#include "editing/newnote.h"
+#include "storage/ui/editortext.h"
+#include "storage/ui/memoedit.h"
+#include "storage/notebookfiles.h"
+#include "text/notebooktext.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+NewNoteCommand::NewNoteCommand(TMemoEdit &state, int readOnlyLines, Hooks hooks,
+                               QWidget *dialogParent)
+    : QObject(dialogParent)
+    , m_state(state)
+    , m_readOnlyLines(readOnlyLines)
+    , m_hooks(std::move(hooks))
+    , m_form(new LinkForm(dialogParent))
+{
+    connect(m_form, &LinkForm::noIdentifierNorTitle, this,
+            [this] { m_hooks.showMessage(EmptyMessage()); });
+}
+
+QString NewNoteCommand::EmptyMessage()
+{
+    return QStringLiteral(u"Nie je zadaný identifikátor ani názov");
+}
+
+QString NewNoteCommand::ExistsCaption()
+{
+    return QStringLiteral(u"Vložiť novú poznámku?");
+}
+
+QString NewNoteCommand::ExistsMessage(const QString &identifier)
+{
+    return QStringLiteral(u"Poznámka s identifikátorom ") + identifier
+        + QStringLiteral(u" už existuje. Chceš vložiť ďalšiu?");
+}
+
+NewNoteCommand::Proposal NewNoteCommand::Propose(bool subNote)
+{
+    const TreeNode node = m_hooks.selectedNode();
+    if (subNote && node.selected && !node.anchor.isEmpty())
+        return {NewNote::ProposeSubIdentifier(node.anchor, node.childCount), true};
+    m_state.TopicList->items =
+        NotebookFiles::SectionList(EditorText::of(m_state.Memo->document()).text());
+    return {NewNote::ProposeIdentifier(m_state.TopicList->items), false};
+}
+
+void NewNoteCommand::NewItem(Qt::KeyboardModifiers modifiers)
+{
+    const int line = m_state.Memo->textCursor().blockNumber();
+    m_form->setWindowTitle(QStringLiteral(u"Nová poznámka"));
+    const Proposal proposal = Propose(modifiers & Qt::ShiftModifier);
+    m_form->Prepare(proposal.identifier);
+    if (m_form->exec() != QDialog::Accepted)
+        return;
+
+    QString identifier = m_form->edtId()->text();
+    QString title = m_form->edtTitle()->text();
+    if (!NewNote::NormalizeIdTitle(identifier, title))
+        m_hooks.showMessage(EmptyMessage());
+    if (NewNote::ExistNote(m_state.TopicList->items, NewNote::Address(identifier))
+        && m_hooks.ask(ExistsCaption(), ExistsMessage(identifier)) != 6) {
+        return;
+    }
+    WriteNote(line, identifier, title, DocumentText(m_form->memTopic()->document()));
+    if (!identifier.isEmpty())
+        m_hooks.setTitle(false);
+    m_hooks.addToContent(title, NewNote::NodeText(identifier, title), proposal.asChild);
+}
+
+void NewNoteCommand::WriteNote(int line, const QString &identifier, const QString &title,
+                               const QString &text)
+{
+    QPlainTextEdit *memo = m_state.Memo;
+    QTextDocument *document = memo->document();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("\n\n"));
+    if (identifier.isEmpty()) {
+        cursor.endEditBlock();
+        memo->setTextCursor(cursor);
+        return;
+    }
+    // The read-only prefix is not part of the notebook: a note never goes into it.
+    const QTextBlock above = document->findBlockByNumber(std::max(line, m_readOnlyLines));
+    const int start = above.isValid() ? above.position() : cursor.position();
+    const QString address = NewNote::Address(identifier);
+    cursor.setPosition(start);
+    cursor.insertText(NewNote::HeaderLine(identifier, title) + u'\n' + NotebookText::RuleLine()
+                      + u'\n' + text + u'\n');
+    cursor.endEditBlock();
+
+    // The header just written is selected, not the first header whose address
+    // begins with the same text.
+    cursor.setPosition(start);
+    cursor.setPosition(start + int(address.size()), QTextCursor::KeepAnchor);
+    memo->setTextCursor(cursor);
+    m_state.TopicList->items.append(address);
+}

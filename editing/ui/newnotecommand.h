@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class LinkForm;
+class QWidget;
+struct TMemoEdit;
+
+// The new-note command: proposes an identifier, asks for the note in the new-item
+// dialog, writes the section's header, rule and first text above the caret's line,
+// makes it the current section and adds its node to the navigation tree.
+class NewNoteCommand : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The tree's selected node, as the command reads it.
+    struct TreeNode
+    {
+        bool selected = false;
+        QString anchor; // the section address its link leads to, if any
+        int childCount = 0;
+    };
+
+    // What the command asks of the window around it.
+    struct Hooks
+    {
+        std::function<TreeNode()> selectedNode;
+        // Adds a node as the last child of the selected node or just before it.
+        std::function<void(const QString &caption, const QString &nodeText, bool asChild)>
+            addToContent;
+        // Makes the section at the caret the current one; with `movedByCommand` false
+        // the place is recorded in the history.
+        std::function<void(bool movedByCommand)> setTitle;
+        std::function<void(const QString &message)> showMessage;
+        // A yes/no question; 6 is yes.
+        std::function<int(const QString &caption, const QString &message)> ask;
+    };
+
+    // The proposed identifier and where the new node goes.
+    struct Proposal
+    {
+        QString identifier;
+        bool asChild = false;
+    };
+
+    // `readOnlyLines` is the number of lines of the read-only prefix in front of the
+    // notebook text; nothing is written among them.
+    NewNoteCommand(TMemoEdit &state, int readOnlyLines, Hooks hooks,
+                   QWidget *dialogParent = nullptr);
+
+    // The whole command; only Shift among `modifiers` counts (a sub-note).
+    void NewItem(Qt::KeyboardModifiers modifiers);
+
+    // The identifier proposed for a new note or, with `subNote`, a sub-note of the
+    // selected node. Rebuilds the section list when it numbers from 1.
+    Proposal Propose(bool subNote);
+
+    // Writes a confirmed note above line `line` (normalised identifier and title) as
+    // one undo step, selects its address and adds it to the section list. With an
+    // empty identifier only the two empty lines at the end are written.
+    void WriteNote(int line, const QString &identifier, const QString &title,
+                   const QString &text);
+
+    LinkForm *FormLink() const { return m_form; }
+
+    static QString EmptyMessage();
+    static QString ExistsCaption();
+    static QString ExistsMessage(const QString &identifier);
+
+private:
+    TMemoEdit &m_state;
+    int m_readOnlyLines = 0;
+    Hooks m_hooks;
+    LinkForm *m_form = nullptr;
+};

@@ -1,0 +1,605 @@
+#include "app/editingwiring.h"
+#include "app/mainform.h"
+#include "app/mainmenus.h"
+#include "app/panels/buttoncolumn.h"
+#include "app/panels/topicpanel.h"
+#include "editing/ui/textcommands.h"
+#include "editing/textinserts.h"
+#include "editing/ui/linkform.h"
+#include "editing/ui/newnotecommand.h"
+#include "storage/ui/editortext.h"
+#include "text/notebooktext.h"
+#include "tree/contentmodel.h"
+#include "tree/ui/contenttreeview.h"
+#include "tree/link.h"
+
+#include "scripteddialogs.h"
+#include "tests/testfiles.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString prefix = QStringLiteral(u"\u00A7\u00A0\u00A0\u00A0");
+const QChar nbsp = u'\u00A0';
+const QString rule(42, QChar(0x00AF));
+
+// Delivers a key click the way X11 does. The key events carry the keypad flag, but Qt's
+// shortcut matching there looks the key up without it, so a shortcut registered with
+// the flag never matches: for the length of the click such shortcuts are taken off.
+// The modifiers go up before the key, as xdotool and many typists let them go.
+void x11KeyClick(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QList<std::pair<QAction *, QKeySequence>> unmatched;
+    const QList<QAction *> actions = window->actions();
+    for (QAction *action : actions) {
+        const QKeySequence shortcut = action->shortcut();
+        if (!shortcut.isEmpty() && (shortcut[0].keyboardModifiers() & Qt::KeypadModifier)) {
+            unmatched.append({action, shortcut});
+            action->setShortcut({});
+        }
+    }
+    QTest::keyPress(focus, key, modifiers);
+    QTest::keyRelease(focus, key, modifiers & Qt::KeypadModifier);
+    for (const auto &[action, shortcut] : unmatched)
+        action->setShortcut(shortcut);
+}
+
+enum class Delivery { Headless, X11 };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Delivery)
+
+class TestEditingCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void keypadCommands_data();
+    void keypadCommands();
+    void treeKeypadKeysOnX11();
+    void superscriptLetters();
+    void listContinuationIsOneUndoStep_data();
+    void listContinuationIsOneUndoStep();
+    void commandKeysLetGoInAnyOrder();
+    void dateTimeReplacesSelection();
+    void underlineAndHardSpace();
+    void hardSpaceViewKeepsTextAndUndo();
+    void readOnlySectionBeepsAndRefuses();
+    void changeSetsModifiedAndFocusSetsTitle();
+
+    void dialogLayout();
+    void newNoteAboveCaretLine();
+    void newSubNoteUnderNumberedSection();
+    void duplicateAnsweredNoChangesNothing();
+    void emptyIdentifierAddsTreeItemOnly();
+    void newItemButtonTakesAnyButtonWithModifiers();
+
+private:
+    QPlainTextEdit *editor() const { return m_form->memText(); }
+    QString text() const { return DocumentText(editor()->document()); }
+    // Puts `lines` at the end of the notebook and the caret at line `line` column `column`
+    // of them, in an ordinary section.
+    void writeAtEnd(const QString &lines, int line, int column);
+    QString blockText(int offsetFromCaret = 0) const;
+    // Runs `act` on the new-item dialog once it is shown.
+    void whenDialogShown(std::function<void(LinkForm *)> act);
+    QModelIndex nodeWithAnchor(const QString &anchor) const;
+    static void typeInto(QLineEdit *field, const QString &value);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_previousDir;
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<MainForm> m_form;
+    int m_beeps = 0;
+};
+
+void TestEditingCommands::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_previousDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    m_dialogs = ScriptedDialogs();
+    m_form = std::make_unique<MainForm>(&m_dialogs);
+    m_beeps = 0;
+    m_form->editing()->textCommands()->hooks().beep = [this] { ++m_beeps; };
+    m_form->show();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    editor()->setFocus();
+    QTRY_VERIFY(editor()->hasFocus());
+}
+
+void TestEditingCommands::cleanup()
+{
+    m_form.reset();
+    QDir::setCurrent(m_previousDir);
+    m_dir.reset();
+}
+
+void TestEditingCommands::writeAtEnd(const QString &lines, int line, int column)
+{
+    QTextCursor cursor(editor()->document());
+    cursor.movePosition(QTextCursor::End);
+    const int first = cursor.blockNumber();
+    cursor.insertText(lines);
+    cursor.setPosition(editor()->document()->findBlockByNumber(first + line).position() + column);
+    editor()->setTextCursor(cursor);
+    QTest::keyClick(editor(), Qt::Key_Shift); // a key release reads the section
+    QVERIFY(!editor()->isReadOnly());
+}
+
+QString TestEditingCommands::blockText(int offsetFromCaret) const
+{
+    return editor()
+        ->document()
+        ->findBlockByNumber(editor()->textCursor().blockNumber() + offsetFromCaret)
+        .text();
+}
+
+void TestEditingCommands::whenDialogShown(std::function<void(LinkForm *)> act)
+{
+    LinkForm *form = m_form->editing()->newNote()->FormLink();
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [form, act, poll] {
+        if (form->isVisible() && form->edtTitle()->hasFocus())
+            act(form);
+        else
+            QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+void TestEditingCommands::typeInto(QLineEdit *field, const QString &value)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, value);
+}
+
+QModelIndex TestEditingCommands::nodeWithAnchor(const QString &anchor) const
+{
+    ContentModel &model = m_form->tvCntData();
+    for (int i = 0; i < model.nodeCount(); ++i) {
+        const QModelIndex node = model.indexAt(i);
+        if (LinkCodec::ParseLink(model.nodeText(node)).Anchor == anchor)
+            return node;
+    }
+    return {};
+}
+
+void TestEditingCommands::keypadCommands_data()
+{
+    QTest::addColumn<Delivery>("delivery");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QString>("typed");
+
+    const struct
+    {
+        const char *name;
+        Qt::Key key;
+        int points;
+        QString typed;
+    } keys[] = {
+        {"zoom in", Qt::Key_Plus, 13, {}},
+        {"zoom out", Qt::Key_Minus, 11, {}},
+        {"default size", Qt::Key_Asterisk, 10, {}},
+        {"superscript two", Qt::Key_2, 12, u"\u00B2"_qs},
+    };
+    for (const auto &k : keys) {
+        for (const Delivery delivery : {Delivery::Headless, Delivery::X11}) {
+            QTest::addRow("%s, %s", k.name, delivery == Delivery::X11 ? "X11" : "headless")
+                << delivery << int(k.key) << k.points << k.typed;
+        }
+    }
+}
+
+void TestEditingCommands::keypadCommands()
+{
+    QFETCH(Delivery, delivery);
+    QFETCH(int, key);
+    QFETCH(int, points);
+    QFETCH(QString, typed);
+
+    writeAtEnd("x\n", 0, 1);
+    QFont font = editor()->font();
+    font.setPointSize(12);
+    editor()->setFont(font);
+    const QString before = text();
+    // The zoom keys take Ctrl; the superscript digits Ctrl and Alt.
+    const Qt::KeyboardModifiers modifiers =
+        Qt::ControlModifier | Qt::KeypadModifier
+        | (typed.isEmpty() ? Qt::NoModifier : Qt::AltModifier);
+    if (delivery == Delivery::X11)
+        x11KeyClick(m_form.get(), Qt::Key(key), modifiers);
+    else
+        QTest::keyClick(editor(), Qt::Key(key), modifiers);
+
+    QCOMPARE(editor()->font().pointSize(), points);
+    QCOMPARE(blockText(), "x" + typed);
+    QCOMPARE(text().size(), before.size() + typed.size());
+}
+
+void TestEditingCommands::treeKeypadKeysOnX11()
+{
+    ContentTreeView *tree = m_form->tvCntText();
+    const QModelIndex notes = nodeWithAnchor(prefix + "2");
+    QVERIFY(notes.isValid());
+    const int children = m_form->tvCntData().rowCount(notes);
+    QVERIFY(children > 0);
+    tree->setCurrentIndex(notes);
+    tree->setFocus();
+    QTRY_VERIFY(tree->hasFocus());
+
+    QString proposed;
+    whenDialogShown([&proposed](LinkForm *form) {
+        proposed = form->edtId()->text();
+        QTest::mouseClick(form->btnCancel(), Qt::LeftButton);
+    });
+    x11KeyClick(m_form.get(), Qt::Key_Plus,
+                Qt::ControlModifier | Qt::ShiftModifier | Qt::KeypadModifier);
+    QCOMPARE(proposed, "2." + QString::number(children + 1));
+
+    // Keypad minus deletes the selected node: one with children is refused.
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    tree->setCurrentIndex(notes);
+    tree->setFocus();
+    QTRY_VERIFY(tree->hasFocus());
+    x11KeyClick(m_form.get(), Qt::Key_Minus, Qt::KeypadModifier);
+    QCOMPARE(m_dialogs.messages, QStringList{"Zmazať sa dá len prázdna položka"});
+}
+
+void TestEditingCommands::superscriptLetters()
+{
+    writeAtEnd("note\n", 0, 4);
+    QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(editor(), Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(blockText(), u"note\u1D43\u1DBB"_qs);
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(blockText(), u"note\u1D43"_qs);
+}
+
+void TestEditingCommands::listContinuationIsOneUndoStep_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("caretColumn");
+
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("Ctrl+Enter") << "  9. Milk" << 9 << ctrl << "  9. Milk" << "  10." << 5;
+    QTest::newRow("keypad Enter") << "a) one" << 6 << (ctrl | int(Qt::KeypadModifier)) << "a) one"
+                                  << "b) " << 3;
+    QTest::newRow("in the middle") << "1. Milk bread" << 7 << ctrl << "1. Milk" << "2.  bread"
+                                   << 9;
+    QTest::newRow("Shift+Ctrl+Enter") << "\t- text" << 7 << (ctrl | int(Qt::ShiftModifier))
+                                      << "\t- text" << "\t  " << 3;
+    QTest::newRow("Ctrl+Alt+Enter") << "Room 7" << 6 << (ctrl | int(Qt::AltModifier)) << "Room 7"
+                                    << "Room 8" << 6;
+}
+
+void TestEditingCommands::listContinuationIsOneUndoStep()
+{
+    QFETCH(QString, line);
+    QFETCH(int, column);
+    QFETCH(int, modifiers);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, caretColumn);
+
+    writeAtEnd(line + "\n", 0, column);
+    const QString before = text();
+    const Qt::Key key =
+        (modifiers & Qt::KeypadModifier) ? Qt::Key_Enter : Qt::Key_Return;
+    QTest::keyClick(editor(), key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(blockText(-1), first);
+    QCOMPARE(blockText(), second);
+    QCOMPARE(editor()->textCursor().positionInBlock(), caretColumn);
+
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(text(), before);
+}
+
+void TestEditingCommands::commandKeysLetGoInAnyOrder()
+{
+    // As xdotool and many typists do: the modifiers go up before the key.
+    writeAtEnd("1. Milk\n", 0, 7);
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    QTest::keyPress(editor(), Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyPress(editor(), Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyRelease(editor(), Qt::Key_Control, Qt::NoModifier);
+    QTest::keyRelease(editor(), Qt::Key_Return, Qt::NoModifier);
+    QTest::keyPress(editor(), Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyPress(editor(), Qt::Key_Alt, ctrlAlt);
+    QTest::keyPress(editor(), Qt::Key_B, ctrlAlt);
+    QTest::keyRelease(editor(), Qt::Key_Control, Qt::AltModifier);
+    QTest::keyRelease(editor(), Qt::Key_Alt, Qt::NoModifier);
+    QTest::keyRelease(editor(), Qt::Key_B, Qt::NoModifier);
+    QCOMPARE(blockText(-1), "1. Milk");
+    QCOMPARE(blockText(), u"2. \u1D47"_qs);
+}
+
+void TestEditingCommands::dateTimeReplacesSelection()
+{
+    const QDateTime when(QDate(2026, 12, 15), QTime(6, 5, 4));
+    m_form->editing()->textCommands()->hooks().now = [when] { return when; };
+    writeAtEnd("Dnes: XXX.\n", 0, 6);
+    QTest::keyClicks(editor(), "je ");
+    QTextCursor cursor = editor()->textCursor();
+    cursor.setPosition(cursor.position() + 3, QTextCursor::KeepAnchor);
+    editor()->setTextCursor(cursor);
+    QTest::keyClick(editor(), Qt::Key_D, Qt::ControlModifier);
+    const QString date = TextInserts::DateTimeText(when, QLocale());
+    QCOMPARE(blockText(), "Dnes: je " + date + ".");
+    QCOMPARE(editor()->textCursor().positionInBlock(), 9 + date.size());
+
+    // One undo takes the date away, not the typing before it.
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(blockText(), "Dnes: je XXX.");
+}
+
+void TestEditingCommands::underlineAndHardSpace()
+{
+    writeAtEnd("Title\nnext\n", 0, 2);
+    const QString before = text();
+    QTest::keyClick(editor(), Qt::Key_U, Qt::ControlModifier);
+    QCOMPARE(blockText(-1), "Title");
+    QCOMPARE(blockText(), rule);
+    QCOMPARE(blockText(1), "next");
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(text(), before);
+
+    QTest::keyClick(editor(), Qt::Key_Home);
+    QTest::keyClick(editor(), Qt::Key_Right);
+    QTest::keyClick(editor(), Qt::Key_Right);
+    QTest::keyClick(editor(), Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(blockText(), "Ti" + QString(nbsp) + "tle");
+}
+
+void TestEditingCommands::hardSpaceViewKeepsTextAndUndo()
+{
+    writeAtEnd("a" + QString(nbsp) + "b\n", 0, 3);
+    QTest::keyClicks(editor(), "cd");
+    const QString before = text();
+    QWidget *marks = editor()->findChild<QWidget *>("HardSpaceMarks");
+    QVERIFY(marks);
+    QVERIFY(!marks->isVisible());
+
+    // The hard space's cell: between the right edge of "a" and the left edge of "b".
+    QTextCursor cursor = editor()->textCursor();
+    cursor.setPosition(editor()->textCursor().block().position() + 1);
+    const QRect cell = editor()->cursorRect(cursor).adjusted(2, 0, 4, 0);
+    const auto inkInCell = [this, cell] {
+        const QImage image = editor()->grab(
+            QRect(editor()->viewport()->mapTo(editor(), cell.topLeft()), cell.size())).toImage();
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        return dark;
+    };
+    const int plain = inkInCell();
+
+    QTest::keyClick(editor(), Qt::Key_Space, Qt::AltModifier);
+    QVERIFY(marks->isVisible());
+    QVERIFY(m_form->menus()->action("pmiHardSpaceVisible")->isChecked());
+    QCOMPARE(text(), before);
+    QVERIFY(inkInCell() > plain);
+
+    m_form->menus()->action("pmiHardSpaceVisible")->trigger();
+    QVERIFY(!marks->isVisible());
+    QVERIFY(!m_form->menus()->action("pmiHardSpaceVisible")->isChecked());
+    QCOMPARE(text(), before);
+    QCOMPARE(inkInCell(), plain);
+    QVERIFY(!editor()->isReadOnly());
+
+    // The typing before the two toggles is still one undo away.
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(blockText(), "a" + QString(nbsp) + "b");
+}
+
+void TestEditingCommands::readOnlySectionBeepsAndRefuses()
+{
+    m_form->menus()->action("mmiAbout")->trigger(); // section 0: protected
+    QVERIFY(editor()->isReadOnly());
+    const QString before = text();
+
+    QTest::keyClick(editor(), Qt::Key_Left);
+    QTest::keyClick(editor(), Qt::Key_Shift);
+    QTest::keyClick(editor(), Qt::Key_F1);
+    QCOMPARE(m_beeps, 0);
+    QTest::keyClick(editor(), Qt::Key_X);
+    QCOMPARE(m_beeps, 1);
+    QTest::keyClick(editor(), Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(m_beeps, 3);
+    QTest::keyClick(editor(), Qt::Key_U, Qt::ControlModifier);
+    QTest::keyClick(editor(), Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(editor(), Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(text(), before);
+    QVERIFY(!m_form->editorState().Modified);
+}
+
+void TestEditingCommands::changeSetsModifiedAndFocusSetsTitle()
+{
+    QVERIFY(!m_form->editorState().Modified);
+    QLabel *title = m_form->pnlTopic()->lblNoteTitle();
+    const QString first = title->text();
+    writeAtEnd("x\n", 0, 0);
+    QVERIFY(m_form->editorState().Modified);
+
+    // The caret moved by the program into another section; focus brings the title.
+    m_form->tvCntText()->setFocus();
+    QTRY_VERIFY(!editor()->hasFocus());
+    QTextCursor cursor = editor()->textCursor();
+    cursor.setPosition(m_form->readOnlyPrefix().size() + 1);
+    editor()->setTextCursor(cursor);
+    title->setText("stale");
+    editor()->setFocus();
+    QTRY_VERIFY(editor()->hasFocus());
+    QCOMPARE(title->text(), first);
+}
+
+void TestEditingCommands::dialogLayout()
+{
+    LinkForm *form = m_form->editing()->newNote()->FormLink();
+    QCOMPARE(form->windowTitle(), u"Nová téma"_qs);
+    QCOMPARE(form->size(), QSize(LinkForm::ClientWidth, LinkForm::ClientHeight));
+    QCOMPARE(form->btnCancel()->text(), "Storno");
+    QCOMPARE(form->lblUnderline()->text(), rule);
+
+    QString caption, shownHeader, typedHeader, selected;
+    whenDialogShown([&](LinkForm *form) {
+        caption = form->windowTitle();
+        shownHeader = form->lblNoteHeader1()->text();
+        selected = form->edtTitle()->selectedText();
+        typeInto(form->edtTitle(), "Dva slova");
+        typeInto(form->edtId(), " 9");
+        typedHeader = form->lblNoteHeader1()->text();
+        QTest::mouseClick(form->btnCancel(), Qt::LeftButton);
+    });
+    const QString before = text();
+    QTest::keyClick(editor(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(caption, u"Nová poznámka"_qs);
+    QCOMPARE(shownHeader, prefix + "4");
+    QCOMPARE(selected, QString());
+    QCOMPARE(typedHeader, prefix + "9 Dva" + nbsp + "slova");
+    QCOMPARE(text(), before);
+    QVERIFY(m_dialogs.messages.isEmpty());
+}
+
+void TestEditingCommands::newNoteAboveCaretLine()
+{
+    writeAtEnd("first\nsecond\n", 1, 3);
+    const QString before = text();
+    const int nodes = m_form->tvCntData().nodeCount();
+    whenDialogShown([](LinkForm *form) {
+        QTest::keyClicks(form->edtTitle(), "Moja vec");
+        QTest::keyClicks(form->memTopic(), "Prvy riadok");
+        QTest::mouseClick(form->btnOk(), Qt::LeftButton);
+    });
+    QTest::keyClick(editor(), Qt::Key_N, Qt::ControlModifier);
+
+    const QString header = prefix + "4 Moja" + nbsp + "vec";
+    QCOMPARE(blockText(-1), "first");
+    QCOMPARE(blockText(), header);
+    QCOMPARE(blockText(1), rule);
+    QCOMPARE(blockText(2), u"Prvy riadok"_qs);
+    QCOMPARE(blockText(3), "second");
+    QCOMPARE(editor()->textCursor().selectedText(), prefix + "4");
+    QVERIFY(text().endsWith("second\n\n\n"));
+    QCOMPARE(m_form->pnlTopic()->lblNoteTitle()->text(), "Moja" + QString(nbsp) + "vec");
+    QVERIFY(m_form->cbTopicList().items.contains(prefix + "4"));
+    QCOMPARE(m_form->tvCntData().nodeCount(), nodes + 1);
+    const QModelIndex node = nodeWithAnchor(prefix + "4");
+    QCOMPARE(m_form->tvCntData().caption(node), "Moja" + QString(nbsp) + "vec");
+
+    // Saved and read back: the file holds the header with hard spaces and CR LF.
+    QVERIFY(m_form->NotebookSave("Notepad"));
+    const QByteArray bytes = TestFiles::readBytes("Notepad.text");
+    QVERIFY(bytes.contains(("first\r\n" + header + "\r\n" + rule + "\r\nPrvy riadok\r\nsecond")
+                               .toUtf8()));
+    QVERIFY(TestFiles::readBytes("Notepad.tree")
+                .contains(("Moja" + QString(nbsp) + "vec:#" + prefix + "4").toUtf8()));
+
+    // One undo takes the whole note away.
+    editor()->setFocus();
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(text(), before);
+}
+
+void TestEditingCommands::newSubNoteUnderNumberedSection()
+{
+    const QModelIndex contacts = nodeWithAnchor(prefix + "2");
+    const int children = m_form->tvCntData().rowCount(contacts);
+    m_form->tvCntText()->setCurrentIndex(contacts);
+    writeAtEnd("x\n", 0, 0);
+    whenDialogShown([](LinkForm *form) {
+        QTest::keyClicks(form->edtTitle(), "Pod");
+        QTest::keyClick(form->edtTitle(), Qt::Key_Return);
+    });
+    QTest::keyClick(editor(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+
+    const QString identifier = "2." + QString::number(children + 1);
+    QCOMPARE(blockText(), prefix + identifier + " Pod");
+    QCOMPARE(m_form->tvCntData().rowCount(contacts), children + 1);
+    const QModelIndex last = m_form->tvCntData().index(children, 0, contacts);
+    QCOMPARE(m_form->tvCntData().nodeText(last), "Pod:#" + prefix + identifier);
+}
+
+void TestEditingCommands::duplicateAnsweredNoChangesNothing()
+{
+    writeAtEnd("x\n", 0, 0);
+    const QString before = text();
+    const QList<TreeFile::Node> nodes = m_form->tvCntData().nodes();
+    m_dialogs.answer = UserDialogs::AnswerNo;
+    whenDialogShown([](LinkForm *form) {
+        typeInto(form->edtId(), "2.1");
+        QTest::mouseClick(form->btnOk(), Qt::LeftButton);
+    });
+    QTest::keyClick(editor(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(m_dialogs.questions, QStringList{u"Vložiť novú poznámku?"_qs});
+    QCOMPARE(text(), before);
+    QCOMPARE(m_form->tvCntData().nodes().size(), nodes.size());
+}
+
+void TestEditingCommands::emptyIdentifierAddsTreeItemOnly()
+{
+    writeAtEnd("x\n", 0, 0);
+    const QString before = text();
+    const int nodes = m_form->tvCntData().nodeCount();
+    whenDialogShown([](LinkForm *form) {
+        typeInto(form->edtId(), ""); // both empty while typing: the warning
+        QTest::mouseClick(form->btnOk(), Qt::LeftButton);
+    });
+    QTest::keyClick(editor(), Qt::Key_N, Qt::ControlModifier);
+    const QString warning = u"Nie je zadaný identifikátor ani názov"_qs;
+    QCOMPARE(m_dialogs.messages, QStringList({warning, warning}));
+    QCOMPARE(text(), before + "\n\n");
+    QCOMPARE(m_form->tvCntData().nodeCount(), nodes + 1);
+    QVERIFY(nodeWithAnchor(prefix).isValid());
+}
+
+void TestEditingCommands::newItemButtonTakesAnyButtonWithModifiers()
+{
+    const QModelIndex notes = nodeWithAnchor(prefix + "2");
+    m_form->tvCntText()->setCurrentIndex(notes);
+    QString proposed;
+    whenDialogShown([&proposed](LinkForm *form) {
+        proposed = form->edtId()->text();
+        QTest::keyClick(form, Qt::Key_Escape);
+    });
+    QToolButton *button = m_form->pnlCntBttn()->sbNewItem();
+    QTest::mousePress(button, Qt::RightButton);
+    QTest::mouseRelease(button, Qt::RightButton, Qt::ShiftModifier);
+    QTRY_VERIFY(!proposed.isEmpty());
+    QCOMPARE(proposed, "2." + QString::number(m_form->tvCntData().rowCount(notes) + 1));
+}
+
+QTEST_MAIN(TestEditingCommands)
+#include "tst_editingcommands.moc"
