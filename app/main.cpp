@@ -1,4 +1,5 @@
 #include "app/mainform.h"
+#include "app/sessionend.h"
 #include "app/startoptions.h"
 #include "app/uitexts.h"
 #include "app/userdialogs.h"
@@ -62,6 +63,18 @@ int main(int argc, char *argv[])
     }
 
     MainForm form;
+    // A session that ends without the window being closed (a signal, the display lost,
+    // the desktop logging out) saves as the close does, asking nothing.
+    SessionEnd sessionEnd;
+    QObject::connect(&sessionEnd, &SessionEnd::ended, &form, [&form] {
+        form.endSession();
+        QCoreApplication::exit(0);
+    });
+    sessionEnd.setExitHook([&form] { form.endSession(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
+                     [&form] { form.endSession(); });
     form.show();
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    sessionEnd.disarm();
+    return result;
 }

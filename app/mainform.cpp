@@ -25,6 +25,7 @@
 #include "storage/ui/addressindex.h"
 #include "storage/ui/editortext.h"
 #include "storage/notebookfiles.h"
+#include "storage/recoverycopy.h"
 #include "storage/ui/notebookguard.h"
 #include "storage/textfile.h"
 #include "text/notebooktext.h"
@@ -37,6 +38,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLocale>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -300,6 +303,10 @@ void MainForm::Initialize()
     m_navigator->ReadOnlyPrefixLength = int(m_readOnlyPrefix.size());
     m_browser->loadNodes(TreeFile::ParseTree(DefaultNotebook::tree()).nodes);
 
+    m_recovery = new RecoveryCopy(NotebookBase, [this] {
+        return RecoveryCopy::State{editorText(), m_readOnlyPrefix, m_navigator->HardSpaceVisible,
+                                   m_editor.EditorStandIns, tvCntData().nodes()};
+    }, this);
     writeMissingFiles();
     NotebookLoad(NotebookBase);
     // When the notebook text could not be read, the editor shows the built-in one
@@ -309,9 +316,55 @@ void MainForm::Initialize()
                                 + TextFile::DecodeText(DefaultNotebook::text()).text);
         NoteList();
     }
+    // The recovery copy belongs to the window that writes the notebook; a read-only
+    // window keeps its changes its own way at the close.
+    if (!m_guard->readOnly())
+        connectRecoveryCopy();
 
     m_treeColumn->lblCnt()->setText(UiText::TreeCaption());
     m_topicPanel->lblNoteTitle()->setToolTip(UiText::HintNoteTitle());
+}
+
+void MainForm::connectRecoveryCopy()
+{
+    restoreRecoveryCopy();
+    // From here on every change of the text or the tree is kept in the recovery copy
+    // until it is saved.
+    connect(memText()->document(), &QTextDocument::contentsChanged, m_recovery,
+            &RecoveryCopy::noteChange);
+    const auto treeChanged = [this] { m_recovery->noteChange(); };
+    connect(&tvCntData(), &QAbstractItemModel::rowsInserted, m_recovery, treeChanged);
+    connect(&tvCntData(), &QAbstractItemModel::rowsRemoved, m_recovery, treeChanged);
+    connect(&tvCntData(), &QAbstractItemModel::rowsMoved, m_recovery, treeChanged);
+    connect(&tvCntData(), &QAbstractItemModel::dataChanged, m_recovery, treeChanged);
+}
+
+void MainForm::restoreRecoveryCopy()
+{
+    const QString copy = RecoveryCopy::TextName(NotebookBase);
+    if (!RecoveryCopy::Exists(NotebookBase))
+        return;
+    // A copy older than the notebook was saved over already; it is kept, not asked about.
+    if (!RecoveryCopy::IsNewerThan(NotebookBase, NotebookFiles::TextFileName(NotebookBase))) {
+        RecoveryCopy::SetAside(NotebookBase);
+        return;
+    }
+    const QString written = QLocale().toString(QFileInfo(copy).lastModified(), QLocale::ShortFormat);
+    if (Ask(UiText::RecoveryCaption(), UiText::RecoveryQuestion().arg(copy, written))
+        != UserDialogs::AnswerYes) {
+        RecoveryCopy::SetAside(NotebookBase);
+        return;
+    }
+    const TextFile::ReadResult read = TextFile::ReadTextFile(copy);
+    if (!read.error.isEmpty()) {
+        m_dialogs->message(this, UiText::RecoveryUnreadable().arg(copy, read.error));
+        RecoveryCopy::SetAside(NotebookBase);
+        return;
+    }
+    m_editor.ShowUnsavedText(read.text, m_readOnlyPrefix);
+    LoadContent(RecoveryCopy::TreeName(NotebookBase));
+    m_browser->ContentCount = tvCntData().nodeCount();
+    NoteList();
 }
 
 void MainForm::writeMissingFiles()
@@ -365,6 +418,10 @@ void MainForm::NotebookLoad(const QString &base)
     }
     LoadContent(NotebookFiles::TreeFileName(base));
     m_browser->ContentCount = tvCntData().nodeCount();
+    // What the window shows now came from the files: nothing unsaved to keep. (At
+    // start-up an earlier run's copy is looked at before this is wired.)
+    if (m_shownOnce && !m_guard->readOnly())
+        m_recovery->discard();
     m_links->history()->clear();
     NoteList();
     if (base == NotebookBase)
@@ -435,6 +492,8 @@ QString MainForm::saveFiles(const QString &base)
     if (base == NotebookBase) {
         m_editor.Modified = false;
         notebookSynced();
+        if (writeTree && !m_guard->readOnly())
+            m_recovery->discard();
     }
     if (!writeTree)
         return UiText::TreeNotWritten().arg(treeName, m_treeProtectReason);
@@ -496,11 +555,24 @@ void MainForm::closeEvent(QCloseEvent *event)
     // a failed save asks whether to stay.
     const QString error =
         m_guard->readOnly() ? m_guard->keepUnsavedOnClose() : saveFiles(NotebookBase);
-    if (!error.isEmpty() && !m_dialogs->closeWithoutSaving(this, error)) {
-        event->ignore();
-        return;
+    if (!error.isEmpty()) {
+        if (!m_dialogs->closeWithoutSaving(this, error)) {
+            event->ignore();
+            return;
+        }
+        // What could not be saved stays in the recovery copy.
+        if (!m_guard->readOnly())
+            m_recovery->writeNow();
     }
     event->accept();
+}
+
+void MainForm::endSession()
+{
+    if (m_guard->readOnly())
+        m_guard->keepUnsavedOnClose();
+    else if (!saveFiles(NotebookBase).isEmpty())
+        m_recovery->writeNow();
 }
 
 void MainForm::showEvent(QShowEvent *event)

@@ -22,6 +22,7 @@ class NotebookGuard;
 class Navigator;
 class QPlainTextEdit;
 class QSplitter;
+class RecoveryCopy;
 class ResultsController;
 class TitleBar;
 class TopicPanel;
@@ -52,6 +53,12 @@ public:
     void NoteList();
     // A yes/no question: 6 for "Áno", 7 for "Nie".
     int Ask(const QString &caption, const QString &message);
+
+    // The session ends without the window being closed (a signal, the display lost, the
+    // desktop logging out): saves as the close does, asking nothing; if the save fails,
+    // the recovery copy keeps the changes.
+    void endSession();
+    RecoveryCopy *recoveryCopy() const { return m_recovery; }
 
     void mmiReloadClick();
     void mmiLoadBackUpClick();
@@ -110,6 +117,8 @@ private:
     void Initialize();
     void writeMissingFiles();
     void LoadContent(const QString &fileName);
+    void connectRecoveryCopy();
+    void restoreRecoveryCopy();
     QString saveFiles(const QString &base);
     void notebookSynced();
     void reloadNotebook();
@@ -137,7 +146,11 @@ private:
     std::unique_ptr<LinkDispatcher> m_dispatcher;
     ContentTree *m_browser = nullptr;
     Navigator *m_navigator = nullptr;
+<<<<<<< HEAD
+    RecoveryCopy *m_recovery = nullptr;
+=======
     EditingWiring *m_editing = nullptr;
+>>>>>>> main
     ResultsController *m_results = nullptr;
     LinkCommands *m_links = nullptr;
     NotebookGuard *m_guard = nullptr;

@@ -76,4 +76,21 @@ inline QString DefaultWriteFailed()
     return QStringLiteral(u"Súbor %1 sa nepodarilo vytvoriť: %2");
 }
 
+// The question at start-up when unsaved changes were kept by a run that did not end
+// cleanly. %1 name of the text copy, %2 the time it was written.
+inline QString RecoveryCaption() { return QStringLiteral(u"Obnoviť neuložené zmeny?"); }
+inline QString RecoveryQuestion()
+{
+    return QStringLiteral(u"Program sa naposledy neukončil riadne. Zostala kópia "
+                          u"neuložených zmien poznámok (%1, %2), novšia než Notepad.text.\n\n"
+                          u"Obnoviť poznámky z nej? Ak odpoviete Nie, kópia sa odloží "
+                          u"bokom a nevymaže sa.");
+}
+// %1 file name, %2 the reason.
+inline QString RecoveryUnreadable()
+{
+    return QStringLiteral(u"Kópiu neuložených zmien %1 sa nepodarilo načítať: %2\n"
+                          u"Kópia sa odloží bokom.");
+}
+
 } // namespace UiText

@@ -26,8 +26,9 @@ namespace {
 
 constexpr int Runs = 3;
 constexpr quint32 Seed = 42;
-constexpr int TreeNodes = 5000;
-constexpr int NotebookMegabytes = 50;
+constexpr int TreeNodes = 20000;
+// The notebook's size in MB; the first argument changes it.
+int NotebookMegabytes = 50;
 
 // Runs the case and its floor in turns, so that a busy machine slows both alike.
 template<typename Case, typename Floor>
@@ -82,6 +83,8 @@ void benchStartUp(const QTemporaryDir &dir)
 
 void benchLoadSave(const QTemporaryDir &dir)
 {
+    const QByteArray mb = ' ' + QByteArray::number(NotebookMegabytes) + " MB";
+    const auto named = [&mb](const char *name) { return QByteArray(name).replace(" 50 MB", mb); };
     const QByteArray bytes = NotebookGenerator::text(
         NotebookMegabytes * NotebookGenerator::OneMB, Seed);
     put(dir.filePath(QStringLiteral("Notepad.text")), bytes);
@@ -95,7 +98,7 @@ void benchLoadSave(const QTemporaryDir &dir)
     showAndWait(&floorEditor);
 
     compare(
-        "NotebookLoad 50 MB",
+        named("NotebookLoad 50 MB").constData(),
         [&] {
             form.editorState().FileName.clear();
             form.NotebookLoad(QStringLiteral("Notepad"));
@@ -111,11 +114,40 @@ void benchLoadSave(const QTemporaryDir &dir)
         bench::keep(file.commit());
     };
     compare(
-        "NotebookSave 50 MB",
+        named("NotebookSave 50 MB, unchanged").constData(),
         [&] { bench::keep(form.NotebookSave(QStringLiteral("Notepad"))); },
         "QSaveFile of the same bytes", floor);
+    // A letter typed near the start of the text, where every later place moves, with
+    // everything the window does on the key press and release, and the repaint.
+    {
+        QPlainTextEdit *editor = form.memText();
+        const QString header = QStringLiteral(u"\n\u00A7\u00A0\u00A0\u00A02");
+        const qsizetype at = form.editorText().indexOf(header, 1000);
+        QTextCursor cursor = editor->textCursor();
+        cursor.setPosition(int(at + header.size()));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        editor->setTextCursor(cursor);
+        const auto type = [](QWidget *widget) {
+            return [widget] {
+                QTest::keyClick(widget, Qt::Key_X);
+                QCoreApplication::processEvents();
+            };
+        };
+        QTextCursor floorCursor(floorEditor.document());
+        floorCursor.setPosition(
+            std::min(cursor.position(), floorEditor.document()->characterCount() - 1));
+        floorEditor.setTextCursor(floorCursor);
+        compare(named("letter typed near the start, 50 MB").constData(), type(editor),
+                "the same in a bare QPlainTextEdit", type(&floorEditor));
+        if (editor->isReadOnly())
+            std::fprintf(stderr, "the section typed into is read-only\n");
+        const double frameMs = 1000.0 / 60;
+        bench::report(named("letter typed near the start, 50 MB").constData(), bench::fastestMs(Runs, type(editor)),
+                      "one frame at 60 Hz", frameMs);
+    }
+
     compare(
-        "NotebookSave 50 MB after an edit",
+        named("NotebookSave 50 MB after an edit").constData(),
         [&] {
             QTextCursor cursor = form.memText()->textCursor();
             cursor.movePosition(QTextCursor::End);
@@ -130,6 +162,8 @@ void benchLoadSave(const QTemporaryDir &dir)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    if (argc > 1)
+        NotebookMegabytes = std::max(1, atoi(argv[1]));
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     benchStartUp(dir);

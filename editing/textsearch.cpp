@@ -125,6 +125,14 @@ qsizetype IndexOfUpper(QStringView text, QStringView upperNeedle, qsizetype from
     return scanHorspool(text.utf16(), n, from, upperNeedle.utf16(), m, table);
 }
 
+bool MatchesAt(QStringView text, QStringView upperNeedle, qsizetype position)
+{
+    if (position < 0 || upperNeedle.isEmpty() || position > text.size() - upperNeedle.size())
+        return false;
+    return matchesAt(text.utf16(), text.size(), position, upperNeedle.utf16(), upperNeedle.size(),
+                     upperTable());
+}
+
 qsizetype IndexOf(QStringView text, QStringView needle, qsizetype from)
 {
     return IndexOfUpper(text, UpperCase(needle), from);

@@ -21,4 +21,7 @@ qsizetype IndexOf(QStringView text, QStringView needle, qsizetype from = 0);
 // for one needle several times.
 qsizetype IndexOfUpper(QStringView text, QStringView upperNeedle, qsizetype from = 0);
 
+// True when `upperNeedle` (passed through UpperCase) occurs in `text` at `position`.
+bool MatchesAt(QStringView text, QStringView upperNeedle, qsizetype position);
+
 } // namespace TextSearch

@@ -35,3 +35,13 @@ build() {
     fi
     cmake --build "$root/build"
 }
+
+# The checking build: clang with AddressSanitizer and UndefinedBehaviorSanitizer on every
+# target, and the libFuzzer targets.
+build_check() {
+    if [ ! -f "$root/build-check/build.ninja" ]; then
+        CXX=clang++ cmake -S "$root" -B "$root/build-check" -G Ninja \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_FUZZ=ON
+    fi
+    cmake --build "$root/build-check"
+}

@@ -524,6 +524,9 @@ QByteArray EncodeTextFile(QStringView editorText)
     // the first one for the mark.
     if (editorText.startsWith(QChar(QChar::ByteOrderMark)))
         return Utf8Bom.toByteArray() + utf8;
+    // NUL in every other byte would be read as UTF-16; the mark says it is UTF-8.
+    if (editorText.contains(QChar(0)) && unmarkedUtf16(utf8))
+        return Utf8Bom.toByteArray() + utf8;
     if (!editorText.startsWith(QLatin1StringView(EncodingDeclaration)))
         return utf8;
     // The text declares its encoding: the bytes must read back as this very text,

@@ -27,7 +27,7 @@ qsizetype findAddress(const QTextDocument *document, QStringView upperNeedle, qs
         // The kept head decides when it reaches one unit past the needle (which tells
         // a surrogate pair from a lone unit) or the end of its line.
         if (entry.head.size() > m || entry.headComplete())
-            return TextSearch::IndexOfUpper(entry.head, upperNeedle, 0) == 0;
+            return TextSearch::MatchesAt(entry.head, upperNeedle, 0);
         QTextCursor cursor(const_cast<QTextDocument *>(document));
         cursor.setPosition(entry.position);
         cursor.setPosition(int(std::min(length, entry.position + m + 1)),
@@ -37,7 +37,7 @@ qsizetype findAddress(const QTextDocument *document, QStringView upperNeedle, qs
             if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
                 c = u'\n';
         }
-        return TextSearch::IndexOfUpper(piece, upperNeedle, 0) == 0;
+        return TextSearch::MatchesAt(piece, upperNeedle, 0);
     };
     const auto &entries = AddressIndex::of(const_cast<QTextDocument *>(document)).entries();
     auto it = std::lower_bound(entries.begin(), entries.end(), from,

@@ -45,6 +45,15 @@ void TMemoEdit::NoteStored(const QString &name, bool hardSpaceVisible)
     Memo->document()->setModified(false);
 }
 
+void TMemoEdit::ShowUnsavedText(QString text, const QString &prefix)
+{
+    EditorStandIns = StandIns::For(text);
+    EditorStandIns.toEditor(text);
+    Memo->setPlainText(prefix + text);
+    Memo->document()->setModified(true);
+    Modified = true;
+}
+
 TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString &prefix)
 {
     if (name == FileName)

@@ -74,6 +74,10 @@ struct TMemoEdit
     // Records that text file `name` now holds what the editor's text saves as.
     void NoteStored(const QString &name, bool hardSpaceVisible);
 
+    // Shows `text` (editor form) behind `prefix` as unsaved changes of the file already
+    // loaded, such as a recovered copy of them.
+    void ShowUnsavedText(QString text, const QString &prefix);
+
     // Reads text file `name` into the editor, behind `prefix`, unless it is the file
     // already shown.
     LoadResult LoadTextFile(const QString &name, const QString &prefix = {});

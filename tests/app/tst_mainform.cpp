@@ -7,6 +7,7 @@
 #include "app/panels/treecolumn.h"
 #include "editing/ui/findpanel.h"
 #include "storage/defaultnotebook.h"
+#include "storage/recoverycopy.h"
 #include "storage/ui/editortext.h"
 #include "storage/textfile.h"
 #include "storage/treefile.h"
@@ -96,6 +97,9 @@ private slots:
     void guessedFilesAreToldAndKept_data();
     void guessedFilesAreToldAndKept();
     void largeBinaryNotebookIsNotOpened();
+    void recoveryCopyKeepsUnsavedChanges();
+    void startUpOffersTheRecoveryCopy_data();
+    void startUpOffersTheRecoveryCopy();
 
     void minimumWidth();
     void resizeByRightEdge();
@@ -730,6 +734,89 @@ void TestMainForm::largeBinaryNotebookIsNotOpened()
     QVERIFY(m_form->close());
     QCOMPARE(m_dialogs.closeReasons.size(), 1);
     QVERIFY(readBytes("Notepad.text") == binary);
+}
+
+// While changes are unsaved a copy of them stands beside the notebook; a save removes it,
+// and a close that could not save leaves it.
+void TestMainForm::recoveryCopyKeepsUnsavedChanges()
+{
+    start();
+    showActive();
+    m_form->recoveryCopy()->setDelay(20);
+    QTextCursor cursor = m_form->memText()->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral(u"nov\u00FD riadok\n"));
+    QTRY_VERIFY(QFileInfo("Notepad_Recovery.text").isFile());
+    QTRY_COMPARE(readBytes("Notepad_Recovery.text"),
+                 DefaultNotebook::text() + crlfUtf8(QStringLiteral(u"nov\u00FD riadok\n")));
+    QCOMPARE(readBytes("Notepad_Recovery.tree"), DefaultNotebook::tree());
+    QCOMPARE(readBytes("Notepad.text"), DefaultNotebook::text());
+
+    QTest::keyClick(m_form.get(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!QFileInfo::exists("Notepad_Recovery.text"));
+    QVERIFY(!QFileInfo::exists("Notepad_Recovery.tree"));
+
+    // A tree change counts too; a close that cannot save keeps the copy.
+    m_form->tvCntData().removeNode(m_form->tvCntData().indexAt(1));
+    QTRY_VERIFY(QFileInfo("Notepad_Recovery.tree").isFile());
+    const QByteArray tree = TreeFile::SerializeTree(m_form->tvCntData().nodes());
+    QTRY_COMPARE(readBytes("Notepad_Recovery.tree"), tree);
+    QVERIFY(QFile::remove("Notepad.tree"));
+    QVERIFY(QDir().mkdir("Notepad.tree"));
+    cursor.insertText("last words\n");
+    m_dialogs.closeAnyway = true;
+    QVERIFY(m_form->close());
+    QVERIFY(readBytes("Notepad_Recovery.text").endsWith("last words\r\n"));
+    QCOMPARE(readBytes("Notepad_Recovery.tree"), tree);
+}
+
+void TestMainForm::startUpOffersTheRecoveryCopy_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("restore") << int(UserDialogs::AnswerYes);
+    QTest::newRow("keep it aside") << int(UserDialogs::AnswerNo);
+}
+
+void TestMainForm::startUpOffersTheRecoveryCopy()
+{
+    QFETCH(int, answer);
+    const QByteArray text = crlfUtf8(headerPrefix + "0 Obsah\nsaved\n");
+    const QByteArray tree = "Obsah:#0\r\n";
+    const QByteArray copyText = crlfUtf8(headerPrefix + QStringLiteral(u"0 Obsah\nunsaved \u2028 edits\n"));
+    const QByteArray copyTree = "Obsah:#0\r\n\tNew\r\n";
+    writeBytes("Notepad.text", text);
+    writeBytes("Notepad.tree", tree);
+    writeBytes("Notepad_Recovery.text", copyText);
+    writeBytes("Notepad_Recovery.tree", copyTree);
+    QFile saved("Notepad.text");
+    QVERIFY(saved.open(QIODevice::ReadWrite));
+    QVERIFY(saved.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                              QFileDevice::FileModificationTime));
+    saved.close();
+
+    m_dialogs.answer = answer;
+    start();
+    QCOMPARE(m_dialogs.questions, QStringList{QStringLiteral(u"Obnoviť neuložené zmeny?")});
+    showActive();
+    if (answer == UserDialogs::AnswerYes) {
+        QCOMPARE(storedEditorText().size(), QString::fromUtf8(copyText).replace("\r\n", "\n").size());
+        QCOMPARE(m_form->tvCntData().nodeCount(), 2);
+        QVERIFY(m_form->close());
+        QCOMPARE(readBytes("Notepad.text"), copyText);
+        QCOMPARE(readBytes("Notepad.tree"), copyTree);
+        QCOMPARE(QDir().entryList({"Notepad_Recovery*"}), QStringList());
+    } else {
+        QCOMPARE(storedEditorText(), QString::fromUtf8(text).replace("\r\n", "\n"));
+        QVERIFY(m_form->close());
+        QCOMPARE(readBytes("Notepad.text"), text);
+        QCOMPARE(readBytes("Notepad_Recovery.text.kept"), copyText);
+        QCOMPARE(readBytes("Notepad_Recovery.tree.kept"), copyTree);
+    }
+    // Either way the next start has nothing to ask.
+    m_form.reset();
+    m_dialogs = ScriptedDialogs();
+    start();
+    QCOMPARE(m_dialogs.questions, QStringList());
 }
 
 void TestMainForm::minimumWidth()

@@ -1,0 +1,109 @@
+#include "storage/recoverycopy.h"
+
+#include "storage/notebookfiles.h"
+#include "storage/textfile.h"
+#include "storage/wholefile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int DefaultDelay = 3000;
+
+QString writeState(const QString &base, const RecoveryCopy::State &state)
+{
+    QString text = NotebookFiles::StoredText(state.editorText, state.prefix,
+                                             state.hardSpaceVisible);
+    if (state.standIns.active())
+        text = state.standIns.fromEditor(text);
+    // The tree first: a text copy always has its tree beside it.
+    QString error = WholeFile::WriteWholeFile(RecoveryCopy::TreeName(base),
+                                              TreeFile::SerializeTree(state.nodes));
+    if (error.isEmpty())
+        error = WholeFile::WriteWholeFile(RecoveryCopy::TextName(base),
+                                          TextFile::EncodeTextFile(text));
+    return error;
+}
+
+} // namespace
+
+RecoveryCopy::RecoveryCopy(const QString &base, std::function<State()> takeState,
+                           QObject *parent)
+    : QObject(parent)
+    , m_base(base)
+    , m_takeState(std::move(takeState))
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(DefaultDelay);
+    connect(&m_timer, &QTimer::timeout, this, &RecoveryCopy::write);
+    m_worker.setMaxThreadCount(1);
+}
+
+RecoveryCopy::~RecoveryCopy()
+{
+    m_worker.waitForDone();
+}
+
+QString RecoveryCopy::TextName(const QString &base)
+{
+    return base + QStringLiteral("_Recovery.text");
+}
+
+QString RecoveryCopy::TreeName(const QString &base)
+{
+    return base + QStringLiteral("_Recovery.tree");
+}
+
+void RecoveryCopy::noteChange()
+{
+    m_timer.start();
+}
+
+void RecoveryCopy::write()
+{
+    // One write at a time, in order; a later one replaces the earlier copy.
+    m_worker.start([base = m_base, state = m_takeState()] { writeState(base, state); });
+}
+
+QString RecoveryCopy::writeNow()
+{
+    m_timer.stop();
+    m_worker.waitForDone();
+    return writeState(m_base, m_takeState());
+}
+
+void RecoveryCopy::discard()
+{
+    m_timer.stop();
+    m_worker.waitForDone();
+    QFile::remove(TextName(m_base));
+    QFile::remove(TreeName(m_base));
+}
+
+bool RecoveryCopy::Exists(const QString &base)
+{
+    return QFileInfo(TextName(base)).isFile();
+}
+
+bool RecoveryCopy::IsNewerThan(const QString &base, const QString &notebookText)
+{
+    const QFileInfo copy(TextName(base));
+    const QFileInfo notebook(notebookText);
+    return copy.isFile() && (!notebook.exists() || copy.lastModified() > notebook.lastModified());
+}
+
+QString RecoveryCopy::SetAside(const QString &base)
+{
+    QString keptText;
+    for (const QString &name : {TextName(base), TreeName(base)}) {
+        if (!QFileInfo::exists(name))
+            continue;
+        QString kept = name + QStringLiteral(".kept");
+        for (int n = 2; QFileInfo::exists(kept); ++n)
+            kept = name + QStringLiteral(".kept") + QString::number(n);
+        if (QFile::rename(name, kept) && name == TextName(base))
+            keptText = kept;
+    }
+    return keptText;
+}
