@@ -146,11 +146,8 @@ private:
     std::unique_ptr<LinkDispatcher> m_dispatcher;
     ContentTree *m_browser = nullptr;
     Navigator *m_navigator = nullptr;
-<<<<<<< HEAD
     RecoveryCopy *m_recovery = nullptr;
-=======
     EditingWiring *m_editing = nullptr;
->>>>>>> main
     ResultsController *m_results = nullptr;
     LinkCommands *m_links = nullptr;
     NotebookGuard *m_guard = nullptr;
