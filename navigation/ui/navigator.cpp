@@ -49,11 +49,18 @@ bool Navigator::eventFilter(QObject *watched, QEvent *event)
         event->ignore();
         return true;
     }
-    if (watched == m_memText && event->type() == QEvent::KeyRelease) {
-        // A move with Alt held (the history keys) counts as a command; so does the
-        // release of Alt itself, which some platforms report without the modifier.
+    if (watched == m_memText && event->type() == QEvent::KeyPress) {
+        m_keysDown.insert(static_cast<QKeyEvent *>(event)->key());
+    } else if (watched == m_memText && event->type() == QEvent::KeyRelease) {
+        // A move with Alt held counts as a command. So does the release of a key whose
+        // press a command's shortcut took (Alt may already be up: X11 reports Alt+Left
+        // released in either order) and of a modifier alone, which moves nothing.
         const auto *key = static_cast<QKeyEvent *>(event);
-        MovedByCommand = (key->modifiers() & Qt::AltModifier) || key->key() == Qt::Key_Alt;
+        const bool pressedHere = m_keysDown.remove(key->key());
+        const bool modifierKey = key->key() == Qt::Key_Alt || key->key() == Qt::Key_Control
+                                 || key->key() == Qt::Key_Shift || key->key() == Qt::Key_Meta
+                                 || key->key() == Qt::Key_AltGr;
+        MovedByCommand = (key->modifiers() & Qt::AltModifier) || !pressedHere || modifierKey;
         SetTitle();
     }
     return QObject::eventFilter(watched, event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -62,6 +63,7 @@ private:
     std::function<void()> m_addToHist;
     // While a selection reaches into the read-only prefix the editor is read-only;
     // m_readOnlyBelow is the state it returns to afterwards.
+    QSet<int> m_keysDown; // keys whose press reached the editor, until released
     bool m_prefixLocked = false;
     bool m_readOnlyBelow = false;
 };

@@ -319,11 +319,17 @@ void TestTextLinks::historyKeysArrowsAndHints()
     QCOMPARE(hint->pos(), prior->mapToGlobal(QPoint(0, 26)));
     QVERIFY(!hint->hasFocus());
     hover(next);
-    QTRY_COMPARE(hint->lblHint()->text(), u"Choď na: Manuál - F1"_qs);
+    QTRY_COMPARE(hint->lblHint()->text(), u"Choď na: Poznámky - F1"_qs);
     hover(editor);
     QTRY_VERIFY(!hint->isVisible());
 
-    QTest::keyClick(editor, Qt::Key_Left, Qt::AltModifier);
+    // Alt let go before the arrow, as X11 may report it: still no move by hand.
+    QTest::keyPress(editor, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyPress(editor, Qt::Key_Left, Qt::AltModifier);
+    QTest::keyRelease(editor, Qt::Key_Alt);
+    QTest::keyRelease(editor, Qt::Key_Left);
+    QCOMPARE(caretLine(), prefix + "1 Obsah");
+    QCOMPARE(m_form->links()->history()->history().HistPos(), 2);
     QTest::keyClick(editor, Qt::Key_Left, Qt::AltModifier);
     QCOMPARE(caretLine(), prefix + "0 O programe");
     QCOMPARE(prior->arrowType(), Qt::NoArrow);
@@ -341,7 +347,8 @@ void TestTextLinks::historyKeysArrowsAndHints()
 
     // A reload starts the history afresh with section 0.
     QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier);
-    QCOMPARE(history(), QStringList{"O programe - 0:#" + prefix + "0"});
+    // Named, like every link without caption, after the section it was followed from.
+    QCOMPARE(history(), QStringList{u"Manuál - 0:#"_qs + prefix + "0"});
 }
 
 void TestTextLinks::oneEntryHidesBothHints()
