@@ -108,7 +108,7 @@ int main(int argc, char *argv[])
     std::printf("notebook: %.1f M characters, %lld sections, %d tree items\n",
                 kept.size() / 1e6, qlonglong(sections.size()), tree.nodeCount());
 
-    const QString word = QStringLiteral("kontakt");
+    const QString word = QString::fromUtf8("poznámka");
     const double floor = countingPassMs(kept, word);
 
     const Timing find = runCommand(results, [&] {
@@ -116,9 +116,20 @@ int main(int argc, char *argv[])
         panel.edtResults()->setText(word);
     });
     std::printf("  (%d matches)\n", results.model()->rowCount());
-    bench::report("find everywhere \"kontakt\", 50 MB", find.wholeMs,
+    bench::report("find everywhere \"poznámka\", 50 MB", find.wholeMs,
                   "counting matches, case-insensitive", floor);
     bench::report("  its first rows", find.firstRowsMs, "one frame", FrameMs);
+
+    // The link rules over the whole text, without judging the links found.
+    qsizetype linksFound = 0;
+    const double scanMs = bench::fastestMs(Runs, [&] {
+        linksFound = 0;
+        LinkScan::ScanLinks(kept, 0, kept.size(), false, LinkAtCaret::NameLookup(),
+                            [&linksFound](LinkScan::FoundLink &&) { ++linksFound; });
+    });
+    std::printf("  (%lld links)\n", qlonglong(linksFound));
+    bench::report("  ScanLinks alone, 50 MB", scanMs, "counting matches, case-insensitive",
+                  floor);
 
     // The caret in a section some way down, so its links are spread over the text.
     QTextCursor cursor = editor.textCursor();

@@ -54,8 +54,12 @@ bool startsWithAsciiLower(QStringView word, QStringView lowerPrefix)
 // loose (the link rules decide), it only spares them the plain words of the prose.
 bool mayBeLink(QStringView word)
 {
-    const LinkAtCaret::Stretch narrowed = LinkAtCaret::NarrowWord(word);
-    const QStringView w = word.sliced(narrowed.start, narrowed.length);
+    // The word as NarrowWord leaves it, without making copies.
+    QStringView w = word;
+    while (!w.isEmpty() && LinkAtCaret::WordEndTrim.contains(w.back()))
+        w.chop(1);
+    while (!w.isEmpty() && LinkAtCaret::WordStartTrim.contains(w.front()))
+        w = w.sliced(1);
     if (w.isEmpty())
         return false;
     if (w.contains(u'#') || w.contains(u':') || w.front() == Nbsp)
@@ -186,15 +190,21 @@ qsizetype ScanLinks(QStringView text, qsizetype from, qsizetype until, bool hard
 }
 
 QList<FoundLink> NameLinksOf(QStringView text, const QString &caption, const QString &nodeText,
-                             bool hardSpacesShown, const LinkAtCaret::NameLookup &findName)
+                             bool hardSpacesShown, const LinkAtCaret::NameLookup &findName,
+                             qsizetype from, qsizetype until)
 {
     QList<FoundLink> links;
     QString shownCaption = caption;
     if (hardSpacesShown)
         shownCaption.replace(Nbsp, VisibleHardSpace);
     const QString needle = TextSearch::UpperCase(shownCaption);
+    if (needle.isEmpty())
+        return links;
+    // Matches that start before `until`, whole.
+    const qsizetype end = until < 0 ? text.size() : std::min(text.size(), until);
+    const QStringView window = text.first(std::min(text.size(), end + needle.size() - 1));
     QString storage;
-    for (qsizetype at = TextSearch::IndexOfUpper(text, needle, 0); at >= 0;) {
+    for (qsizetype at = TextSearch::IndexOfUpper(window, needle, from); at >= 0;) {
         const LineSpan span = LineAt(text, at);
         const QStringView line =
             withNbsp(text.sliced(span.start, span.length), hardSpacesShown, storage);
@@ -204,7 +214,7 @@ QList<FoundLink> NameLinksOf(QStringView text, const QString &caption, const QSt
         if (plan.action == LinkAtCaret::Plan::Action::Follow && plan.link == nodeText)
             links.append(foundFrom(line, span.start, stretch, plan));
         const qsizetype next = std::max(at + 1, span.start + stretch.start + stretch.length);
-        at = TextSearch::IndexOfUpper(text, needle, next);
+        at = TextSearch::IndexOfUpper(window, needle, next);
     }
     return links;
 }

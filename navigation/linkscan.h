@@ -66,8 +66,10 @@ qsizetype ScanLinks(QStringView text, qsizetype from, qsizetype until, bool hard
 // The places where `caption` stands as a word that a double click follows as the
 // name link `nodeText` (the first tree item of that caption). Case is ignored as the
 // tree's name lookup ignores it.
+// Only places that start in [from, until) are looked at, so a long search goes in slices.
 QList<FoundLink> NameLinksOf(QStringView text, const QString &caption, const QString &nodeText,
-                             bool hardSpacesShown, const LinkAtCaret::NameLookup &findName);
+                             bool hardSpacesShown, const LinkAtCaret::NameLookup &findName,
+                             qsizetype from = 0, qsizetype until = -1);
 
 class AddressIndex;
 

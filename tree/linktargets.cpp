@@ -9,6 +9,7 @@ namespace {
 constexpr QStringView PathDelimiters = u"/\\:";
 constexpr QStringView MailScheme = u"mailto:";
 constexpr QStringView SchemeEnd = u"://";
+constexpr QStringView WebHostStart = u"www.";
 
 bool isAsciiLetter(QChar c)
 {
@@ -79,6 +80,12 @@ QUrl UrlForTarget(QStringView target, const QString &currentDir)
         QUrl url(target.toString(), QUrl::TolerantMode);
         url.setScheme(scheme);
         return url;
+    }
+
+    // A bare "www." host is a web address, as the desktop's own run box reads it; as a
+    // file name it would open nothing.
+    if (target.startsWith(WebHostStart, Qt::CaseInsensitive)) {
+        return QUrl(QStringLiteral("http://") + target.toString(), QUrl::TolerantMode);
     }
 
     const QString path = QDir(currentDir).absoluteFilePath(target.toString());

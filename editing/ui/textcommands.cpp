@@ -67,8 +67,11 @@ bool TextCommands::writable() const
 void TextCommands::RestoreView(QPlainTextEdit *editor, int target, int savedScroll)
 {
     QTextCursor cursor = editor->textCursor();
-    cursor.setPosition(target);
-    editor->setTextCursor(cursor); // scrolls just enough to show the caret
+    if (cursor.position() != target || cursor.hasSelection()) {
+        cursor.setPosition(target);
+        editor->setTextCursor(cursor);
+    }
+    editor->ensureCursorVisible(); // scrolls just enough to show the caret
     QScrollBar *bar = editor->verticalScrollBar();
     if (bar->value() < savedScroll) {
         bar->setValue(savedScroll);
@@ -131,18 +134,18 @@ void TextCommands::ContinueList(ListContinuation::Mode mode)
     const int scroll = m_memo->verticalScrollBar()->value();
     QTextCursor cursor = m_memo->textCursor();
     cursor.beginEditBlock();
-    cursor.insertBlock();
+    cursor.removeSelectedText();
+    // The line is broken at the caret and the new line written in one edit.
     const QTextBlock line = cursor.block();
-    const QString current = line.text();
+    const int column = cursor.positionInBlock();
+    const QString text = line.text();
+    const QString current = text.sliced(column);
     const ListContinuation::NewLine continued =
-        ListContinuation::Continue(line.previous().text(), current, mode);
-    if (continued.text != current) {
-        cursor.setPosition(line.position());
-        cursor.setPosition(line.position() + int(current.size()), QTextCursor::KeepAnchor);
-        cursor.insertText(continued.text);
-    }
+        ListContinuation::Continue(QStringView(text).first(column), current, mode);
+    cursor.setPosition(line.position() + int(text.size()), QTextCursor::KeepAnchor);
+    cursor.insertText(u'\n' + continued.text);
     cursor.endEditBlock();
-    RestoreView(m_memo, line.position() + continued.caret, scroll);
+    RestoreView(m_memo, line.position() + column + 1 + continued.caret, scroll);
 }
 
 void TextCommands::InsertSuperscript(int key, bool keypad)

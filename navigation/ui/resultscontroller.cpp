@@ -107,7 +107,10 @@ ResultsController::ResultsController(QPlainTextEdit *memText, Navigator *navigat
     connect(m_panel, &ResultsPanel::closed, this, &ResultsController::closed);
     connect(m_panel, &ResultsPanel::queryChanged, this, [this](const QString &query) {
         m_query = query;
-        start(m_command);
+        if (m_command == Command::QuickJump && !m_text.isNull())
+            rank(); // the sections are known: only their order changes
+        else
+            start(m_command);
     });
     connect(m_memText->document(), &QTextDocument::contentsChange, this,
             &ResultsController::textChanged);
@@ -171,6 +174,7 @@ void ResultsController::start(Command command)
     m_broken = 0;
     m_nameLinks.clear();
     m_nameLinksShown = 0;
+    m_nameCaptions.clear();
     m_notChecked.clear();
     m_checked.clear();
 
@@ -190,22 +194,27 @@ void ResultsController::start(Command command)
             return;
         }
         break;
-    case Command::QuickJump: {
+    case Command::QuickJump:
         m_ranking = ::QuickJump(m_sections);
-        QList<ResultRow> rows;
-        const QList<qsizetype> ranked = m_ranking.Rank(m_query);
-        rows.reserve(ranked.size());
-        for (const qsizetype i : ranked)
-            rows.append({ResultRow::Kind::Section, m_sections[i].position, 0, -1, {}});
-        m_found = int(rows.size());
-        m_model.append(rows);
-        finish();
+        rank();
         return;
-    }
     case Command::None:
         return;
     }
     step();
+}
+
+void ResultsController::rank()
+{
+    QList<ResultRow> rows;
+    const QList<qsizetype> ranked = m_ranking.Rank(m_query);
+    rows.reserve(ranked.size());
+    for (const qsizetype i : ranked)
+        rows.append({ResultRow::Kind::Section, m_sections[i].position, 0, -1, {}});
+    m_found = int(rows.size());
+    m_model.reset(m_text, m_sections, {});
+    m_model.append(rows);
+    finish();
 }
 
 void ResultsController::restart()
@@ -281,8 +290,26 @@ bool ResultsController::stepLinks(const QElapsedTimer &clock)
         }
     };
     do {
-        m_scanPos = LinkScan::ScanLinks(m_text, m_scanPos, m_scanPos + LinkSlice, m_hardSpaces,
-                                        lookup, judge);
+        const qsizetype from = m_scanPos;
+        // The slice ends at a line start, where the link scan stops too.
+        const qsizetype newline =
+            m_text.indexOf(u'\n', std::min(from + LinkSlice, m_text.size()) - 1);
+        const qsizetype sliceEnd = newline < 0 ? m_text.size() : newline + 1;
+        // Name links to the section in this slice go ahead of the slice's links.
+        for (const NameLink &name : std::as_const(m_nameCaptions)) {
+            const QList<LinkScan::FoundLink> found =
+                LinkScan::NameLinksOf(m_text, name.caption, name.nodeText, m_hardSpaces, lookup,
+                                      from, sliceEnd);
+            for (const LinkScan::FoundLink &place : found)
+                m_nameLinks.append({ResultRow::Kind::Text, place.position, place.length, -1, {}});
+        }
+        if (m_nameCaptions.size() > 1) {
+            std::sort(m_nameLinks.begin() + m_nameLinksShown, m_nameLinks.end(),
+                      [](const ResultRow &a, const ResultRow &b) {
+                          return a.position < b.position;
+                      });
+        }
+        m_scanPos = LinkScan::ScanLinks(m_text, from, sliceEnd, m_hardSpaces, lookup, judge);
     } while (m_scanPos < m_text.size() && clock.elapsed() < SliceMs);
     const bool done = m_scanPos >= m_text.size();
     if (m_command == Command::LinksHere)
@@ -362,7 +389,6 @@ void ResultsController::prepareLinks()
         if (m_target < 0)
             return;
     }
-    const auto lookup = [this](const QString &name) { return nameLookup(name); };
     for (int i = 0; i < nodes.size(); ++i) {
         const TLink link = LinkCodec::ParseLink(nodes[i].text);
         if (!followedInTree(link))
@@ -373,14 +399,10 @@ void ResultsController::prepareLinks()
                 continue;
             }
             rows.append({ResultRow::Kind::TreeItem, 0, 0, i, {}});
-            // Its caption written in the text is a name link to the section too.
-            if (m_names.value(lowered(nodes[i].caption)) == nodes[i].text) {
-                const QList<LinkScan::FoundLink> found = LinkScan::NameLinksOf(
-                    m_text, nodes[i].caption, nodes[i].text, m_hardSpaces, lookup);
-                for (const LinkScan::FoundLink &place : found)
-                    m_nameLinks.append({ResultRow::Kind::Text, place.position, place.length,
-                                        -1, {}});
-            }
+            // Its caption written in the text is a name link to the section too; the
+            // scan looks for it slice by slice.
+            if (m_names.value(lowered(nodes[i].caption)) == nodes[i].text)
+                m_nameCaptions.append({nodes[i].caption, nodes[i].text});
             continue;
         }
         if (!link.Target.isEmpty()) {
@@ -393,8 +415,6 @@ void ResultsController::prepareLinks()
             rows.append({ResultRow::Kind::TreeItem, 0, 0, i, NoteMissingSection});
         }
     }
-    std::sort(m_nameLinks.begin(), m_nameLinks.end(),
-              [](const ResultRow &a, const ResultRow &b) { return a.position < b.position; });
     if (m_command == Command::CheckLinks)
         m_broken += int(rows.size());
     m_found += int(rows.size());

@@ -52,6 +52,7 @@ private:
 
     void start(Command command);
     void restart();
+    void rank();
     void step();
     bool stepFind(const QElapsedTimer &clock);
     bool stepLinks(const QElapsedTimer &clock);
@@ -88,6 +89,12 @@ private:
     ::QuickJump m_ranking;
     qsizetype m_scanPos = 0;
     qsizetype m_target = -1;           // the section whose links are listed
+    struct NameLink
+    {
+        QString caption;
+        QString nodeText;
+    };
+    QList<NameLink> m_nameCaptions;    // tree items whose name, written, leads to it
     QList<ResultRow> m_nameLinks;      // name links to it, in text order, not yet listed
     qsizetype m_nameLinksShown = 0;
     QList<ResultRow> m_notChecked;     // web and mail targets, listed after the broken

@@ -181,6 +181,9 @@ void TestLinkScan::nameLinks()
     QCOMPARE(text.mid(links[1].position, links[1].length), QStringLiteral("OBSAH"));
     QCOMPARE(links[1].link, obsahNode);
     QVERIFY(NameLinksOf(text, "Obsah", "Iný:#x", false, findName).isEmpty());
+    // A slice of the text: places that start in it.
+    QCOMPARE(NameLinksOf(text, "Obsah", obsahNode, false, findName, 7, links[2].position).size(),
+             1);
 }
 
 void TestLinkScan::resolve_data()

@@ -50,6 +50,10 @@ void TestLinkTargets::urlForTarget_data()
     QTest::newRow("ftp") << "FTP://ftp.example.sk/pub" << QUrl("ftp://ftp.example.sk/pub");
     QTest::newRow("mail, scheme in capitals") << "MAILTO:jan@example.sk"
                                               << QUrl("mailto:jan@example.sk");
+    QTest::newRow("bare www host") << "www.example.sk/a b"
+                                   << QUrl("http://www.example.sk/a%20b");
+    QTest::newRow("bare WWW host in capitals") << "WWW.example.sk"
+                                               << QUrl("http://WWW.example.sk");
     QTest::newRow("relative file") << "ReadMe.txt"
                                    << QUrl::fromLocalFile(dir + "/ReadMe.txt");
     QTest::newRow("relative file with spaces") << "moje poznamky.txt"
