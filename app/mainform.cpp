@@ -1,6 +1,5 @@
 #include "app/mainform.h"
 
-#include "app/frame/busycursor.h"
 #include "app/frame/framegeometry.h"
 #include "app/frame/roundedstrip.h"
 #include "app/frame/titlebar.h"
@@ -20,14 +19,8 @@
 #include "navigation/ui/linkcommands.h"
 #include "navigation/ui/navigator.h"
 #include "navigation/ui/resultscontroller.h"
-#include "storage/wholefile.h"
 #include "storage/defaultnotebook.h"
-#include "storage/ui/addressindex.h"
-#include "storage/ui/editortext.h"
-#include "storage/notebookfiles.h"
-#include "storage/recoverycopy.h"
-#include "storage/ui/notebookguard.h"
-#include "storage/textfile.h"
+#include "storage/ui/notebooksession.h"
 #include "text/notebooktext.h"
 #include "tree/ui/contenttree.h"
 #include "tree/ui/contenttreeview.h"
@@ -38,23 +31,14 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QLocale>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QTextDocument>
-#include <QTextBlock>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-const QString NotebookBase = QStringLiteral("Notepad");
-const QString BackUpBase = QStringLiteral("Notepad_BackUp");
-const QString IconFile = QStringLiteral("Notepad.bmp");
-const QString ReadMeFile = QStringLiteral("ReadMe.txt");
 
 constexpr int DesignedWidth = 800;
 constexpr int DesignedHeight = 450;
@@ -106,7 +90,7 @@ MainForm::MainForm(UserDialogs *dialogs, DesktopOpener *opener, QWidget *parent)
     m_frame->refresh();
     m_titleBar->setTitle(UiText::ApplicationTitle());
     m_version = AppInfo::Version();
-    buildGuard();
+    buildSession();
     Initialize();
     m_editing = new EditingWiring(this, m_dialogs);
     m_topicPanel->memText()->setFocus();
@@ -156,31 +140,24 @@ void MainForm::buildNavigation(DesktopOpener *opener)
                                this);
 }
 
-void MainForm::buildGuard()
+void MainForm::buildSession()
 {
-    NotebookGuard::Hooks hooks;
-    // A back-up save marks the document unmodified, so edits are counted from the
-    // document's revision at the last load or save of the notebook itself.
-    hooks.hasUnsavedEdits = [this] {
-        return m_editor.Modified || memText()->document()->revision() != m_syncedRevision;
-    };
-    hooks.windowActive = [this] { return isActiveWindow(); };
-    hooks.reload = [this] { reloadNotebook(); };
-    hooks.saveCopy = [this](const QString &base) { return saveFiles(base); };
-    hooks.ask = [this](const QString &caption, const QString &text) { return Ask(caption, text); };
+    NotebookSession::Hooks hooks;
     hooks.message = [this](const QString &text) { m_dialogs->message(this, text); };
-    m_guard = new NotebookGuard(NotebookBase, std::move(hooks), this);
-    if (!m_guard->acquire()) {
+    hooks.ask = [this](const QString &caption, const QString &text) { return Ask(caption, text); };
+    hooks.windowActive = [this] { return isActiveWindow(); };
+    hooks.hardSpacesVisible = [this] { return m_navigator->HardSpaceVisible; };
+    hooks.treeNodes = [this] { return tvCntData().nodes(); };
+    hooks.loadNodes = [this](const QList<TreeFile::Node> &nodes) { m_browser->loadNodes(nodes); };
+    hooks.treeLoaded = [this] { m_browser->ContentCount = tvCntData().nodeCount(); };
+    hooks.notebookLoaded = [this] { m_links->history()->clear(); };
+    hooks.showFirstNote = [this] { FormShow(); };
+    hooks.becameReadOnly = [this] {
         m_navigator->NotebookReadOnly = true;
         m_titleBar->setTitle(UiText::ReadOnlyTitle());
         setWindowTitle(UiText::ReadOnlyTitle());
-    }
-}
-
-void MainForm::notebookSynced()
-{
-    m_syncedRevision = memText()->document()->revision();
-    m_guard->noteSynced();
+    };
+    m_session = new NotebookSession(&m_editor, memText(), &tvCntData(), std::move(hooks), this);
 }
 
 void MainForm::buildLayout()
@@ -298,215 +275,41 @@ void MainForm::Initialize()
     m_rightButtons->setFixedWidth(NarrowButtonColumnWidth);
     m_browser->ContentCount = 0;
 
-    m_memReadOnly = DefaultNotebook::readOnlyLines();
-    m_readOnlyPrefix = NotebookFiles::ReadOnlyPrefix(m_memReadOnly);
-    m_navigator->ReadOnlyPrefixLength = int(m_readOnlyPrefix.size());
-    m_browser->loadNodes(TreeFile::ParseTree(DefaultNotebook::tree()).nodes);
-
-    m_recovery = new RecoveryCopy(NotebookBase, [this] {
-        return RecoveryCopy::State{editorText(), m_readOnlyPrefix, m_navigator->HardSpaceVisible,
-                                   m_editor.EditorStandIns, tvCntData().nodes()};
-    }, this);
-    writeMissingFiles();
-    NotebookLoad(NotebookBase);
-    // When the notebook text could not be read, the editor shows the built-in one
-    // behind the read-only prefix, and a save writes it.
-    if (m_editor.FileName.isEmpty()) {
-        memText()->setPlainText(m_readOnlyPrefix
-                                + TextFile::DecodeText(DefaultNotebook::text()).text);
-        NoteList();
-    }
-    // The recovery copy belongs to the window that writes the notebook; a read-only
-    // window keeps its changes its own way at the close.
-    if (!m_guard->readOnly())
-        connectRecoveryCopy();
+    m_navigator->ReadOnlyPrefixLength = int(readOnlyPrefix().size());
+    m_session->start();
 
     m_treeColumn->lblCnt()->setText(UiText::TreeCaption());
     m_topicPanel->lblNoteTitle()->setToolTip(UiText::HintNoteTitle());
 }
 
-void MainForm::connectRecoveryCopy()
-{
-    restoreRecoveryCopy();
-    // From here on every change of the text or the tree is kept in the recovery copy
-    // until it is saved.
-    connect(memText()->document(), &QTextDocument::contentsChanged, m_recovery,
-            &RecoveryCopy::noteChange);
-    const auto treeChanged = [this] { m_recovery->noteChange(); };
-    connect(&tvCntData(), &QAbstractItemModel::rowsInserted, m_recovery, treeChanged);
-    connect(&tvCntData(), &QAbstractItemModel::rowsRemoved, m_recovery, treeChanged);
-    connect(&tvCntData(), &QAbstractItemModel::rowsMoved, m_recovery, treeChanged);
-    connect(&tvCntData(), &QAbstractItemModel::dataChanged, m_recovery, treeChanged);
-}
-
-void MainForm::restoreRecoveryCopy()
-{
-    const QString copy = RecoveryCopy::TextName(NotebookBase);
-    if (!RecoveryCopy::Exists(NotebookBase))
-        return;
-    // A copy older than the notebook was saved over already; it is kept, not asked about.
-    if (!RecoveryCopy::IsNewerThan(NotebookBase, NotebookFiles::TextFileName(NotebookBase))) {
-        RecoveryCopy::SetAside(NotebookBase);
-        return;
-    }
-    const QString written = QLocale().toString(QFileInfo(copy).lastModified(), QLocale::ShortFormat);
-    if (Ask(UiText::RecoveryCaption(), UiText::RecoveryQuestion().arg(copy, written))
-        != UserDialogs::AnswerYes) {
-        RecoveryCopy::SetAside(NotebookBase);
-        return;
-    }
-    const TextFile::ReadResult read = TextFile::ReadTextFile(copy);
-    if (!read.error.isEmpty()) {
-        m_dialogs->message(this, UiText::RecoveryUnreadable().arg(copy, read.error));
-        RecoveryCopy::SetAside(NotebookBase);
-        return;
-    }
-    m_editor.ShowUnsavedText(read.text, m_readOnlyPrefix);
-    LoadContent(RecoveryCopy::TreeName(NotebookBase));
-    m_browser->ContentCount = tvCntData().nodeCount();
-    NoteList();
-}
-
-void MainForm::writeMissingFiles()
-{
-    QStringList failures;
-    const auto note = [&failures](const QString &name, const QString &error) {
-        if (!error.isEmpty())
-            failures << UiText::DefaultWriteFailed().arg(name, error);
-    };
-    const QList<std::pair<QString, QByteArray (*)()>> files = {
-        {IconFile, &DefaultNotebook::icon},
-        {NotebookFiles::TextFileName(NotebookBase), &DefaultNotebook::text},
-        {NotebookFiles::TreeFileName(NotebookBase), &DefaultNotebook::tree},
-        // The short description of the program the new-item dialog carries.
-        {ReadMeFile, &DefaultNotebook::readMe},
-    };
-    for (const auto &[name, bytes] : files) {
-        if (NotebookFiles::IsFile(name))
-            continue;
-        const QString error = WholeFile::WriteWholeFile(name, bytes());
-        note(name, error);
-        if (error.isEmpty() && bytes == &DefaultNotebook::tree)
-            m_treeFromDefaults = true;
-    }
-    if (!failures.isEmpty())
-        m_dialogs->message(this, failures.join(QLatin1Char('\n')));
-}
-
 void MainForm::NotebookLoad(const QString &base)
 {
-    const QString textName = NotebookFiles::TextFileName(base);
-    const BusyCursor busy(textName, textName != m_editor.FileName);
-    switch (m_editor.LoadTextFile(textName, m_readOnlyPrefix)) {
-    case TMemoEdit::LoadResult::Missing:
-        m_dialogs->message(this, UiText::FileNotFound());
-        break;
-    case TMemoEdit::LoadResult::Failed:
-        // The editor keeps other text; saving it would destroy the unread file.
-        m_protectedTextFile = textName;
-        m_dialogs->message(this, UiText::ReadFailedNotOverwritten().arg(
-                                     textName, m_editor.LastError));
-        break;
-    case TMemoEdit::LoadResult::Loaded:
-        if (m_protectedTextFile == textName)
-            m_protectedTextFile.clear();
-        if (!m_editor.LoadNotice.isEmpty())
-            m_dialogs->message(this, m_editor.LoadNotice);
-        break;
-    case TMemoEdit::LoadResult::SameFile:
-        break;
-    }
-    LoadContent(NotebookFiles::TreeFileName(base));
-    m_browser->ContentCount = tvCntData().nodeCount();
-    // What the window shows now came from the files: nothing unsaved to keep. (At
-    // start-up an earlier run's copy is looked at before this is wired.)
-    if (m_shownOnce && !m_guard->readOnly())
-        m_recovery->discard();
-    m_links->history()->clear();
-    NoteList();
-    if (base == NotebookBase)
-        notebookSynced();
-}
-
-void MainForm::LoadContent(const QString &fileName)
-{
-    const NotebookFiles::TreeLoad load = NotebookFiles::LoadTreeFile(fileName);
-    if (load.replaceNodes)
-        m_browser->loadNodes(load.nodes);
-    if (!load.protectReason.isEmpty()) {
-        m_protectedTreeFile = fileName;
-        m_treeProtectReason = load.protectReason;
-    } else if (load.replaceNodes) {
-        // A tree read whole or kept aside may be overwritten again.
-        m_protectedTreeFile.clear();
-    }
-    if (!load.message.isEmpty())
-        m_dialogs->message(this, load.message);
+    m_session->load(base);
 }
 
 const QString &MainForm::editorText() const
 {
-    return EditorText::of(memText()->document()).text();
+    return m_session->editorText();
+}
+
+const QString &MainForm::readOnlyPrefix() const
+{
+    return m_session->readOnlyPrefix();
+}
+
+RecoveryCopy *MainForm::recoveryCopy() const
+{
+    return m_session->recoveryCopy();
 }
 
 void MainForm::NoteList()
 {
-    m_cbTopicList.items = AddressIndex::of(memText()->document())
-                              .linesStartingWith(NotebookText::HeaderPrefix);
-}
-
-QString MainForm::saveFiles(const QString &base)
-{
-    const QString textName = NotebookFiles::TextFileName(base);
-    const QString treeName = NotebookFiles::TreeFileName(base);
-    if (const QString refused = m_guard->beforeSave(base); !refused.isEmpty())
-        return refused;
-    if (textName == m_protectedTextFile)
-        return UiText::TextNotWritten().arg(textName);
-    const bool writeTree = treeName != m_protectedTreeFile;
-    const bool hardSpaces = m_navigator->HardSpaceVisible;
-    // A text file that already holds what would be written is left alone, and the
-    // editor's text is not even read for it.
-    const bool writeText = !m_editor.IsStored(textName, hardSpaces);
-    const BusyCursor busy(textName, writeText);
-    // Without shown hard spaces the stored text is a view of the editor's text: a large
-    // notebook is not copied once more.
-    static const QString nothing;
-    const QString &text = writeText ? editorText() : nothing;
-    // A prefix in the shown form, or not in front, is found by the slower copy.
-    const bool copy = writeText && (hardSpaces || !text.startsWith(m_readOnlyPrefix));
-    const QString replaced =
-        copy ? NotebookFiles::StoredText(text, m_readOnlyPrefix, hardSpaces) : QString();
-    QStringView stored =
-        copy ? QStringView(replaced) : NotebookFiles::WithoutPrefix(text, m_readOnlyPrefix);
-    const QString restored = m_editor.EditorStandIns.active()
-                                 ? m_editor.EditorStandIns.fromEditor(stored) : QString();
-    if (m_editor.EditorStandIns.active())
-        stored = restored;
-    m_cbTopicList.text.clear();
-    const NotebookFiles::SaveResult result = NotebookFiles::SavePair(
-        textName, stored, treeName, tvCntData().nodes(), writeTree, writeText);
-    if (!result.ok())
-        return UiText::SaveFailed().arg(result.failedFile, result.error);
-    m_editor.NoteStored(textName, hardSpaces);
-    if (base == NotebookBase) {
-        m_editor.Modified = false;
-        notebookSynced();
-        if (writeTree && !m_guard->readOnly())
-            m_recovery->discard();
-    }
-    if (!writeTree)
-        return UiText::TreeNotWritten().arg(treeName, m_treeProtectReason);
-    return {};
+    m_session->rebuildSectionList();
 }
 
 bool MainForm::NotebookSave(const QString &base)
 {
-    const QString error = saveFiles(base);
-    if (error.isEmpty())
-        return true;
-    m_dialogs->message(this, error);
-    return false;
+    return m_session->save(base);
 }
 
 int MainForm::Ask(const QString &caption, const QString &message)
@@ -516,63 +319,43 @@ int MainForm::Ask(const QString &caption, const QString &message)
 
 void MainForm::mmiReloadClick()
 {
-    if (Ask(UiText::ReloadCaption(), UiText::ReloadQuestion()) == UserDialogs::AnswerYes)
-        reloadNotebook();
-}
-
-void MainForm::reloadNotebook()
-{
-    m_editor.CurrentTopic.Edited = false;
-    m_editor.FileName.clear();
-    NotebookLoad(NotebookBase);
-    FormShow();
+    m_session->askReload();
 }
 
 void MainForm::mmiLoadBackUpClick()
 {
-    if (Ask(UiText::ReloadBackUpCaption(), UiText::ReloadBackUpQuestion())
-        != UserDialogs::AnswerYes) {
-        return;
-    }
-    m_editor.CurrentTopic.Edited = false;
-    NotebookLoad(BackUpBase);
-    FormShow();
+    m_session->askLoadBackUp();
 }
 
 void MainForm::mmiSaveClick()
 {
-    NotebookSave(NotebookBase);
+    NotebookSave(NotebookSession::NotebookBase);
 }
 
 void MainForm::mmiBackUpClick()
 {
-    NotebookSave(BackUpBase);
+    NotebookSave(NotebookSession::BackUpBase);
 }
 
 void MainForm::closeEvent(QCloseEvent *event)
 {
     // Closing saves without asking (a read-only window keeps its changes in a copy); only
     // a failed save asks whether to stay.
-    const QString error =
-        m_guard->readOnly() ? m_guard->keepUnsavedOnClose() : saveFiles(NotebookBase);
+    const QString error = m_session->saveOnClose();
     if (!error.isEmpty()) {
         if (!m_dialogs->closeWithoutSaving(this, error)) {
             event->ignore();
             return;
         }
         // What could not be saved stays in the recovery copy.
-        if (!m_guard->readOnly())
-            m_recovery->writeNow();
+        m_session->keepUnsaved();
     }
     event->accept();
 }
 
 void MainForm::endSession()
 {
-    if (m_guard->readOnly())
-        m_guard->keepUnsavedOnClose();
-    else if (!saveFiles(NotebookBase).isEmpty())
-        m_recovery->writeNow();
+    m_session->endSession();
 }
 
 void MainForm::showEvent(QShowEvent *event)
@@ -580,9 +363,10 @@ void MainForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_shownOnce) {
         m_shownOnce = true;
+        m_session->noteShown();
         // The tree file cannot say which nodes are open; the built-in tree opens its
         // main branches when it is first shown.
-        if (m_treeFromDefaults) {
+        if (m_session->treeFromDefaults()) {
             for (const int node : DefaultNotebook::expandedNodes())
                 tvCntText()->expand(tvCntData().indexAt(node));
         }
@@ -606,7 +390,7 @@ void MainForm::changeEvent(QEvent *event)
 void MainForm::FormActivate()
 {
     reAnchorView();
-    m_guard->check();
+    m_session->activated();
 }
 
 void MainForm::reAnchorView(int endOffset)

@@ -18,7 +18,7 @@ class FindPanel;
 class LinkCommands;
 class LinkDispatcher;
 class MainMenus;
-class NotebookGuard;
+class NotebookSession;
 class Navigator;
 class QPlainTextEdit;
 class QSplitter;
@@ -31,8 +31,8 @@ class UserDialogs;
 class WindowFrame;
 
 // The one main window: the self-drawn frame around the navigation tree on the left
-// and the notebook editor on the right, its menus, and the notebook's life cycle
-// (first start, load, save, reload, the save on close).
+// and the notebook editor on the right, and its menus; it wires the notebook's life
+// cycle (NotebookSession) to the tree, the history and the dialogs.
 class MainForm : public QWidget
 {
     Q_OBJECT
@@ -58,7 +58,7 @@ public:
     // desktop logging out): saves as the close does, asking nothing; if the save fails,
     // the recovery copy keeps the changes.
     void endSession();
-    RecoveryCopy *recoveryCopy() const { return m_recovery; }
+    RecoveryCopy *recoveryCopy() const;
 
     void mmiReloadClick();
     void mmiLoadBackUpClick();
@@ -99,7 +99,7 @@ public:
     LinkCommands *links() const { return m_links; }
     const TVersion &version() const { return m_version; }
     // The read-only prefix kept in front of the notebook text in the editor.
-    const QString &readOnlyPrefix() const { return m_readOnlyPrefix; }
+    const QString &readOnlyPrefix() const;
     int contentCount() const;
     // The editor's whole text, '\n' line breaks, hard spaces kept.
     const QString &editorText() const;
@@ -113,15 +113,8 @@ private:
     void buildLayout();
     void buildNavigation(DesktopOpener *opener);
     void connectCommands();
-    void buildGuard();
+    void buildSession();
     void Initialize();
-    void writeMissingFiles();
-    void LoadContent(const QString &fileName);
-    void connectRecoveryCopy();
-    void restoreRecoveryCopy();
-    QString saveFiles(const QString &base);
-    void notebookSynced();
-    void reloadNotebook();
     void FormShow();
     void FormActivate();
     void pnlTopicResize();
@@ -146,27 +139,16 @@ private:
     std::unique_ptr<LinkDispatcher> m_dispatcher;
     ContentTree *m_browser = nullptr;
     Navigator *m_navigator = nullptr;
-    RecoveryCopy *m_recovery = nullptr;
     EditingWiring *m_editing = nullptr;
     ResultsController *m_results = nullptr;
     LinkCommands *m_links = nullptr;
-    NotebookGuard *m_guard = nullptr;
-    int m_syncedRevision = 0; // the document's revision when the notebook was last synced
+    NotebookSession *m_session = nullptr;
 
     TMemoEdit m_editor;
     TVersion m_version;
-    QStringList m_memReadOnly;
-    QString m_readOnlyPrefix;
     QString m_memTopic;
     HiddenCombo m_cbTopicList;
     int m_resizeMargin = 4;
-    // Files that exist but could not be read (a tree file also when read only in part
-    // and not kept elsewhere): the window's content did not come from them, so saving
-    // must not overwrite them.
-    QString m_protectedTextFile;
-    QString m_protectedTreeFile;
-    QString m_treeProtectReason;
     bool m_shownOnce = false;
-    bool m_treeFromDefaults = false; // "Notepad.tree" was written from the built-in tree
 
 };

@@ -85,4 +85,65 @@ inline QString TreeUnreadable()
                           u"navigačný strom nezapíše.");
 }
 
+// The notebook's life cycle: loading, saving, the recovery copy.
+inline QString FileNotFound() { return QStringLiteral(u"Súbor nenašiel"); }
+
+inline QString ReloadCaption() { return QStringLiteral("Reload Notebook?"); }
+inline QString ReloadQuestion()
+{
+    return QStringLiteral("Are you sure you want to reload Notebook and lose the changes?");
+}
+inline QString ReloadBackUpCaption() { return QStringLiteral("Reload from Back-Up?"); }
+inline QString ReloadBackUpQuestion()
+{
+    return QStringLiteral(
+        "Are you sure you want to reload Notebook from Back-Up and lose the changes?");
+}
+
+// %1 file name, %2 the reason given by the system.
+inline QString SaveFailed()
+{
+    return QStringLiteral(u"Zápis do súboru %1 zlyhal: %2\n"
+                          u"Predošlé súbory zostali nezmenené.");
+}
+// %1 file name, %2 why the file is not overwritten.
+inline QString TreeNotWritten()
+{
+    return QStringLiteral(u"Navigačný strom sa nezapísal do súboru %1.\n%2");
+}
+// %1 file name, %2 the reason.
+inline QString ReadFailedNotOverwritten()
+{
+    return QStringLiteral(u"Súbor %1 sa nedá čítať: %2\nKým sa nenačíta, program ho "
+                          u"neprepíše.");
+}
+// %1 file name.
+inline QString TextNotWritten()
+{
+    return QStringLiteral(u"Poznámky sa neuložili do súboru %1, lebo sa ho nepodarilo "
+                          u"načítať a jeho obsah by sa stratil.");
+}
+// %1 file name, %2 the reason.
+inline QString DefaultWriteFailed()
+{
+    return QStringLiteral(u"Súbor %1 sa nepodarilo vytvoriť: %2");
+}
+
+// The question at start-up when unsaved changes were kept by a run that did not end
+// cleanly. %1 name of the text copy, %2 the time it was written.
+inline QString RecoveryCaption() { return QStringLiteral(u"Obnoviť neuložené zmeny?"); }
+inline QString RecoveryQuestion()
+{
+    return QStringLiteral(u"Program sa naposledy neukončil riadne. Zostala kópia "
+                          u"neuložených zmien poznámok (%1, %2), novšia než Notepad.text.\n\n"
+                          u"Obnoviť poznámky z nej? Ak odpoviete Nie, kópia sa odloží "
+                          u"bokom a nevymaže sa.");
+}
+// %1 file name, %2 the reason.
+inline QString RecoveryUnreadable()
+{
+    return QStringLiteral(u"Kópiu neuložených zmien %1 sa nepodarilo načítať: %2\n"
+                          u"Kópia sa odloží bokom.");
+}
+
 } // namespace StorageText

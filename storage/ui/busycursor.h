@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCursor>
 #include <QFileInfo>
 #include <QGuiApplication>
 

@@ -1,0 +1,323 @@
+#include "storage/ui/notebooksession.h"
+
+#include "storage/defaultnotebook.h"
+#include "storage/notebookfiles.h"
+#include "storage/recoverycopy.h"
+#include "storage/storagetexts.h"
+#include "storage/textfile.h"
+#include "storage/wholefile.h"
+#include "storage/ui/addressindex.h"
+#include "storage/ui/busycursor.h"
+#include "storage/ui/editortext.h"
+#include "storage/ui/memoedit.h"
+#include "storage/ui/notebookguard.h"
+#include "text/notebooktext.h"
+
+#include <QAbstractItemModel>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+namespace {
+
+const QString IconFile = QStringLiteral("Notepad.bmp");
+const QString ReadMeFile = QStringLiteral("ReadMe.txt");
+
+// The user's "Áno" to a question.
+constexpr int AnswerYes = 6;
+
+} // namespace
+
+const QString NotebookSession::NotebookBase = QStringLiteral("Notepad");
+const QString NotebookSession::BackUpBase = QStringLiteral("Notepad_BackUp");
+
+NotebookSession::NotebookSession(TMemoEdit *editor, QPlainTextEdit *memText,
+                                 QAbstractItemModel *treeModel, Hooks hooks, QObject *parent)
+    : QObject(parent)
+    , m_editor(editor)
+    , m_memText(memText)
+    , m_treeModel(treeModel)
+    , m_hooks(std::move(hooks))
+{
+    m_memReadOnly = DefaultNotebook::readOnlyLines();
+    m_readOnlyPrefix = NotebookFiles::ReadOnlyPrefix(m_memReadOnly);
+
+    NotebookGuard::Hooks guardHooks;
+    // A back-up save marks the document unmodified, so edits are counted from the
+    // document's revision at the last load or save of the notebook itself.
+    guardHooks.hasUnsavedEdits = [this] {
+        return m_editor->Modified || m_memText->document()->revision() != m_syncedRevision;
+    };
+    guardHooks.windowActive = m_hooks.windowActive;
+    guardHooks.reload = [this] { reload(); };
+    guardHooks.saveCopy = [this](const QString &base) { return saveFiles(base); };
+    guardHooks.ask = m_hooks.ask;
+    guardHooks.message = m_hooks.message;
+    m_guard = new NotebookGuard(NotebookBase, std::move(guardHooks), this);
+    if (!m_guard->acquire())
+        m_hooks.becameReadOnly();
+}
+
+void NotebookSession::start()
+{
+    m_hooks.loadNodes(TreeFile::ParseTree(DefaultNotebook::tree()).nodes);
+
+    m_recovery = new RecoveryCopy(NotebookBase, [this] {
+        return RecoveryCopy::State{editorText(), m_readOnlyPrefix, m_hooks.hardSpacesVisible(),
+                                   m_editor->EditorStandIns, m_hooks.treeNodes()};
+    }, this);
+    writeMissingFiles();
+    load(NotebookBase);
+    // When the notebook text could not be read, the editor shows the built-in one
+    // behind the read-only prefix, and a save writes it.
+    if (m_editor->FileName.isEmpty()) {
+        m_memText->setPlainText(m_readOnlyPrefix
+                                + TextFile::DecodeText(DefaultNotebook::text()).text);
+        rebuildSectionList();
+    }
+    // The recovery copy belongs to the window that writes the notebook; a read-only
+    // window keeps its changes its own way at the close.
+    if (!m_guard->readOnly())
+        connectRecoveryCopy();
+}
+
+void NotebookSession::synced()
+{
+    m_syncedRevision = m_memText->document()->revision();
+    m_guard->noteSynced();
+}
+
+void NotebookSession::connectRecoveryCopy()
+{
+    restoreRecoveryCopy();
+    // From here on every change of the text or the tree is kept in the recovery copy
+    // until it is saved.
+    connect(m_memText->document(), &QTextDocument::contentsChanged, m_recovery,
+            &RecoveryCopy::noteChange);
+    const auto treeChanged = [this] { m_recovery->noteChange(); };
+    connect(m_treeModel, &QAbstractItemModel::rowsInserted, m_recovery, treeChanged);
+    connect(m_treeModel, &QAbstractItemModel::rowsRemoved, m_recovery, treeChanged);
+    connect(m_treeModel, &QAbstractItemModel::rowsMoved, m_recovery, treeChanged);
+    connect(m_treeModel, &QAbstractItemModel::dataChanged, m_recovery, treeChanged);
+}
+
+void NotebookSession::restoreRecoveryCopy()
+{
+    const QString copy = RecoveryCopy::TextName(NotebookBase);
+    if (!RecoveryCopy::Exists(NotebookBase))
+        return;
+    // A copy older than the notebook was saved over already; it is kept, not asked about.
+    if (!RecoveryCopy::IsNewerThan(NotebookBase, NotebookFiles::TextFileName(NotebookBase))) {
+        RecoveryCopy::SetAside(NotebookBase);
+        return;
+    }
+    const QString written = QLocale().toString(QFileInfo(copy).lastModified(), QLocale::ShortFormat);
+    if (m_hooks.ask(StorageText::RecoveryCaption(),
+                    StorageText::RecoveryQuestion().arg(copy, written))
+        != AnswerYes) {
+        RecoveryCopy::SetAside(NotebookBase);
+        return;
+    }
+    const TextFile::ReadResult read = TextFile::ReadTextFile(copy);
+    if (!read.error.isEmpty()) {
+        m_hooks.message(StorageText::RecoveryUnreadable().arg(copy, read.error));
+        RecoveryCopy::SetAside(NotebookBase);
+        return;
+    }
+    m_editor->ShowUnsavedText(read.text, m_readOnlyPrefix);
+    loadTree(RecoveryCopy::TreeName(NotebookBase));
+    m_hooks.treeLoaded();
+    rebuildSectionList();
+}
+
+void NotebookSession::writeMissingFiles()
+{
+    QStringList failures;
+    const auto note = [&failures](const QString &name, const QString &error) {
+        if (!error.isEmpty())
+            failures << StorageText::DefaultWriteFailed().arg(name, error);
+    };
+    const QList<std::pair<QString, QByteArray (*)()>> files = {
+        {IconFile, &DefaultNotebook::icon},
+        {NotebookFiles::TextFileName(NotebookBase), &DefaultNotebook::text},
+        {NotebookFiles::TreeFileName(NotebookBase), &DefaultNotebook::tree},
+        // The short description of the program the new-item dialog carries.
+        {ReadMeFile, &DefaultNotebook::readMe},
+    };
+    for (const auto &[name, bytes] : files) {
+        if (NotebookFiles::IsFile(name))
+            continue;
+        const QString error = WholeFile::WriteWholeFile(name, bytes());
+        note(name, error);
+        if (error.isEmpty() && bytes == &DefaultNotebook::tree)
+            m_treeFromDefaults = true;
+    }
+    if (!failures.isEmpty())
+        m_hooks.message(failures.join(QLatin1Char('\n')));
+}
+
+void NotebookSession::load(const QString &base)
+{
+    const QString textName = NotebookFiles::TextFileName(base);
+    const BusyCursor busy(textName, textName != m_editor->FileName);
+    switch (m_editor->LoadTextFile(textName, m_readOnlyPrefix)) {
+    case TMemoEdit::LoadResult::Missing:
+        m_hooks.message(StorageText::FileNotFound());
+        break;
+    case TMemoEdit::LoadResult::Failed:
+        // The editor keeps other text; saving it would destroy the unread file.
+        m_protectedTextFile = textName;
+        m_hooks.message(StorageText::ReadFailedNotOverwritten().arg(textName,
+                                                                     m_editor->LastError));
+        break;
+    case TMemoEdit::LoadResult::Loaded:
+        if (m_protectedTextFile == textName)
+            m_protectedTextFile.clear();
+        if (!m_editor->LoadNotice.isEmpty())
+            m_hooks.message(m_editor->LoadNotice);
+        break;
+    case TMemoEdit::LoadResult::SameFile:
+        break;
+    }
+    loadTree(NotebookFiles::TreeFileName(base));
+    m_hooks.treeLoaded();
+    // What the window shows now came from the files: nothing unsaved to keep. (At
+    // start-up an earlier run's copy is looked at before this is wired.)
+    if (m_shown && !m_guard->readOnly())
+        m_recovery->discard();
+    m_hooks.notebookLoaded();
+    rebuildSectionList();
+    if (base == NotebookBase)
+        synced();
+}
+
+void NotebookSession::loadTree(const QString &fileName)
+{
+    const NotebookFiles::TreeLoad load = NotebookFiles::LoadTreeFile(fileName);
+    if (load.replaceNodes)
+        m_hooks.loadNodes(load.nodes);
+    if (!load.protectReason.isEmpty()) {
+        m_protectedTreeFile = fileName;
+        m_treeProtectReason = load.protectReason;
+    } else if (load.replaceNodes) {
+        // A tree read whole or kept aside may be overwritten again.
+        m_protectedTreeFile.clear();
+    }
+    if (!load.message.isEmpty())
+        m_hooks.message(load.message);
+}
+
+const QString &NotebookSession::editorText() const
+{
+    return EditorText::of(m_memText->document()).text();
+}
+
+void NotebookSession::rebuildSectionList()
+{
+    m_editor->TopicList->items = AddressIndex::of(m_memText->document())
+                                     .linesStartingWith(NotebookText::HeaderPrefix);
+}
+
+QString NotebookSession::saveFiles(const QString &base)
+{
+    const QString textName = NotebookFiles::TextFileName(base);
+    const QString treeName = NotebookFiles::TreeFileName(base);
+    if (const QString refused = m_guard->beforeSave(base); !refused.isEmpty())
+        return refused;
+    if (textName == m_protectedTextFile)
+        return StorageText::TextNotWritten().arg(textName);
+    const bool writeTree = treeName != m_protectedTreeFile;
+    const bool hardSpaces = m_hooks.hardSpacesVisible();
+    // A text file that already holds what would be written is left alone, and the
+    // editor's text is not even read for it.
+    const bool writeText = !m_editor->IsStored(textName, hardSpaces);
+    const BusyCursor busy(textName, writeText);
+    // Without shown hard spaces the stored text is a view of the editor's text: a large
+    // notebook is not copied once more.
+    static const QString nothing;
+    const QString &text = writeText ? editorText() : nothing;
+    // A prefix in the shown form, or not in front, is found by the slower copy.
+    const bool copy = writeText && (hardSpaces || !text.startsWith(m_readOnlyPrefix));
+    const QString replaced =
+        copy ? NotebookFiles::StoredText(text, m_readOnlyPrefix, hardSpaces) : QString();
+    QStringView stored =
+        copy ? QStringView(replaced) : NotebookFiles::WithoutPrefix(text, m_readOnlyPrefix);
+    const QString restored = m_editor->EditorStandIns.active()
+                                 ? m_editor->EditorStandIns.fromEditor(stored) : QString();
+    if (m_editor->EditorStandIns.active())
+        stored = restored;
+    m_editor->TopicList->text.clear();
+    const NotebookFiles::SaveResult result = NotebookFiles::SavePair(
+        textName, stored, treeName, m_hooks.treeNodes(), writeTree, writeText);
+    if (!result.ok())
+        return StorageText::SaveFailed().arg(result.failedFile, result.error);
+    m_editor->NoteStored(textName, hardSpaces);
+    if (base == NotebookBase) {
+        m_editor->Modified = false;
+        synced();
+        if (writeTree && !m_guard->readOnly())
+            m_recovery->discard();
+    }
+    if (!writeTree)
+        return StorageText::TreeNotWritten().arg(treeName, m_treeProtectReason);
+    return {};
+}
+
+bool NotebookSession::save(const QString &base)
+{
+    const QString error = saveFiles(base);
+    if (error.isEmpty())
+        return true;
+    m_hooks.message(error);
+    return false;
+}
+
+void NotebookSession::askReload()
+{
+    if (m_hooks.ask(StorageText::ReloadCaption(), StorageText::ReloadQuestion()) == AnswerYes)
+        reload();
+}
+
+void NotebookSession::reload()
+{
+    m_editor->CurrentTopic.Edited = false;
+    m_editor->FileName.clear();
+    load(NotebookBase);
+    m_hooks.showFirstNote();
+}
+
+void NotebookSession::askLoadBackUp()
+{
+    if (m_hooks.ask(StorageText::ReloadBackUpCaption(), StorageText::ReloadBackUpQuestion())
+        != AnswerYes) {
+        return;
+    }
+    m_editor->CurrentTopic.Edited = false;
+    load(BackUpBase);
+    m_hooks.showFirstNote();
+}
+
+void NotebookSession::activated()
+{
+    m_guard->check();
+}
+
+QString NotebookSession::saveOnClose()
+{
+    return m_guard->readOnly() ? m_guard->keepUnsavedOnClose() : saveFiles(NotebookBase);
+}
+
+void NotebookSession::keepUnsaved()
+{
+    if (!m_guard->readOnly())
+        m_recovery->writeNow();
+}
+
+void NotebookSession::endSession()
+{
+    if (m_guard->readOnly())
+        m_guard->keepUnsavedOnClose();
+    else if (!saveFiles(NotebookBase).isEmpty())
+        m_recovery->writeNow();
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "storage/treefile.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class NotebookGuard;
+class QAbstractItemModel;
+class QPlainTextEdit;
+class RecoveryCopy;
+class TMemoEdit;
+
+// The notebook's life cycle in one window: the first start (the missing files written,
+// an earlier run's unsaved changes offered back), load, save, back-up, reload, the lock
+// that keeps one window the writer, and the save at the end of the session. What it needs
+// from the window above it (the tree, the history, the dialogs) it reaches through hooks.
+class NotebookSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    static const QString NotebookBase;
+    static const QString BackUpBase;
+
+    struct Hooks
+    {
+        std::function<void(const QString &text)> message;
+        // A yes/no question; UserDialogs' answer codes.
+        std::function<int(const QString &caption, const QString &text)> ask;
+        std::function<bool()> windowActive;
+        std::function<bool()> hardSpacesVisible;
+        // The tree's nodes as stored, and a new set of them to show.
+        std::function<QList<TreeFile::Node>()> treeNodes;
+        std::function<void(const QList<TreeFile::Node> &nodes)> loadNodes;
+        // A tree file was read (whole, in part or not at all).
+        std::function<void()> treeLoaded;
+        // A notebook was loaded: the navigation history starts anew.
+        std::function<void()> notebookLoaded;
+        // A reload is done: the window shows the notebook's first note.
+        std::function<void()> showFirstNote;
+        // Another window writes the notebook: this one only reads it.
+        std::function<void()> becameReadOnly;
+    };
+
+    // `editor` holds the editor's state, `memText` the editor, `treeModel` the tree whose
+    // changes the recovery copy follows. Takes the notebook's lock.
+    NotebookSession(TMemoEdit *editor, QPlainTextEdit *memText, QAbstractItemModel *treeModel,
+                    Hooks hooks, QObject *parent = nullptr);
+
+    // Writes what is missing, loads the notebook and offers back an earlier run's
+    // unsaved changes.
+    void start();
+    // The window was first shown: from now on a load drops the recovery copy.
+    void noteShown() { m_shown = true; }
+    // "Notepad.tree" was written from the built-in tree at the start.
+    bool treeFromDefaults() const { return m_treeFromDefaults; }
+
+    // Loads base + ".text" and base + ".tree" into the editor and the tree.
+    void load(const QString &base);
+    // Writes base + ".text" and base + ".tree"; false (after telling the user) when
+    // they could not be written, in which case both files are as they were.
+    bool save(const QString &base);
+    // Rebuilds the section list from the editor's text.
+    void rebuildSectionList();
+
+    void askReload();
+    void askLoadBackUp();
+    // The window became active: changes made elsewhere are looked at.
+    void activated();
+
+    // The save at the close: "" or why it failed. A read-only window keeps its changes
+    // in a copy.
+    QString saveOnClose();
+    // What a failed save at the close could not write stays in the recovery copy.
+    void keepUnsaved();
+    // The session ends without the window being closed: saves as the close does,
+    // asking nothing; if the save fails, the recovery copy keeps the changes.
+    void endSession();
+
+    RecoveryCopy *recoveryCopy() const { return m_recovery; }
+    // The read-only prefix kept in front of the notebook text in the editor.
+    const QString &readOnlyPrefix() const { return m_readOnlyPrefix; }
+    // The editor's whole text, '\n' line breaks, hard spaces kept.
+    const QString &editorText() const;
+
+private:
+    void writeMissingFiles();
+    void loadTree(const QString &fileName);
+    void connectRecoveryCopy();
+    void restoreRecoveryCopy();
+    QString saveFiles(const QString &base);
+    void synced();
+    void reload();
+
+    TMemoEdit *m_editor;
+    QPlainTextEdit *m_memText;
+    QAbstractItemModel *m_treeModel;
+    Hooks m_hooks;
+    NotebookGuard *m_guard = nullptr;
+    RecoveryCopy *m_recovery = nullptr;
+    int m_syncedRevision = 0; // the document's revision when the notebook was last synced
+    QStringList m_memReadOnly;
+    QString m_readOnlyPrefix;
+    // Files that exist but could not be read (a tree file also when read only in part
+    // and not kept elsewhere): the window's content did not come from them, so saving
+    // must not overwrite them.
+    QString m_protectedTextFile;
+    QString m_protectedTreeFile;
+    QString m_treeProtectReason;
+    bool m_shown = false;
+    bool m_treeFromDefaults = false;
+};
