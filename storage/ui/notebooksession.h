@@ -13,7 +13,7 @@ class NotebookGuard;
 class QAbstractItemModel;
 class QPlainTextEdit;
 class RecoveryCopy;
-class TMemoEdit;
+struct TMemoEdit;
 
 // The notebook's life cycle in one window: the first start (the missing files written,
 // an earlier run's unsaved changes offered back), load, save, back-up, reload, the lock
