@@ -1,6 +1,7 @@
 #include "storage/textfile.h"
 
 #include "storage/storagetexts.h"
+#include "storage/utf8units.h"
 #include "storage/wholefile.h"
 
 #include <QStringDecoder>
@@ -376,25 +377,7 @@ QByteArray encodeForFile(QStringView text)
             }
             continue;
         }
-        if (c < 0x800) {
-            *out++ = char(0xC0 | (c >> 6));
-            *out++ = char(0x80 | (c & 0x3F));
-            continue;
-        }
-        if (QChar::isSurrogate(c)) {
-            if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
-                c = QChar::surrogateToUcs4(char16_t(c), *p++);
-                *out++ = char(0xF0 | (c >> 18));
-                *out++ = char(0x80 | ((c >> 12) & 0x3F));
-                *out++ = char(0x80 | ((c >> 6) & 0x3F));
-                *out++ = char(0x80 | (c & 0x3F));
-                continue;
-            }
-            c = QChar::ReplacementCharacter;
-        }
-        *out++ = char(0xE0 | (c >> 12));
-        *out++ = char(0x80 | ((c >> 6) & 0x3F));
-        *out++ = char(0x80 | (c & 0x3F));
+        out = Utf8Units::AppendNonAscii(out, c, p, end);
     }
     bytes.truncate(out - bytes.constData());
     return bytes;
