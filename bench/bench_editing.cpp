@@ -16,7 +16,6 @@
 #include "navigation/ui/linkcommands.h"
 #include "storage/notebookfiles.h"
 #include "storage/textfile.h"
-#include "storage/ui/addressindex.h"
 #include "storage/ui/editortext.h"
 #include "storage/ui/memoedit.h"
 #include "storage/wholefile.h"
@@ -142,27 +141,6 @@ void benchWindow(const QByteArray &bytes)
         std::fprintf(stderr, "the new note was not recorded in the history\n");
     undoNote();
 
-    if (qEnvironmentVariableIsSet("PROFILE_PROPOSAL")) {
-        caretNearEnd();
-        const auto &entries = AddressIndex::of(document).entries();
-        int headers = 0, incomplete = 0;
-        for (const auto &e : entries) {
-            if (e.startsBlock() && e.head.startsWith(NotebookText::HeaderPrefix)) {
-                ++headers;
-                incomplete += !e.headComplete();
-            }
-        }
-        std::printf("entries %zu headers %d incomplete %d\n", entries.size(), headers, incomplete);
-        QElapsedTimer t; t.start();
-        for (int i = 0; i < 400; ++i)
-            bench::keep(AddressIndex::of(document).linesStartingWith(NotebookText::HeaderPrefix));
-        std::printf("lines %f\n", t.nsecsElapsed() / 400e6);
-        t.start();
-        const QStringList l = AddressIndex::of(document).linesStartingWith(NotebookText::HeaderPrefix);
-        for (int i = 0; i < 20; ++i)
-            bench::keep(NewNote::ProposeIdentifier(l));
-        std::printf("propose %f\n", t.nsecsElapsed() / 20e6);
-    }
     // Each piece of the command alone.
     caretNearEnd();
     const int line = editor->textCursor().blockNumber();
