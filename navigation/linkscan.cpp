@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 using NotebookText::Nbsp;
 using NotebookText::VisibleHardSpace;
@@ -84,15 +86,33 @@ bool mayBeLink(QStringView word)
 FoundLink foundFrom(QStringView line, qsizetype lineStart, const LinkAtCaret::Stretch &stretch,
                     const LinkAtCaret::Plan &plan)
 {
-    const TLink decoded = LinkCodec::ParseLink(plan.link);
     FoundLink found{lineStart + stretch.start + plan.narrowed.start, plan.narrowed.length,
-                    plan.link, decoded.Target, decoded.Anchor};
+                    plan.link, plan.decoded.Target, plan.decoded.Anchor};
     const QStringView word = line.sliced(stretch.start + plan.narrowed.start,
                                          plan.narrowed.length);
     const qsizetype hash = word.indexOf(u'#');
     found.bareHash = hash >= 0 && !word.first(hash).contains(u':')
                      && !word.sliced(hash).startsWith(u"#\u00A7") && !word.startsWith(Nbsp);
     return found;
+}
+
+// Case folded loosely: two units that have the same upper case, or the same lower case,
+// fold alike; a shown hard space folds as a hard space, and every surrogate unit alike.
+const char16_t *looseFold()
+{
+    static const std::unique_ptr<char16_t[]> table = [] {
+        auto t = std::make_unique<char16_t[]>(0x10000);
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            char32_t folded = QChar::toLower(QChar::toUpper(c));
+            if (c >= 0xD800 && c <= 0xDFFF)
+                folded = 0xD800;
+            else if (c == VisibleHardSpace.unicode())
+                folded = Nbsp.unicode();
+            t[c] = folded > 0xFFFF ? char16_t(c) : char16_t(folded);
+        }
+        return t;
+    }();
+    return table.get();
 }
 
 void scanLine(QStringView line, qsizetype lineStart, const LinkAtCaret::NameLookup &findName,
@@ -130,25 +150,46 @@ void scanLine(QStringView line, qsizetype lineStart, const LinkAtCaret::NameLook
 
 } // namespace
 
-QList<Section> Sections(QStringView text, bool hardSpacesShown)
+namespace {
+
+// Appends the section whose header line begins at `at`, if one does; returns the end
+// of that line, or `at` when it holds no header.
+qsizetype appendSectionAt(QStringView text, qsizetype at, bool hardSpacesShown,
+                          QList<Section> &sections)
 {
     const QStringView prefix = hardSpacesShown ? NotebookText::VisibleHeaderPrefix
                                                : NotebookText::HeaderPrefix;
+    if ((at > 0 && text[at - 1] != u'\n') || !text.sliced(at).startsWith(prefix))
+        return at;
+    qsizetype end = text.indexOf(u'\n', at);
+    if (end < 0)
+        end = text.size();
+    QString storage;
+    const QStringView line = withNbsp(text.sliced(at, end - at), hardSpacesShown, storage);
+    sections.append({at, NotebookText::SectionIdentifier(line), NotebookText::SectionTitle(line),
+                     NotebookText::SectionAddress(line)});
+    return end;
+}
+
+} // namespace
+
+QList<Section> Sections(QStringView text, bool hardSpacesShown)
+{
     QList<Section> sections;
     for (qsizetype at = text.indexOf(NotebookText::SectionSign); at >= 0;
          at = text.indexOf(NotebookText::SectionSign, at + 1)) {
-        if (at > 0 && text[at - 1] != u'\n')
-            continue;
-        if (!text.sliced(at).startsWith(prefix))
-            continue;
-        qsizetype end = text.indexOf(u'\n', at);
-        if (end < 0)
-            end = text.size();
-        QString storage;
-        const QStringView line = withNbsp(text.sliced(at, end - at), hardSpacesShown, storage);
-        sections.append({at, NotebookText::SectionIdentifier(line),
-                         NotebookText::SectionTitle(line), NotebookText::SectionAddress(line)});
-        at = end - 1;
+        at = std::max(at, appendSectionAt(text, at, hardSpacesShown, sections) - 1);
+    }
+    return sections;
+}
+
+QList<Section> SectionsAt(QStringView text, const QList<qsizetype> &positions,
+                          bool hardSpacesShown)
+{
+    QList<Section> sections;
+    for (const qsizetype at : positions) {
+        if (at >= 0 && at < text.size() && text[at] == NotebookText::SectionSign)
+            appendSectionAt(text, at, hardSpacesShown, sections);
     }
     return sections;
 }
@@ -219,7 +260,7 @@ QList<FoundLink> NameLinksOf(QStringView text, const QString &caption, const QSt
     return links;
 }
 
-qsizetype SectionOf(const FoundLink &link, const AddressIndex &index,
+qsizetype SectionOf(const FoundLink &link, const AddressResolver &index,
                     const LinkAtCaret::NameLookup &findName)
 {
     const QStringView prefix = NotebookText::HeaderPrefix;
@@ -228,7 +269,7 @@ qsizetype SectionOf(const FoundLink &link, const AddressIndex &index,
         return NotASection;
     }
     qsizetype section = index.Resolve(link.anchor);
-    QStringView address = link.anchor;
+    QString address = link.anchor;
     while (section < 0 && address.endsWith(u'.')) {
         address.chop(1);
         section = index.Resolve(address);
@@ -245,7 +286,7 @@ qsizetype SectionOf(const FoundLink &link, const AddressIndex &index,
     return section < 0 ? NoSection : section;
 }
 
-AddressIndex::AddressIndex(QStringView text, const QList<Section> &sections,
+AddressResolver::AddressResolver(QStringView text, const QList<Section> &sections,
                            bool hardSpacesShown)
 {
     m_keys.reserve(sections.size());
@@ -271,15 +312,20 @@ AddressIndex::AddressIndex(QStringView text, const QList<Section> &sections,
     });
 }
 
-qsizetype AddressIndex::Resolve(QStringView address) const
+qsizetype AddressResolver::Resolve(const QString &address) const
 {
-    const QString key = TextSearch::UpperCase(withNbsp(address));
-    if (key.size() <= NotebookText::HeaderPrefix.size())
-        return -1;
-    const auto cached = m_cache.constFind(key);
+    const auto cached = m_cache.constFind(address);
     if (cached != m_cache.constEnd())
         return *cached;
+    const qsizetype section = resolveUpper(TextSearch::UpperCase(withNbsp(address)));
+    m_cache.insert(address, section);
+    return section;
+}
 
+qsizetype AddressResolver::resolveUpper(const QString &key) const
+{
+    if (key.size() <= NotebookText::HeaderPrefix.size())
+        return -1;
     const auto byUpper = [](const Key &k, const QString &upper) { return k.upper < upper; };
     const auto lo = std::lower_bound(m_keys.begin(), m_keys.end(), key, byUpper);
     qsizetype exactHeader = -1;
@@ -298,11 +344,76 @@ qsizetype AddressIndex::Resolve(QStringView address) const
             firstPrefix = k->section;
         }
     }
-    const qsizetype section = exactHeader >= 0     ? exactHeader
-                              : exactFragment >= 0 ? exactFragment
-                                                   : firstPrefix;
-    m_cache.insert(key, section);
-    return section;
+    return exactHeader >= 0 ? exactHeader : exactFragment >= 0 ? exactFragment : firstPrefix;
+}
+
+QStringList AddressResolver::AddressesLeadingTo(qsizetype section) const
+{
+    const qsizetype prefix = NotebookText::HeaderPrefix.size();
+    QStringList needles;
+    for (const Key &key : m_keys) {
+        if (key.section != section)
+            continue;
+        for (qsizetype length = prefix + 1; length <= key.upper.size(); ++length) {
+            if (resolveUpper(key.upper.first(length)) == section) {
+                const QString needle = key.upper.sliced(prefix, length - prefix);
+                if (!needles.contains(needle))
+                    needles.append(needle);
+                break;
+            }
+        }
+    }
+    return needles;
+}
+
+QList<LineSpan> LinesHolding(QStringView text, const QStringList &needles, qsizetype from,
+                             qsizetype until)
+{
+    QList<LineSpan> lines;
+    from = std::clamp<qsizetype>(from, 0, text.size());
+    until = std::clamp<qsizetype>(until, from, text.size());
+    const char16_t *fold = looseFold();
+    std::vector<std::u16string> folded;
+    std::vector<bool> first(0x10000, false);
+    for (const QString &needle : needles) {
+        if (needle.isEmpty())
+            continue;
+        std::u16string units;
+        for (const QChar c : needle)
+            units += fold[c.unicode()];
+        first[units.front()] = true;
+        folded.push_back(std::move(units));
+    }
+    if (folded.empty())
+        return lines;
+    std::vector<bool> starts(0x10000, false);
+    for (char32_t c = 0; c < 0x10000; ++c)
+        starts[c] = first[fold[c]];
+
+    const char16_t *t = text.utf16();
+    const auto holdsAt = [&](qsizetype at) {
+        for (const std::u16string &needle : folded) {
+            const qsizetype length = qsizetype(needle.size());
+            if (at + length > text.size())
+                continue;
+            if (fold[t[at]] != needle.front())
+                continue;
+            qsizetype k = 1;
+            while (k < length && fold[t[at + k]] == needle[size_t(k)])
+                ++k;
+            if (k == length)
+                return true;
+        }
+        return false;
+    };
+    for (qsizetype at = from; at < until; ++at) {
+        if (!starts[t[at]] || !holdsAt(at))
+            continue;
+        const LineSpan line = LineAt(text, at);
+        lines.append(line);
+        at = line.start + line.length; // the line break; the next line follows
+    }
+    return lines;
 }
 
 bool IsFileOrAddress(QStringView target)

@@ -3,6 +3,7 @@
 #include "editing/textsearch.h"
 #include "navigation/ui/navigator.h"
 #include "navigation/ui/resultspanel.h"
+#include "storage/ui/addressindex.h"
 #include "storage/ui/editortext.h"
 #include "text/notebooktext.h"
 #include "tree/contentmodel.h"
@@ -165,7 +166,7 @@ void ResultsController::start(Command command)
         return;
     m_hardSpaces = m_navigator->HardSpaceVisible;
     m_text = EditorText::of(m_memText->document()).text();
-    m_sections = LinkScan::Sections(m_text, m_hardSpaces);
+    m_sections = readSections();
     m_model.reset(m_text, m_sections, [this](int node) {
         return m_tree->caption(m_tree->indexAt(node));
     });
@@ -175,6 +176,7 @@ void ResultsController::start(Command command)
     m_nameLinks.clear();
     m_nameLinksShown = 0;
     m_nameCaptions.clear();
+    m_needles.clear();
     m_notChecked.clear();
     m_checked.clear();
 
@@ -292,24 +294,16 @@ bool ResultsController::stepLinks(const QElapsedTimer &clock)
     do {
         const qsizetype from = m_scanPos;
         // The slice ends at a line start, where the link scan stops too.
+        const qsizetype slice = m_command == Command::LinksHere ? FindSlice : LinkSlice;
         const qsizetype newline =
-            m_text.indexOf(u'\n', std::min(from + LinkSlice, m_text.size()) - 1);
+            m_text.indexOf(u'\n', std::min(from + slice, m_text.size()) - 1);
         const qsizetype sliceEnd = newline < 0 ? m_text.size() : newline + 1;
-        // Name links to the section in this slice go ahead of the slice's links.
-        for (const NameLink &name : std::as_const(m_nameCaptions)) {
-            const QList<LinkScan::FoundLink> found =
-                LinkScan::NameLinksOf(m_text, name.caption, name.nodeText, m_hardSpaces, lookup,
-                                      from, sliceEnd);
-            for (const LinkScan::FoundLink &place : found)
-                m_nameLinks.append({ResultRow::Kind::Text, place.position, place.length, -1, {}});
+        if (m_command == Command::LinksHere) {
+            scanLinksHere(from, sliceEnd, judge);
+            m_scanPos = sliceEnd;
+        } else {
+            m_scanPos = LinkScan::ScanLinks(m_text, from, sliceEnd, m_hardSpaces, lookup, judge);
         }
-        if (m_nameCaptions.size() > 1) {
-            std::sort(m_nameLinks.begin() + m_nameLinksShown, m_nameLinks.end(),
-                      [](const ResultRow &a, const ResultRow &b) {
-                          return a.position < b.position;
-                      });
-        }
-        m_scanPos = LinkScan::ScanLinks(m_text, from, sliceEnd, m_hardSpaces, lookup, judge);
     } while (m_scanPos < m_text.size() && clock.elapsed() < SliceMs);
     const bool done = m_scanPos >= m_text.size();
     if (m_command == Command::LinksHere)
@@ -319,6 +313,30 @@ bool ResultsController::stepLinks(const QElapsedTimer &clock)
     m_found += int(rows.size());
     m_model.append(rows);
     return done;
+}
+
+void ResultsController::scanLinksHere(qsizetype from, qsizetype until,
+                                      const std::function<void(LinkScan::FoundLink &&)> &judge)
+{
+    // Only the lines that hold what a link to the section holds are read by the rules.
+    const QList<LinkScan::LineSpan> lines = LinkScan::LinesHolding(m_text, m_needles, from, until);
+    const auto lookup = [this](const QString &name) { return nameLookup(name); };
+    // Name links to the section in these lines go ahead of their other links.
+    for (const NameLink &name : std::as_const(m_nameCaptions)) {
+        for (const LinkScan::LineSpan &line : lines) {
+            const QList<LinkScan::FoundLink> found =
+                LinkScan::NameLinksOf(m_text, name.caption, name.nodeText, m_hardSpaces, lookup,
+                                      line.start, line.start + line.length + 1);
+            for (const LinkScan::FoundLink &place : found)
+                m_nameLinks.append({ResultRow::Kind::Text, place.position, place.length, -1, {}});
+        }
+    }
+    if (m_nameCaptions.size() > 1) {
+        std::sort(m_nameLinks.begin() + m_nameLinksShown, m_nameLinks.end(),
+                  [](const ResultRow &a, const ResultRow &b) { return a.position < b.position; });
+    }
+    for (const LinkScan::LineSpan &line : lines)
+        LinkScan::ScanLinks(m_text, line.start, line.start + 1, m_hardSpaces, lookup, judge);
 }
 
 void ResultsController::appendNameLinksBefore(qsizetype position, QList<ResultRow> &rows)
@@ -366,7 +384,7 @@ void ResultsController::showStatus()
 
 void ResultsController::prepareLinks()
 {
-    m_addresses = LinkScan::AddressIndex(m_text, m_sections, m_hardSpaces);
+    m_addresses = LinkScan::AddressResolver(m_text, m_sections, m_hardSpaces);
     struct Node
     {
         QString caption;
@@ -389,8 +407,17 @@ void ResultsController::prepareLinks()
         if (m_target < 0)
             return;
     }
+    if (m_command == Command::LinksHere)
+        m_needles = m_addresses.AddressesLeadingTo(m_target);
     for (int i = 0; i < nodes.size(); ++i) {
         const TLink link = LinkCodec::ParseLink(nodes[i].text);
+        if (m_command == Command::LinksHere && !nodes[i].caption.isEmpty()
+            && LinkScan::SectionOf({0, 0, nodes[i].text, link.Target, link.Anchor},
+                                   m_addresses, {})
+                   == m_target) {
+            // Its name, written in the text, may lead here (a name link, "#" + name).
+            m_needles.append(nodes[i].caption);
+        }
         if (!followedInTree(link))
             continue;
         if (m_command == Command::LinksHere) {
@@ -419,6 +446,18 @@ void ResultsController::prepareLinks()
         m_broken += int(rows.size());
     m_found += int(rows.size());
     m_model.append(rows);
+}
+
+QList<LinkScan::Section> ResultsController::readSections() const
+{
+    // The kept places of the section sign hold every header line's start.
+    QList<qsizetype> signs;
+    const std::vector<AddressIndex::Entry> &entries =
+        AddressIndex::of(m_memText->document()).entries();
+    signs.reserve(qsizetype(entries.size()));
+    for (const AddressIndex::Entry &entry : entries)
+        signs.append(entry.position);
+    return LinkScan::SectionsAt(m_text, signs, m_hardSpaces);
 }
 
 LinkScan::TargetState ResultsController::checkTarget(const QString &target)

@@ -56,8 +56,11 @@ private:
     void step();
     bool stepFind(const QElapsedTimer &clock);
     bool stepLinks(const QElapsedTimer &clock);
+    void scanLinksHere(qsizetype from, qsizetype until,
+                       const std::function<void(LinkScan::FoundLink &&)> &judge);
     void finish();
     void prepareLinks();
+    QList<LinkScan::Section> readSections() const;
     void showStatus();
     void follow(int row);
     void followPosition(qsizetype position, qsizetype length);
@@ -84,7 +87,7 @@ private:
     QString m_text; // the copy being scanned; released when the notebook changes
     bool m_hardSpaces = false;
     QList<LinkScan::Section> m_sections;
-    LinkScan::AddressIndex m_addresses;
+    LinkScan::AddressResolver m_addresses;
     QHash<QString, QString> m_names; // lower-cased tree captions: their node texts
     ::QuickJump m_ranking;
     qsizetype m_scanPos = 0;
@@ -95,6 +98,7 @@ private:
         QString nodeText;
     };
     QList<NameLink> m_nameCaptions;    // tree items whose name, written, leads to it
+    QStringList m_needles;             // what every link to it holds; see LinesHolding
     QList<ResultRow> m_nameLinks;      // name links to it, in text order, not yet listed
     qsizetype m_nameLinksShown = 0;
     QList<ResultRow> m_notChecked;     // web and mail targets, listed after the broken

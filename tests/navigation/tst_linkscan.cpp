@@ -165,7 +165,7 @@ void TestLinkScan::visibleHardSpaces()
     const QList<FoundLink> links = scanAll(text, true);
     QCOMPARE(links.size(), 1);
     QCOMPARE(links[0].anchor, prefix + "2.1");
-    const AddressIndex index(text, shown, true);
+    const AddressResolver index(text, shown, true);
     QCOMPARE(index.Resolve(prefix + "F1.1.2"), 5);
 }
 
@@ -208,7 +208,7 @@ void TestLinkScan::resolve()
     QFETCH(QString, identifier);
     const QString text = fixture();
     const QList<Section> found = Sections(text);
-    const AddressIndex index(text, found);
+    const AddressResolver index(text, found);
     const qsizetype section = index.Resolve(address);
     QCOMPARE(section < 0 ? QString() : found[section].identifier, identifier);
     QCOMPARE(index.Resolve(address), section); // answered again from its memory
@@ -238,7 +238,7 @@ void TestLinkScan::sectionOf()
     QFETCH(QString, identifier);
     const QString text = fixture() + line + "\n";
     const QList<Section> found = Sections(text);
-    const AddressIndex index(text, found);
+    const AddressResolver index(text, found);
     QList<FoundLink> links;
     ScanLinks(text, text.size() - line.size() - 1, text.size(), false, findName,
               [&links](FoundLink &&link) { links.append(std::move(link)); });
@@ -316,7 +316,7 @@ void TestLinkScan::builtInNotebookHasNoBrokenLinks()
     const QString text = NotebookFiles::ReadOnlyPrefix(DefaultNotebook::readOnlyLines())
                          + builtInText();
     const QList<Section> found = Sections(text);
-    const AddressIndex index(text, found);
+    const AddressResolver index(text, found);
     QTemporaryDir dir;
     // The files the program writes beside the notebook at start-up.
     for (const QString &name : {QStringLiteral("ReadMe.txt"), QStringLiteral("Notepad.bmp")}) {
