@@ -73,8 +73,9 @@ Timing runCommand(ResultsController &results, Command &&command)
             });
         clock.start();
         command();
+        // Waiting as an event loop waits: scans on workers get the processor meanwhile.
         while (results.scanning())
-            QCoreApplication::processEvents();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double whole = clock.nsecsElapsed() / 1e6;
         QObject::disconnect(connection);
         best.wholeMs = std::min(best.wholeMs, whole);

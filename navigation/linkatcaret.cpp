@@ -22,43 +22,12 @@ bool isBlank(QChar c)
 
 bool isItemDelimiter(QChar c)
 {
-    return ItemDelimiters.contains(c);
-}
-
-// The sets of these rules hold no code point beyond the basic plane, so trimming
-// unit by unit is trimming code point by code point.
-QStringView trimmedLeft(QStringView text, QStringView set)
-{
-    while (!text.isEmpty() && set.contains(text.front()))
-        text = text.sliced(1);
-    return text;
-}
-
-QStringView trimmedRight(QStringView text, QStringView set)
-{
-    while (!text.isEmpty() && set.contains(text.back()))
-        text.chop(1);
-    return text;
-}
-
-// True when `text` begins with `lowerPrefix` once its ASCII letters are lower case.
-bool startsWithAsciiLower(QStringView text, QStringView lowerPrefix)
-{
-    if (text.size() < lowerPrefix.size())
-        return false;
-    for (qsizetype i = 0; i < lowerPrefix.size(); ++i) {
-        QChar c = text[i];
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-        if (c != lowerPrefix[i])
-            return false;
-    }
-    return true;
+    return HoldsUnit(ItemDelimiters, c);
 }
 
 bool equalsAsciiLower(QStringView text, QStringView lower)
 {
-    return text.size() == lower.size() && startsWithAsciiLower(text, lower);
+    return text.size() == lower.size() && StartsWithAsciiLower(text, lower);
 }
 
 // The text of `prefix` after its first `c`, and `selected` without a leading `c`.
@@ -96,8 +65,8 @@ Stretch WordAt(QStringView line, qsizetype column)
 
 Stretch NarrowWord(QStringView selected)
 {
-    const QStringView right = trimmedRight(selected, WordEndTrim);
-    const QStringView word = trimmedLeft(right, WordStartTrim);
+    const QStringView right = TrimmedRight(selected, WordEndTrim);
+    const QStringView word = TrimmedLeft(right, WordStartTrim);
     return {right.size() - word.size(), word.size()};
 }
 
@@ -116,7 +85,7 @@ QString TextAtCaret(QStringView line, qsizetype column, QStringView selected)
     } else if (before.startsWith(u'[') && before.contains(u']')) {
         prefix = before;
     } else if (!s.isEmpty() && isItemDelimiter(s.front())) {
-        s = trimmedLeft(s, ItemDelimiters);
+        s = TrimmedLeft(s, ItemDelimiters);
     } else {
         qsizetype from = before.size();
         while (from > 0 && !isItemDelimiter(before[from - 1]))
@@ -145,10 +114,10 @@ QString TextAtCaret(QStringView line, qsizetype column, QStringView selected)
     }
 
     if (prefix.isEmpty() && tail.isEmpty()) {
-        s = trimmedLeft(s, EndTrim);
-        while (s.size() > 1 && EndTrim.contains(s.back()))
+        s = TrimmedLeft(s, EndTrim);
+        while (s.size() > 1 && HoldsUnit(EndTrim, s.back()))
             s.chop(1);
-        return trimmedLeft(trimmedRight(s, EndTrim), EndTrim).toString();
+        return TrimmedLeft(TrimmedRight(s, EndTrim), EndTrim).toString();
     }
     QString result;
     result.reserve(prefix.size() + s.size() + tail.size());
@@ -156,10 +125,10 @@ QString TextAtCaret(QStringView line, qsizetype column, QStringView selected)
     result += s;
     result += tail;
     qsizetype end = result.size();
-    while (end > 0 && EndTrim.contains(result[end - 1]))
+    while (end > 0 && HoldsUnit(EndTrim, result[end - 1]))
         --end;
     qsizetype start = 0;
-    while (start < end && EndTrim.contains(result[start]))
+    while (start < end && HoldsUnit(EndTrim, result[start]))
         ++start;
     result.truncate(end);
     result.remove(0, start);
@@ -188,11 +157,11 @@ Plan PlanAtCaret(QStringView line, qsizetype column, QStringView selected,
     QString wordStorage; // the word when it is no longer a part of the selection
 
     QString candidate = TextAtCaret(line, column + plan.narrowed.start, word);
-    candidate.remove(0, candidate.size() - trimmedLeft(candidate, CandidateStartTrim).size());
+    candidate.remove(0, candidate.size() - TrimmedLeft(candidate, CandidateStartTrim).size());
 
     // An identifier link: hard spaces, the identifier, two hard spaces, a title.
     if (candidate.startsWith(Nbsp)) {
-        const QStringView rest = trimmedLeft(candidate, QStringView(&Nbsp, 1));
+        const QStringView rest = TrimmedLeft(candidate, QStringView(&Nbsp, 1));
         const qsizetype spaces = candidate.size() - rest.size();
         const qsizetype pair = rest.indexOf(Nbsp2);
         if (pair >= 1 && !rest.contains(u":#")) {
@@ -200,7 +169,7 @@ Plan PlanAtCaret(QStringView line, qsizetype column, QStringView selected,
                 + rest.first(pair).toString();
         }
     }
-    candidate.remove(0, candidate.size() - trimmedLeft(candidate, QStringView(&Nbsp, 1)).size());
+    candidate.remove(0, candidate.size() - TrimmedLeft(candidate, QStringView(&Nbsp, 1)).size());
 
     TLink link = LinkCodec::ParseLink(candidate);
     QString parsed = candidate; // the text `link` was read from
@@ -211,17 +180,17 @@ Plan PlanAtCaret(QStringView line, qsizetype column, QStringView selected,
         if (link.Caption.contains(u' ')) {
             const QStringView caption = link.Caption;
             const QStringView after = caption.sliced(caption.indexOf(u' ') + 1);
-            word = wordStorage = trimmedLeft(after, u" ").toString();
+            word = wordStorage = TrimmedLeft(after, u" ").toString();
         }
         candidate = word.toString();
     }
 
     // Web addresses, file and program names written bare become targets.
     const QStringView bare =
-        trimmedLeft(trimmedRight(candidate, u"\u201C"), u"\u201E");
+        TrimmedLeft(TrimmedRight(candidate, u"\u201C"), u"\u201E");
     const QStringView extension = bare.size() >= 3 ? bare.last(3) : QStringView();
-    const bool webAddress = startsWithAsciiLower(candidate, u"http://")
-                            || startsWithAsciiLower(candidate, u"www.");
+    const bool webAddress = StartsWithAsciiLower(candidate, u"http://")
+                            || StartsWithAsciiLower(candidate, u"www.");
     const bool fileName = equalsAsciiLower(extension, u"exe")
                           || equalsAsciiLower(extension, u"bat")
                           || equalsAsciiLower(extension, u"txt") || LinkTargets::IsImageFile(bare)
@@ -246,8 +215,8 @@ Plan PlanAtCaret(QStringView line, qsizetype column, QStringView selected,
         if (followed.isEmpty())
             followed = name;
     } else {
-        const QStringView anchor = trimmedLeft(link.Anchor, AnchorLeaders);
-        const QStringView caption = trimmedRight(link.Caption, u".");
+        const QStringView anchor = TrimmedLeft(link.Anchor, AnchorLeaders);
+        const QStringView caption = TrimmedRight(link.Caption, u".");
         if (anchor.isEmpty()) {
             followed = LinkCodec::BuildNodeText(link);
             followed.prepend(caption);

@@ -2,6 +2,7 @@
 
 #include "editing/textsearch.h"
 #include "text/notebooktext.h"
+#include "text/textutils.h"
 #include "tree/link.h"
 #include "tree/linktargets.h"
 
@@ -10,6 +11,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -38,18 +40,13 @@ QString withNbsp(QStringView text)
     return copy;
 }
 
-bool startsWithAsciiLower(QStringView word, QStringView lowerPrefix)
+// True when one of the four units in `block` may be `unit` (never false when one is).
+bool holdsUnit(quint64 block, char16_t unit)
 {
-    if (word.size() < lowerPrefix.size())
-        return false;
-    for (qsizetype i = 0; i < lowerPrefix.size(); ++i) {
-        QChar c = word[i];
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-        if (c != lowerPrefix[i])
-            return false;
-    }
-    return true;
+    constexpr quint64 ones = 0x0001000100010001ULL;
+    constexpr quint64 highs = 0x8000800080008000ULL;
+    const quint64 zeroWhereEqual = block ^ (ones * unit);
+    return ((zeroWhereEqual - ones) & ~zeroWhereEqual & highs) != 0;
 }
 
 // Whether a double click on `word` can lead anywhere but to a tree name: the test is
@@ -57,16 +54,15 @@ bool startsWithAsciiLower(QStringView word, QStringView lowerPrefix)
 bool mayBeLink(QStringView word)
 {
     // The word as NarrowWord leaves it, without making copies.
-    QStringView w = word;
-    while (!w.isEmpty() && LinkAtCaret::WordEndTrim.contains(w.back()))
-        w.chop(1);
-    while (!w.isEmpty() && LinkAtCaret::WordStartTrim.contains(w.front()))
-        w = w.sliced(1);
+    const QStringView w = TextUtils::TrimmedLeft(
+        TextUtils::TrimmedRight(word, LinkAtCaret::WordEndTrim), LinkAtCaret::WordStartTrim);
     if (w.isEmpty())
         return false;
-    if (w.contains(u'#') || w.contains(u':') || w.front() == Nbsp)
+    if (w.front() == Nbsp
+        || std::any_of(w.begin(), w.end(), [](QChar c) { return c == u'#' || c == u':'; })) {
         return true;
-    if (startsWithAsciiLower(w, u"www."))
+    }
+    if (TextUtils::StartsWithAsciiLower(w, u"www."))
         return true;
     QStringView bare = w;
     while (!bare.isEmpty() && bare.back() == NotebookText::ClosingQuote)
@@ -75,8 +71,9 @@ bool mayBeLink(QStringView word)
         bare = bare.sliced(1);
     if (bare.size() >= 3) {
         const QStringView last = bare.last(3);
-        if (startsWithAsciiLower(last, u"exe") || startsWithAsciiLower(last, u"bat")
-            || startsWithAsciiLower(last, u"txt")) {
+        if (TextUtils::StartsWithAsciiLower(last, u"exe")
+            || TextUtils::StartsWithAsciiLower(last, u"bat")
+            || TextUtils::StartsWithAsciiLower(last, u"txt")) {
             return true;
         }
     }
@@ -140,10 +137,22 @@ void scanLine(QStringView line, qsizetype lineStart, const LinkAtCaret::NameLook
     if (first < line.size() && line[first] == Nbsp)
         tryAt(first);
 
+    // The units that may belong to a link: "#", ":" and ".", looked for four at a time.
     const char16_t *units = line.utf16();
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const char16_t c = units[i];
-        if (c == u'#' || c == u':' || c == u'.')
+    const auto isTrigger = [](char16_t c) { return c == u'#' || c == u':' || c == u'.'; };
+    qsizetype i = 0;
+    for (; i + 4 <= line.size(); i += 4) {
+        quint64 block;
+        std::memcpy(&block, units + i, sizeof block);
+        if (!holdsUnit(block, u'#') && !holdsUnit(block, u':') && !holdsUnit(block, u'.'))
+            continue;
+        for (qsizetype k = i; k < i + 4; ++k) {
+            if (isTrigger(units[k]))
+                tryAt(k);
+        }
+    }
+    for (; i < line.size(); ++i) {
+        if (isTrigger(units[i]))
             tryAt(i);
     }
 }
@@ -287,7 +296,7 @@ qsizetype SectionOf(const FoundLink &link, const AddressResolver &index,
 }
 
 AddressResolver::AddressResolver(QStringView text, const QList<Section> &sections,
-                           bool hardSpacesShown)
+                                 bool hardSpacesShown, const QList<qsizetype> *signs)
 {
     m_keys.reserve(sections.size());
     for (qsizetype i = 0; i < sections.size(); ++i) {
@@ -295,17 +304,29 @@ AddressResolver::AddressResolver(QStringView text, const QList<Section> &section
                           true});
     }
     // Fragment addresses: "(" + address + ")" anywhere in a line.
-    const QString opening = u'('
-                            + (hardSpacesShown ? NotebookText::VisibleHeaderPrefix
-                                               : NotebookText::HeaderPrefix)
-                                  .toString();
-    for (qsizetype at = text.indexOf(opening); at >= 0; at = text.indexOf(opening, at + 1)) {
-        const qsizetype close = text.indexOf(u')', at);
-        const qsizetype lineEnd = text.indexOf(u'\n', at);
-        if (close < 0 || (lineEnd >= 0 && close > lineEnd))
-            continue;
-        const QString address = withNbsp(text.sliced(at + 1, close - at - 1));
+    const QStringView prefix = hardSpacesShown ? NotebookText::VisibleHeaderPrefix
+                                               : NotebookText::HeaderPrefix;
+    const auto addFragment = [&](qsizetype at) {
+        qsizetype lineEnd = text.indexOf(u'\n', at);
+        if (lineEnd < 0)
+            lineEnd = text.size();
+        const qsizetype close = text.sliced(at, lineEnd - at).indexOf(u')');
+        if (close < 0)
+            return;
+        const QString address = withNbsp(text.sliced(at + 1, close - 1));
         m_keys.push_back({TextSearch::UpperCase(address), at, SectionAt(sections, at), false});
+    };
+    if (signs) {
+        for (const qsizetype sign : *signs) {
+            if (sign > 0 && sign < text.size() && text[sign - 1] == u'('
+                && text.sliced(sign).startsWith(prefix)) {
+                addFragment(sign - 1);
+            }
+        }
+    } else {
+        const QString opening = u'(' + prefix.toString();
+        for (qsizetype at = text.indexOf(opening); at >= 0; at = text.indexOf(opening, at + 1))
+            addFragment(at);
     }
     std::sort(m_keys.begin(), m_keys.end(), [](const Key &a, const Key &b) {
         return a.upper != b.upper ? a.upper < b.upper : a.position < b.position;

@@ -98,8 +98,10 @@ class AddressResolver
 {
 public:
     AddressResolver() = default;
+    // `signs`, when given, holds every place of the section sign in `text` in
+    // ascending order; the text is then not searched for fragment addresses.
     AddressResolver(QStringView text, const QList<Section> &sections,
-                    bool hardSpacesShown = false);
+                    bool hardSpacesShown = false, const QList<qsizetype> *signs = nullptr);
 
     // The section index, or -1 when no header and no fragment address begins with the
     // address. The bare header prefix (a grouping item of the tree) leads nowhere: -1.

@@ -24,23 +24,6 @@ constexpr QStringView BlankSet = u" \u2026\t";
 // An anchor ends before the first of these; a hard space does not end it.
 constexpr QStringView AnchorEnd = u" ,;=()";
 
-// The link is decoded on views of its text; only the fields it has are copied out.
-// The sets above hold no code point beyond the basic plane, so trimming unit by unit
-// is trimming code point by code point.
-QStringView trimmedLeft(QStringView text, QStringView set)
-{
-    while (!text.isEmpty() && set.contains(text.front()))
-        text = text.sliced(1);
-    return text;
-}
-
-QStringView trimmedRight(QStringView text, QStringView set)
-{
-    while (!text.isEmpty() && set.contains(text.back()))
-        text.chop(1);
-    return text;
-}
-
 // The part before the first `c`; `text` keeps the part after it, or becomes empty when
 // there is no `c`.
 QStringView cutFirst(QChar c, QStringView &text)
@@ -54,23 +37,8 @@ QStringView cutFirst(QChar c, QStringView &text)
 // A descriptor field with its escaped colons restored.
 QString unescaped(QStringView field)
 {
-    return field.contains(EscapedColon) ? ReplaceText(field, EscapedColon, u":")
+    return field.contains(u'#') && field.contains(EscapedColon) ? ReplaceText(field, EscapedColon, u":")
                                         : field.toString();
-}
-
-// True when `text` equals `upper` once its ASCII letters are upper case.
-bool equalsAsciiUpper(QStringView text, QStringView upper)
-{
-    if (text.size() != upper.size())
-        return false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QChar c = text[i];
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-        if (c != upper[i])
-            return false;
-    }
-    return true;
 }
 
 // A whole decimal number that fits in 32 bits, with an optional sign; nothing else.
@@ -121,10 +89,10 @@ void readDescriptor(QStringView descriptor, TLink &link)
 void readLinkPart(QStringView rest, TLink &link)
 {
     if (rest.contains(u'#')) {
-        link.Target = TrimTrailingBlanks(trimmedLeft(cutFirst(u'#', rest), LeaderSet));
+        link.Target = TrimTrailingBlanks(TrimmedLeft(cutFirst(u'#', rest), LeaderSet));
         QStringView anchor = cutFirst(u':', rest);
         for (qsizetype i = 0; i < anchor.size(); ++i) {
-            if (AnchorEnd.contains(anchor[i])) {
+            if (HoldsUnit(AnchorEnd, anchor[i])) {
                 anchor.truncate(i);
                 break;
             }
@@ -133,10 +101,10 @@ void readLinkPart(QStringView rest, TLink &link)
         link.PosText = cutFirst(u'>', rest).toString();
         link.ModeText = rest.toString();
     } else if (rest.contains(u'>')) {
-        link.Target = TrimTrailingBlanks(trimmedLeft(cutFirst(u'>', rest), u".\u00A0\u2026("));
+        link.Target = TrimTrailingBlanks(TrimmedLeft(cutFirst(u'>', rest), u".\u00A0\u2026("));
         link.ModeText = rest.toString();
     } else {
-        link.Target = trimmedLeft(rest, u" \u00A0\u2026").toString();
+        link.Target = TrimmedLeft(rest, u" \u00A0\u2026").toString();
     }
 }
 
@@ -144,17 +112,17 @@ void readLinkPart(QStringView rest, TLink &link)
 void repairScheme(TLink &link)
 {
     const QStringView scheme = link.Caption;
-    if (equalsAsciiUpper(scheme, u"HTTP")) {
+    if (EqualsAsciiUpper(scheme, u"HTTP")) {
         link.Target = link.Caption + u':' + link.Target;
         if (!link.Anchor.isEmpty())
             link.Target += u'#' + link.Anchor;
-    } else if (equalsAsciiUpper(scheme, u"WWW")) {
+    } else if (EqualsAsciiUpper(scheme, u"WWW")) {
         if (!(link.Target.size() >= 4
-              && equalsAsciiUpper(QStringView(link.Target).first(4), u"HTTP"))) {
+              && EqualsAsciiUpper(QStringView(link.Target).first(4), u"HTTP"))) {
             link.Target.prepend(u"HTTP://");
         }
-    } else if (equalsAsciiUpper(scheme, u"MAILTO") || equalsAsciiUpper(scheme, u"EMAIL")
-               || equalsAsciiUpper(scheme, u"E-MAIL") || equalsAsciiUpper(scheme, u"MAIL")) {
+    } else if (EqualsAsciiUpper(scheme, u"MAILTO") || EqualsAsciiUpper(scheme, u"EMAIL")
+               || EqualsAsciiUpper(scheme, u"E-MAIL") || EqualsAsciiUpper(scheme, u"MAIL")) {
         link.Target.prepend(u"mailto:");
     }
 }
@@ -195,8 +163,8 @@ TLink ParseLink(QStringView text)
         }
     }
 
-    QStringView descriptor = trimmedLeft(cutFirst(u':', work), DescriptorLeftSet);
-    const QStringView rest = trimmedRight(work, BlankSet);
+    QStringView descriptor = TrimmedLeft(cutFirst(u':', work), DescriptorLeftSet);
+    const QStringView rest = TrimmedRight(work, BlankSet);
 
     if (descriptor.startsWith(u'[')) {
         const qsizetype close = descriptor.indexOf(u']');
@@ -205,7 +173,7 @@ TLink ParseLink(QStringView text)
             descriptor = descriptor.sliced(close + 1);
         }
     }
-    readDescriptor(trimmedLeft(descriptor, BlankSet), link);
+    readDescriptor(TrimmedLeft(descriptor, BlankSet), link);
 
     readLinkPart(rest, link);
     repairScheme(link);
