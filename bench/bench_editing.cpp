@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -236,14 +237,30 @@ int main(int argc, char *argv[])
         },
         "the same characters typed at the caret",
         [&] {
+            // (the editor's caret stands where the insert is and moves along with it)
             QTextCursor cursor = editor.textCursor();
             cursor.beginEditBlock();
             cursor.insertText(QStringLiteral("\n13. "));
             cursor.endEditBlock();
-            editor.setTextCursor(cursor);
             editor.ensureCursorVisible();
         },
         undo);
+    // Both keep the caret in view the same way: one new line scrolled in.
+    {
+        lastLineShown();
+        const int scroll = editor.verticalScrollBar()->value();
+        commands.ContinueList(ListContinuation::Mode::Continue);
+        const int byCommand = editor.verticalScrollBar()->value() - scroll;
+        undo();
+        lastLineShown();
+        QTextCursor cursor = editor.textCursor();
+        cursor.insertText(QStringLiteral("\n13. "));
+        editor.ensureCursorVisible();
+        const int byTyping = editor.verticalScrollBar()->value() - scroll;
+        if (byCommand != 1 || byTyping != 1 || editor.textCursor().position() != listEnd + 5)
+            std::fprintf(stderr, "the views differ: %d, %d lines scrolled\n", byCommand, byTyping);
+        undo();
+    }
     // What showing the caret costs: the same characters inserted where the view stays.
     QTextCursor away(editor.document());
     away.setPosition(listEnd);
