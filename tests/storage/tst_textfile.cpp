@@ -44,6 +44,7 @@ private slots:
     void decodeText_data();
     void decodeText();
     void anyBytesGiveEditorForm();
+    void anyUnitsEncodeAsQtDoes();
     void guesses_data();
     void guesses();
     void largeBinaryFileIsRefused();
@@ -212,6 +213,35 @@ void TestTextFile::anyBytesGiveEditorForm()
         // A file taken for the saved form of its text is that, byte for byte.
         if (result.canonical)
             QVERIFY2(EncodeTextFile(result.text) == bytes, shown.constData());
+    }
+}
+
+// Random texts of units the encoder treats apart, at every place of its blocks of
+// eight: the bytes are Qt's UTF-8 of the text with every line break as CR LF.
+void TestTextFile::anyUnitsEncodeAsQtDoes()
+{
+    // Besides line breaks, the edges of each UTF-8 length, the surrogates and units
+    // whose bytes look like ASCII, a line break or a sign bit to a byte-wise test.
+    const char16_t alphabet[] = {u'a', u' ', u'\t', u'\x01', u'\x7F', u'\r', u'\n', 0x80,
+                                 0xFF, 0x100, 0x10D, 0x7FF, 0x800, 0x0A0D, 0x0D0A, 0x0A00,
+                                 0x0D00, 0x2029, 0x8000, 0xFF80, 0xD7FF, 0xD83D, 0xDE00,
+                                 0xDBFF, 0xDC00, 0xDFFF, 0xE000, 0xFFFF};
+    QRandomGenerator random(20261216);
+    for (int round = 0; round < 20000; ++round) {
+        QString text;
+        const int length = random.bounded(40);
+        for (int i = 0; i < length; ++i) {
+            // Mostly plain letters, so that runs of them fill blocks of eight.
+            const bool plain = random.bounded(3) == 0;
+            text.append(QChar(plain ? u'a' + random.bounded(26)
+                                    : alphabet[random.bounded(int(std::size(alphabet)))]));
+        }
+        QString lines = text;
+        lines.replace("\r\n", "\n").replace('\r', '\n');
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        QByteArray expected = encoder(lines);
+        expected.replace("\n", "\r\n");
+        QVERIFY2(EncodeTextFile(text) == expected, QByteArray::number(round).constData());
     }
 }
 
