@@ -411,6 +411,75 @@ QByteArray encodeForFile(QStringView text)
     return bytes;
 }
 
+// The bytes the unit at `p` and what belongs to it take in the file form; moves `p` past
+// them as encodeOne does.
+Q_ALWAYS_INLINE qint64 sizeOfOne(const char16_t *&p, const char16_t *end)
+{
+    const char16_t c = *p++;
+    if (c < 0x80) {
+        if (c == u'\r' && p < end && *p == u'\n')
+            ++p;
+        return c == u'\n' || c == u'\r' ? 2 : 1;
+    }
+    if (c < 0x800)
+        return 2;
+    if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
+        ++p;
+        return 4;
+    }
+    return 3;
+}
+
+// The size of encodeForFile(text), counted without writing it.
+qint64 encodedSize(QStringView text)
+{
+    qint64 size = 0;
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+#if defined(__SSE2__)
+    // Eight units at a time while none of them depends on the next (a CR, a surrogate):
+    // each takes 3 bytes, one less below 0x800, one less again below 0x80, and an LF one
+    // more than ASCII. The per-lane sums are taken out before they could overflow.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i high5 = _mm_set1_epi16(short(0xF800));
+    __m128i sums = zero;
+    int blocks = 0;
+    while (end - p >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i top = _mm_and_si128(units, high5);
+        const __m128i peeking = _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('\r')),
+                                             _mm_cmpeq_epi16(top, _mm_set1_epi16(short(0xD800))));
+        if (_mm_movemask_epi8(peeking) != 0) {
+            size += sizeOfOne(p, end);
+            continue;
+        }
+        const __m128i ascii =
+            _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(short(0xFF80))), zero);
+        const __m128i belowTwoBytes = _mm_cmpeq_epi16(top, zero);
+        const __m128i lineFeeds = _mm_cmpeq_epi16(units, _mm_set1_epi16('\n'));
+        // The masks are -1 where they hold.
+        sums = _mm_sub_epi16(_mm_add_epi16(_mm_add_epi16(sums, ascii), belowTwoBytes), lineFeeds);
+        size += 24;
+        p += 8;
+        if (++blocks == 8192) {
+            const __m128i wide = _mm_madd_epi16(sums, _mm_set1_epi16(1));
+            alignas(16) qint32 lanes[4];
+            _mm_store_si128(reinterpret_cast<__m128i *>(lanes), wide);
+            size += qint64(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+            sums = zero;
+            blocks = 0;
+        }
+    }
+    const __m128i wide = _mm_madd_epi16(sums, _mm_set1_epi16(1));
+    alignas(16) qint32 lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i *>(lanes), wide);
+    size += qint64(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+#endif
+    while (p < end)
+        size += sizeOfOne(p, end);
+    return size;
+}
+
 } // namespace
 
 QString SystemCodePage()
@@ -564,6 +633,37 @@ QByteArray EncodeTextFile(QStringView editorText)
     // Characters the declared encoding cannot hold: UTF-8 with its mark, which the
     // reader takes before any declaration.
     return Utf8Bom.toByteArray() + utf8;
+}
+
+std::optional<Splice> SpliceTextFile(QStringView editorText, qsizetype from, qsizetype to,
+                                     QByteArrayView oldStart, qint64 oldSize)
+{
+    // Only the plain form (UTF-8, no mark, no declaration) is the same bytes piece by
+    // piece. A text is written plainly unless it starts with U+FEFF or a declaration, or
+    // NUL bytes near its start would read as UTF-16 (beyond the first 64 Ki units they
+    // cannot: the reader looks at the first 64 KiB).
+    if (oldStart.startsWith(Utf8Bom) || oldStart.startsWith(EncodingDeclaration)
+        || oldStart.size() < std::min<qint64>(oldSize, EncodingDeclaration.size()))
+        return std::nullopt;
+    if (editorText.startsWith(QChar(QChar::ByteOrderMark))
+        || editorText.startsWith(QLatin1StringView(EncodingDeclaration))
+        || editorText.first(std::min<qsizetype>(editorText.size(), 64 * 1024)).contains(QChar(0)))
+        return std::nullopt;
+    if (from < 0 || from > to || to > editorText.size())
+        return std::nullopt;
+    // The pieces are encoded apart, so no piece may end with a unit whose bytes depend on
+    // the next one (CR before LF, a surrogate pair), nor begin with such a next unit.
+    while (from > 0 && (editorText[from - 1] == u'\r' || editorText[from - 1].isHighSurrogate()))
+        --from;
+    while (to < editorText.size() && (editorText[to] == u'\n' || editorText[to].isLowSurrogate()))
+        ++to;
+    Splice splice;
+    splice.headBytes = encodedSize(editorText.first(from));
+    splice.tailFrom = oldSize - encodedSize(editorText.sliced(to));
+    if (splice.tailFrom < splice.headBytes)
+        return std::nullopt;
+    splice.middle = encodeForFile(editorText.sliced(from, to - from));
+    return splice;
 }
 
 QString WriteTextFile(const QString &fileName, QStringView editorText)
