@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/notebookfiles.h"
 #include "storage/treefile.h"
 
 #include <QList>
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class NotebookGuard;
 class QAbstractItemModel;
@@ -94,6 +96,10 @@ private:
     void connectRecoveryCopy();
     void restoreRecoveryCopy();
     QString saveFiles(const QString &base);
+    // Where the stored text differs from what text file `textName` holds, when that is
+    // known: the file was last loaded or saved by this window and not changed since.
+    std::optional<NotebookFiles::ChangedStretch> changedSinceSave(const QString &textName,
+                                                                  bool storedIsCopy) const;
     void synced();
     void reload();
 
