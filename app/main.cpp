@@ -62,7 +62,8 @@ int main(int argc, char *argv[])
         }
     }
 
-    MainForm form;
+    // The window comes up first and the notebook goes into it once it is on the screen.
+    MainForm form(nullptr, nullptr, nullptr, MainForm::NotebookStart::WhenShown);
     // A session that ends without the window being closed (a signal, the display lost,
     // the desktop logging out) saves as the close does, asking nothing.
     SessionEnd sessionEnd;

@@ -1,8 +1,10 @@
 #include "app/mainform.h"
 
+#include "app/afterfirstpaint.h"
 #include "app/frame/framegeometry.h"
 #include "app/frame/roundedstrip.h"
 #include "app/frame/titlebar.h"
+#include "app/frame/titleprogress.h"
 #include "app/frame/windowframe.h"
 #include "app/editingwiring.h"
 #include "app/mainmenus.h"
@@ -56,9 +58,11 @@ const QColor BottomShapeColour(195, 195, 195);
 
 } // namespace
 
-MainForm::MainForm(UserDialogs *dialogs, DesktopOpener *opener, QWidget *parent)
+MainForm::MainForm(UserDialogs *dialogs, DesktopOpener *opener, QWidget *parent,
+                   NotebookStart start)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_dialogs(dialogs)
+    , m_start(start)
 {
     if (!m_dialogs) {
         m_ownDialogs = std::make_unique<DesktopDialogs>();
@@ -89,6 +93,7 @@ MainForm::MainForm(UserDialogs *dialogs, DesktopOpener *opener, QWidget *parent)
     connect(m_frame, &WindowFrame::maximizeToggled, this, &MainForm::windowStateToggled);
     m_frame->refresh();
     m_titleBar->setTitle(UiText::ApplicationTitle());
+    m_titleProgress = std::make_unique<TitleProgress>(this, m_titleBar);
     m_version = AppInfo::Version();
     buildSession();
     Initialize();
@@ -156,6 +161,9 @@ void MainForm::buildSession()
         m_navigator->NotebookReadOnly = true;
         m_titleBar->setTitle(UiText::ReadOnlyTitle());
         setWindowTitle(UiText::ReadOnlyTitle());
+    };
+    hooks.progress = [this](WorkProgress::Work work, int percent) {
+        m_titleProgress->show(work, percent);
     };
     m_session = new NotebookSession(&m_editor, memText(), &tvCntData(), std::move(hooks), this);
 }
@@ -276,7 +284,8 @@ void MainForm::Initialize()
     m_browser->ContentCount = 0;
 
     m_navigator->ReadOnlyPrefixLength = int(readOnlyPrefix().size());
-    m_session->start();
+    if (m_start == NotebookStart::InConstructor)
+        m_session->start();
 
     m_treeColumn->lblCnt()->setText(UiText::TreeCaption());
     m_topicPanel->lblNoteTitle()->setToolTip(UiText::HintNoteTitle());
@@ -361,17 +370,39 @@ void MainForm::endSession()
 void MainForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_shownOnce) {
-        m_shownOnce = true;
-        m_session->noteShown();
-        // The tree file cannot say which nodes are open; the built-in tree opens its
-        // main branches when it is first shown.
-        if (m_session->treeFromDefaults()) {
-            for (const int node : DefaultNotebook::expandedNodes())
-                tvCntText()->expand(tvCntData().indexAt(node));
-        }
-        FormShow();
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    if (m_session->started()) {
+        firstShown();
+        return;
     }
+    m_titleProgress->show(WorkProgress::Work::Loading, 0);
+    new AfterFirstPaint(this, [this] { startNotebook(); });
+}
+
+void MainForm::startNotebook()
+{
+    // A window closed before it got here has nothing to show the notebook in.
+    if (!isVisible())
+        return;
+    m_session->start();
+    m_titleProgress->show(WorkProgress::Work::Loading, -1);
+    firstShown();
+}
+
+void MainForm::firstShown()
+{
+    m_session->noteShown();
+    // The tree file cannot say which nodes are open; the built-in tree opens its main
+    // branches when it is first shown.
+    if (m_session->treeFromDefaults()) {
+        for (const int node : DefaultNotebook::expandedNodes())
+            tvCntText()->expand(tvCntData().indexAt(node));
+    }
+    FormShow();
+    m_notebookShown = true;
+    emit notebookShown();
 }
 
 void MainForm::FormShow()

@@ -25,6 +25,7 @@ class QSplitter;
 class RecoveryCopy;
 class ResultsController;
 class TitleBar;
+class TitleProgress;
 class TopicPanel;
 class TreeColumn;
 class UserDialogs;
@@ -38,11 +39,20 @@ class MainForm : public QWidget
     Q_OBJECT
 
 public:
+    // When the notebook goes into the window: while the window is made, or once it is
+    // first on the screen. The later start shows the window at once, with the load's
+    // progress in its title, and the text is laid out for the editor's final width only.
+    enum class NotebookStart { InConstructor, WhenShown };
+
     // `dialogs` answers the window's questions and takes its messages, `opener` opens
     // outside targets; nullptr means the desktop's own. Both must outlive the window.
     explicit MainForm(UserDialogs *dialogs = nullptr, DesktopOpener *opener = nullptr,
-                      QWidget *parent = nullptr);
+                      QWidget *parent = nullptr,
+                      NotebookStart start = NotebookStart::InConstructor);
     ~MainForm() override;
+
+    // The notebook is in the window and its first note shown.
+    bool isNotebookShown() const { return m_notebookShown; }
 
     // Loads base + ".text" and base + ".tree" into the editor and the tree.
     void NotebookLoad(const QString &base);
@@ -104,6 +114,9 @@ public:
     // The editor's whole text, '\n' line breaks, hard spaces kept.
     const QString &editorText() const;
 
+signals:
+    void notebookShown();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -116,6 +129,8 @@ private:
     void buildSession();
     void Initialize();
     void FormShow();
+    void startNotebook();
+    void firstShown();
     void FormActivate();
     void pnlTopicResize();
     void windowStateToggled();
@@ -136,6 +151,7 @@ private:
     FindPanel *m_findPanel = nullptr;
     MainMenus *m_menus = nullptr;
     WindowFrame *m_frame = nullptr;
+    std::unique_ptr<TitleProgress> m_titleProgress;
     std::unique_ptr<LinkDispatcher> m_dispatcher;
     ContentTree *m_browser = nullptr;
     Navigator *m_navigator = nullptr;
@@ -150,5 +166,7 @@ private:
     HiddenCombo m_cbTopicList;
     int m_resizeMargin = 4;
     bool m_shownOnce = false;
+    bool m_notebookShown = false;
+    NotebookStart m_start = NotebookStart::InConstructor;
 
 };

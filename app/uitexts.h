@@ -8,6 +8,9 @@ namespace UiText {
 inline QString ApplicationTitle() { return QStringLiteral("Tarn - Notepad"); }
 // The title of a window that may not write its notebook (another window does).
 inline QString ReadOnlyTitle() { return QStringLiteral(u"Tarn - Notepad (len na čítanie)"); }
+// The title while a long load or save runs: the usual title, then the share done.
+inline QString LoadingTitle() { return QStringLiteral(u"%1 (načítava sa %2 %)"); }
+inline QString SavingTitle() { return QStringLiteral(u"%1 (ukladá sa %2 %)"); }
 inline QString TreeCaption() { return QStringLiteral(u"Navigačný strom"); }
 
 inline QString HintExpand() { return QStringLiteral(u"Všetko robaliť"); }

@@ -6,7 +6,8 @@
 //     /usr/bin/time -v bench_startup window DIR
 //     /usr/bin/time -v bench_startup bare DIR
 //
-// Both modes end as soon as the window is shown, painted and idle, without saving.
+// Both modes end as soon as the window is shown with the notebook in it, painted and
+// idle, without saving.
 
 #include "notebookgenerator.h"
 
@@ -82,8 +83,13 @@ int main(int argc, char *argv[])
     if (!QDir::setCurrent(dir))
         return usage();
     if (mode == QLatin1String("window")) {
-        MainForm form;
-        return showUntilIdle(form);
+        // As the program starts: the window first, the notebook once it is on the screen.
+        MainForm form(nullptr, nullptr, nullptr, MainForm::NotebookStart::WhenShown);
+        QObject::connect(&form, &MainForm::notebookShown, [] {
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        });
+        form.show();
+        return QApplication::exec();
     }
     if (mode == QLatin1String("bare")) {
         QFile file(QStringLiteral("Notepad.text"));

@@ -24,6 +24,7 @@ public:
         if (m_shown)
             QGuiApplication::restoreOverrideCursor();
     }
+    bool shown() const { return m_shown; }
     BusyCursor(const BusyCursor &) = delete;
     BusyCursor &operator=(const BusyCursor &) = delete;
 

@@ -4,7 +4,9 @@
 #include "storage/textfile.h"
 #include "storage/ui/addressindex.h"
 #include "storage/ui/editorcaret.h"
+#include "storage/ui/editorfill.h"
 #include "storage/ui/editortext.h"
+#include "storage/ui/workprogress.h"
 #include "text/textutils.h"
 
 #include <QFileInfo>
@@ -51,12 +53,13 @@ void TMemoEdit::ShowUnsavedText(QString text, const QString &prefix)
 {
     EditorStandIns = StandIns::For(text);
     EditorStandIns.toEditor(text);
-    Memo->setPlainText(prefix + text);
+    EditorFill::Fill(Memo, prefix + text);
     Memo->document()->setModified(true);
     Modified = true;
 }
 
-TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString &prefix)
+TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString &prefix,
+                                              WorkProgress *progress)
 {
     if (name == FileName)
         return LoadResult::SameFile;
@@ -78,7 +81,11 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
     EditorStandIns = StandIns::For(read.text);
     EditorStandIns.toEditor(read.text);
     read.text.prepend(prefix);
-    Memo->setPlainText(read.text);
+    // Reading and decoding take about a tenth of a load, filling the editor the rest.
+    constexpr int ReadPercent = 10;
+    if (progress)
+        progress->report(ReadPercent);
+    EditorFill::Fill(Memo, read.text, progress, ReadPercent, LoadedPercent);
     // The section signs are found in the text at hand, not in the filled editor.
     AddressIndex::of(Memo->document()).reset(read.text);
     Memo->document()->setModified(false);

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QPlainTextEdit;
+class WorkProgress;
 
 // The bracket topic last opened: a line starting with "[" + name + "]" and the lines
 // under it.
@@ -75,8 +76,10 @@ struct TMemoEdit
     void ShowUnsavedText(QString text, const QString &prefix);
 
     // Reads text file `name` into the editor, behind `prefix`, unless it is the file
-    // already shown.
-    LoadResult LoadTextFile(const QString &name, const QString &prefix = {});
+    // already shown; `progress` hears how far it has come, up to LoadedPercent.
+    static constexpr int LoadedPercent = 95;
+    LoadResult LoadTextFile(const QString &name, const QString &prefix = {},
+                            WorkProgress *progress = nullptr);
 
     // Opens bracket topic `name` (bracketed or bare): selects the name in its header
     // line and copies the topic into CurrentTopic and TopicMemo.

@@ -7,7 +7,6 @@
 #include "storage/textfile.h"
 #include "storage/wholefile.h"
 #include "storage/ui/addressindex.h"
-#include "storage/ui/busycursor.h"
 #include "storage/ui/editortext.h"
 #include "storage/ui/memoedit.h"
 #include "storage/ui/notebookguard.h"
@@ -160,8 +159,9 @@ void NotebookSession::writeMissingFiles()
 void NotebookSession::load(const QString &base)
 {
     const QString textName = NotebookFiles::TextFileName(base);
-    const BusyCursor busy(textName, textName != m_editor->FileName);
-    switch (m_editor->LoadTextFile(textName, m_readOnlyPrefix)) {
+    WorkProgress progress(m_hooks.progress, WorkProgress::Work::Loading, textName,
+                          textName != m_editor->FileName);
+    switch (m_editor->LoadTextFile(textName, m_readOnlyPrefix, &progress)) {
     case TMemoEdit::LoadResult::Missing:
         m_hooks.message(StorageText::FileNotFound());
         break;
@@ -182,6 +182,7 @@ void NotebookSession::load(const QString &base)
     }
     loadTree(NotebookFiles::TreeFileName(base));
     m_hooks.treeLoaded();
+    progress.report(100);
     // What the window shows now came from the files: nothing unsaved to keep. (At
     // start-up an earlier run's copy is looked at before this is wired.)
     if (m_shown && !m_guard->readOnly())
@@ -223,6 +224,9 @@ QString NotebookSession::saveFiles(const QString &base)
 {
     const QString textName = NotebookFiles::TextFileName(base);
     const QString treeName = NotebookFiles::TreeFileName(base);
+    // Before the notebook is loaded the window holds nothing of it to write.
+    if (!started())
+        return {};
     if (const QString refused = m_guard->beforeSave(base); !refused.isEmpty())
         return refused;
     if (textName == m_protectedTextFile)
@@ -232,7 +236,7 @@ QString NotebookSession::saveFiles(const QString &base)
     // A text file that already holds what would be written is left alone, and the
     // editor's text is not even read for it.
     const bool writeText = !m_editor->IsStored(textName, hardSpaces);
-    const BusyCursor busy(textName, writeText);
+    WorkProgress progress(m_hooks.progress, WorkProgress::Work::Saving, textName, writeText);
     // Without shown hard spaces the stored text is a view of the editor's text: a large
     // notebook is not copied once more.
     static const QString nothing;
@@ -248,6 +252,9 @@ QString NotebookSession::saveFiles(const QString &base)
     if (m_editor->EditorStandIns.active())
         stored = restored;
     m_editor->TopicList->text.clear();
+    // The text to store is at hand; encoding and writing it are most of a save.
+    constexpr int TextGatheredPercent = 10;
+    progress.report(TextGatheredPercent);
     const NotebookFiles::SaveResult result =
         NotebookFiles::SavePair(textName, stored, treeName, m_hooks.treeNodes(), writeTree,
                                 writeText, writeText ? changedSinceSave(textName, copy) : std::nullopt);
@@ -322,22 +329,28 @@ void NotebookSession::askLoadBackUp()
 
 void NotebookSession::activated()
 {
+    if (!started())
+        return;
     m_guard->check();
 }
 
 QString NotebookSession::saveOnClose()
 {
+    if (!started())
+        return {};
     return m_guard->readOnly() ? m_guard->keepUnsavedOnClose() : saveFiles(NotebookBase);
 }
 
 void NotebookSession::keepUnsaved()
 {
-    if (!m_guard->readOnly())
+    if (started() && !m_guard->readOnly())
         m_recovery->writeNow();
 }
 
 void NotebookSession::endSession()
 {
+    if (!started())
+        return;
     if (m_guard->readOnly())
         m_guard->keepUnsavedOnClose();
     else if (!saveFiles(NotebookBase).isEmpty())

@@ -2,6 +2,7 @@
 
 #include "storage/notebookfiles.h"
 #include "storage/treefile.h"
+#include "storage/ui/workprogress.h"
 
 #include <QList>
 #include <QObject>
@@ -47,6 +48,8 @@ public:
         std::function<void()> showFirstNote;
         // Another window writes the notebook: this one only reads it.
         std::function<void()> becameReadOnly;
+        // How far a long load or save has come.
+        WorkProgress::Observer progress;
     };
 
     // `editor` holds the editor's state, `memText` the editor, `treeModel` the tree whose
@@ -57,6 +60,8 @@ public:
     // Writes what is missing, loads the notebook and offers back an earlier run's
     // unsaved changes.
     void start();
+    // start() has run: the window holds the notebook. Until then the saves write nothing.
+    bool started() const { return m_recovery != nullptr; }
     // The window was first shown: from now on a load drops the recovery copy.
     void noteShown() { m_shown = true; }
     // "Notepad.tree" was written from the built-in tree at the start.

@@ -1,6 +1,6 @@
 #include "tree/ui/contenttree.h"
 
-#include "text/linkwriter.h"
+#include "tree/linkwriter.h"
 #include "text/notebooktext.h"
 #include "tree/ui/contenttreeview.h"
 

@@ -1,4 +1,4 @@
-#include "text/linkwriter.h"
+#include "tree/linkwriter.h"
 
 #include <QTest>
 

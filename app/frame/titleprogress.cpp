@@ -1,0 +1,38 @@
+#include "app/frame/titleprogress.h"
+
+#include "app/frame/titlebar.h"
+#include "app/uitexts.h"
+
+#include <QLabel>
+#include <QWidget>
+
+TitleProgress::TitleProgress(QWidget *window, TitleBar *bar)
+    : m_window(window)
+    , m_bar(bar)
+{
+}
+
+void TitleProgress::show(WorkProgress::Work work, int percent)
+{
+    if (percent < 0) {
+        if (m_running)
+            setTitle(m_usualTitle);
+        m_running = false;
+        return;
+    }
+    if (!m_running)
+        m_usualTitle = m_bar->lblApplTitle()->text();
+    m_running = true;
+    const QString form = work == WorkProgress::Work::Loading ? UiText::LoadingTitle()
+                                                             : UiText::SavingTitle();
+    setTitle(form.arg(m_usualTitle).arg(percent));
+}
+
+void TitleProgress::setTitle(const QString &title)
+{
+    m_bar->setTitle(title);
+    m_window->setWindowTitle(title);
+    QLabel *label = m_bar->lblApplTitle();
+    if (label->isVisible())
+        label->repaint();
+}

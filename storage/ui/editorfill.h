@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class QPlainTextEdit;
+class WorkProgress;
+
+namespace EditorFill {
+
+// Replaces the whole text of `memo` by `text` ('\n' line breaks) as setPlainText() does:
+// nothing to undo, the caret at the start. While `progress` reports, the text goes in
+// line-aligned pieces, the share put in carried from `from` to `to` percent.
+void Fill(QPlainTextEdit *memo, const QString &text, WorkProgress *progress = nullptr,
+          int from = 0, int to = 100);
+
+} // namespace EditorFill

@@ -1,0 +1,279 @@
+// The program's own start: the window first, the notebook once the window is on the
+// screen, and the progress of a long load or save in the window's title.
+#include "app/afterfirstpaint.h"
+#include "app/frame/titlebar.h"
+#include "app/mainform.h"
+#include "app/panels/topicpanel.h"
+#include "storage/defaultnotebook.h"
+#include "storage/textfile.h"
+#include "storage/ui/editortext.h"
+#include "tree/ui/contenttreeview.h"
+
+#include "notebookgenerator.h"
+#include "scripteddialogs.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "tests/testfiles.h"
+
+#include <memory>
+
+using TestFiles::readBytes;
+using TestFiles::writeBytes;
+
+namespace {
+
+const QString UsualTitle = QStringLiteral("Tarn - Notepad");
+
+// Large enough for its load and save to show their progress.
+QByteArray largeNotebook()
+{
+    static const QByteArray bytes = NotebookGenerator::text(9 * NotebookGenerator::OneMB, 7);
+    return bytes;
+}
+
+// The texts the title label showed on the screen, in order, each once in a row.
+class PaintedTitles : public QObject
+{
+public:
+    explicit PaintedTitles(QLabel *label)
+        : m_label(label)
+    {
+        label->installEventFilter(this);
+    }
+    QStringList texts;
+
+    // The progress texts of one kind of work: their percentages in order.
+    QList<int> percents(const QString &work) const
+    {
+        const QRegularExpression form(QRegularExpression::escape(UsualTitle) + QStringLiteral(" \\(")
+                                      + work + QStringLiteral(" (\\d+) %\\)"));
+        QList<int> found;
+        for (const QString &text : texts) {
+            if (const QRegularExpressionMatch match = form.match(text); match.hasMatch())
+                found << match.captured(1).toInt();
+        }
+        return found;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_label && event->type() == QEvent::Paint
+            && (texts.isEmpty() || texts.last() != m_label->text())) {
+            texts << m_label->text();
+        }
+        return false;
+    }
+
+private:
+    QLabel *m_label = nullptr;
+};
+
+// What the window shows of its notebook.
+struct Shown
+{
+    QString text;
+    int caret = -1;
+    QString noteTitle;
+    QString windowTitle;
+    QString currentTreeItem;
+    bool undoAvailable = false;
+    bool modified = false;
+    bool operator==(const Shown &) const = default;
+};
+
+Shown shownBy(MainForm &form)
+{
+    QPlainTextEdit *editor = form.memText();
+    return {DocumentText(editor->document()),
+            editor->textCursor().position(),
+            form.pnlTopic()->lblNoteTitle()->text(),
+            form.pnlTitle()->lblApplTitle()->text(),
+            form.tvCntText()->currentIndex().data().toString(),
+            editor->document()->isUndoAvailable(),
+            editor->document()->isModified()};
+}
+
+bool isNondecreasing(const QList<int> &values)
+{
+    return std::is_sorted(values.begin(), values.end());
+}
+
+} // namespace
+
+class TestNotebookStart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void notebookGoesInOnceTheWindowIsShown_data();
+    void notebookGoesInOnceTheWindowIsShown();
+    void longSaveShowsItsProgress();
+    void failedLoadStillTellsWhy();
+    void windowClosedBeforeTheLoadWritesNothing();
+
+private:
+    std::unique_ptr<MainForm> showLater();
+    static bool waitUntilShown(MainForm &form);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_previousDir;
+    ScriptedDialogs m_dialogs;
+};
+
+void TestNotebookStart::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_previousDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    m_dialogs = ScriptedDialogs();
+}
+
+void TestNotebookStart::cleanup()
+{
+    QDir::setCurrent(m_previousDir);
+    m_dir.reset();
+}
+
+std::unique_ptr<MainForm> TestNotebookStart::showLater()
+{
+    return std::make_unique<MainForm>(&m_dialogs, nullptr, nullptr,
+                                      MainForm::NotebookStart::WhenShown);
+}
+
+bool TestNotebookStart::waitUntilShown(MainForm &form)
+{
+    return QTest::qWaitFor([&form] { return form.isNotebookShown(); }, 20000);
+}
+
+void TestNotebookStart::notebookGoesInOnceTheWindowIsShown_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::newRow("built-in notebook") << false;
+    QTest::newRow("large notebook") << true;
+}
+
+void TestNotebookStart::notebookGoesInOnceTheWindowIsShown()
+{
+    QFETCH(bool, large);
+    if (large) {
+        writeBytes("Notepad.text", largeNotebook());
+        writeBytes("Notepad.tree", NotebookGenerator::tree(500, 7));
+    }
+    // The window made the usual way, loaded in its constructor, is what the later start
+    // must show too.
+    Shown expected;
+    {
+        MainForm reference(&m_dialogs);
+        reference.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&reference));
+        QVERIFY(reference.isNotebookShown());
+        expected = shownBy(reference);
+    }
+    QCOMPARE(expected.windowTitle, UsualTitle);
+    QVERIFY(expected.text.size() > (large ? 5'000'000 : 10'000));
+
+    auto form = showLater();
+    QCOMPARE(form->memText()->document()->characterCount(), 1);
+    QVERIFY(!form->isNotebookShown());
+    PaintedTitles painted(form->pnlTitle()->lblApplTitle());
+    form->show();
+    QVERIFY(waitUntilShown(*form));
+    QCOMPARE(shownBy(*form), expected);
+    QVERIFY(m_dialogs.messages.isEmpty());
+
+    // The window was on the screen, saying that it loads, before the notebook went in;
+    // the title counts up and is the usual one again at the end.
+    const QList<int> percents = painted.percents(QStringLiteral(u"načítava sa"));
+    QVERIFY2(!percents.isEmpty() && percents.first() == 0, qPrintable(painted.texts.join('|')));
+    QVERIFY(isNondecreasing(percents));
+    if (large) {
+        QVERIFY2(std::any_of(percents.begin(), percents.end(),
+                             [](int percent) { return percent > 10 && percent < 100; }),
+                 qPrintable(painted.texts.join('|')));
+    }
+    QCOMPARE(painted.texts.last(), UsualTitle);
+    QCOMPARE(form->windowTitle(), UsualTitle);
+}
+
+void TestNotebookStart::longSaveShowsItsProgress()
+{
+    writeBytes("Notepad.text", largeNotebook());
+    auto form = showLater();
+    form->show();
+    QVERIFY(waitUntilShown(*form));
+    PaintedTitles painted(form->pnlTitle()->lblApplTitle());
+
+    form->memText()->setFocus();
+    QTest::keyClick(form->memText(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(form->memText(), QStringLiteral("x"));
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+
+    const QList<int> percents = painted.percents(QStringLiteral(u"ukladá sa"));
+    QVERIFY2(!percents.isEmpty() && percents.first() == 0, qPrintable(painted.texts.join('|')));
+    QVERIFY(isNondecreasing(percents));
+    QCOMPARE(painted.texts.last(), UsualTitle);
+    QCOMPARE(form->windowTitle(), UsualTitle);
+    QVERIFY(m_dialogs.messages.isEmpty());
+
+    const QString stored =
+        DocumentText(form->memText()->document()).mid(form->readOnlyPrefix().size());
+    QVERIFY(stored.endsWith(u'x'));
+    // The file's last line ends with a line break, as every saved notebook's does.
+    QCOMPARE(TextFile::ReadTextFile("Notepad.text").text, stored + u'\n');
+}
+
+void TestNotebookStart::failedLoadStillTellsWhy()
+{
+    // Too large and too full of NUL bytes to be a notebook: the read refuses it.
+    const QByteArray binary(17 * NotebookGenerator::OneMB, '\0');
+    writeBytes("Notepad.text", binary);
+    auto form = showLater();
+    PaintedTitles painted(form->pnlTitle()->lblApplTitle());
+    form->show();
+    QVERIFY(waitUntilShown(*form));
+
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY2(m_dialogs.messages.first().contains("Notepad.text"),
+             qPrintable(m_dialogs.messages.first()));
+    QVERIFY(!painted.percents(QStringLiteral(u"načítava sa")).isEmpty());
+    QCOMPARE(painted.texts.last(), UsualTitle);
+    // The window shows the built-in notebook, and closing it leaves the file alone.
+    QVERIFY(DocumentText(form->memText()->document())
+                .endsWith(TextFile::DecodeText(DefaultNotebook::text()).text));
+    m_dialogs.closeAnyway = true;
+    QVERIFY(form->close());
+    QCOMPARE(m_dialogs.closeReasons.size(), 1);
+    QCOMPARE(readBytes("Notepad.text"), binary);
+}
+
+void TestNotebookStart::windowClosedBeforeTheLoadWritesNothing()
+{
+    // Line feeds alone: any save would write the file anew with CR LF.
+    QByteArray lineFeeds = DefaultNotebook::text();
+    lineFeeds.replace("\r\n", "\n");
+    writeBytes("Notepad.text", lineFeeds);
+
+    auto form = showLater();
+    // The session ends before the window is even shown, then the window is closed at
+    // once: the notebook was never in it, so nothing of it is written.
+    form->endSession();
+    form->show();
+    QVERIFY(form->close());
+    QTest::qWait(2 * AfterFirstPaint::LongestWaitMs);
+    QVERIFY(!form->isNotebookShown());
+    QCOMPARE(form->memText()->document()->characterCount(), 1);
+    QCOMPARE(readBytes("Notepad.text"), lineFeeds);
+    QVERIFY(!QFile::exists("Notepad.tree"));
+}
+
+QTEST_MAIN(TestNotebookStart)
+#include "tst_notebookstart.moc"
