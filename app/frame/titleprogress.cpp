@@ -20,9 +20,14 @@ void TitleProgress::show(WorkProgress::Work work, int percent)
         m_running = false;
         return;
     }
-    if (!m_running)
+    if (!m_running) {
         m_usualTitle = m_bar->lblApplTitle()->text();
+    } else if (percent < m_shownPercent + SmallestStep) {
+        // Each painting of the title costs the work time; twenty steps say enough.
+        return;
+    }
     m_running = true;
+    m_shownPercent = percent;
     const QString form = work == WorkProgress::Work::Loading ? UiText::LoadingTitle()
                                                              : UiText::SavingTitle();
     setTitle(form.arg(m_usualTitle).arg(percent));

@@ -20,10 +20,13 @@ public:
     bool running() const { return m_running; }
 
 private:
+    static constexpr int SmallestStep = 5;
+
     void setTitle(const QString &title);
 
     QWidget *m_window = nullptr;
     TitleBar *m_bar = nullptr;
     QString m_usualTitle;
     bool m_running = false;
+    int m_shownPercent = 0;
 };

@@ -37,6 +37,8 @@ void Fill(QPlainTextEdit *memo, const QString &text, WorkProgress *progress, int
     if (!progress || !progress->reporting()) {
         memo->setPlainText(text);
     } else {
+        // Progress is painted between the pieces; the half-filled view need not be.
+        memo->viewport()->setUpdatesEnabled(false);
         qsizetype end = pieceEnd(text, 0);
         memo->setPlainText(text.first(end));
         QTextDocument *document = memo->document();
@@ -51,6 +53,7 @@ void Fill(QPlainTextEdit *memo, const QString &text, WorkProgress *progress, int
             end = next;
         }
         document->setUndoRedoEnabled(undo);
+        memo->viewport()->setUpdatesEnabled(true);
         progress->report(to);
     }
     memo->setVerticalScrollBarPolicy(policy);
