@@ -7,7 +7,9 @@
 //     /usr/bin/time -v bench_startup bare DIR
 //
 // Both modes end as soon as the window is shown with the notebook in it, painted and
-// idle, without saving.
+// idle, without saving. Each tells on stderr when its window was first on the screen
+// (the program's window comes up before its notebook is read), and `window` also when
+// the notebook was in it, both counted from the start of the process.
 
 #include "notebookgenerator.h"
 
@@ -21,6 +23,9 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -55,11 +60,48 @@ int prepare(const QString &dir, qint64 megabytes, int nodes)
     return 0;
 }
 
+
+// Seconds since the process started, from the kernel's own record of it.
+double secondsSinceStart()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    QFile uptime(QStringLiteral("/proc/uptime"));
+    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    // Field 22 of the record, the start time in clock ticks, is the 20th after the name.
+    const double started = fields.value(19).toDouble() / double(sysconf(_SC_CLK_TCK));
+    return uptime.readAll().split(' ').value(0).toDouble() - started;
+}
+
+// Tells when a window is first on the screen.
+class FirstExpose : public QObject
+{
+public:
+    explicit FirstExpose(QWindow *window)
+    {
+        if (window)
+            window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            std::fprintf(stderr, "window on the screen after %.2f s\n", secondsSinceStart());
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
 // Shows `window`, lets it paint, and leaves the event loop once nothing is pending.
 // exit() rather than quit(): quitting would close the window, and closing saves.
 int showUntilIdle(QWidget &window)
 {
     window.show();
+    FirstExpose exposed(window.windowHandle());
     if (!QTest::qWaitForWindowExposed(&window))
         std::fprintf(stderr, "window not exposed\n");
     QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
@@ -84,11 +126,14 @@ int main(int argc, char *argv[])
         return usage();
     if (mode == QLatin1String("window")) {
         // As the program starts: the window first, the notebook once it is on the screen.
+        // Both moments are told, counted from the start of the process.
         MainForm form(nullptr, nullptr, nullptr, MainForm::NotebookStart::WhenShown);
         QObject::connect(&form, &MainForm::notebookShown, [] {
+            std::fprintf(stderr, "notebook shown after %.2f s\n", secondsSinceStart());
             QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
         });
         form.show();
+        FirstExpose exposed(form.windowHandle());
         return QApplication::exec();
     }
     if (mode == QLatin1String("bare")) {
