@@ -2,6 +2,8 @@
 
 #include "text/notebooktext.h"
 
+#include <vector>
+
 namespace NewNote {
 
 namespace {
@@ -31,8 +33,35 @@ bool ExistNote(const QStringList &sections, QStringView address)
 
 QString ProposeIdentifier(const QStringList &sections)
 {
-    int n = 1;
-    while (ExistNote(sections, Address(QString::number(n))))
+    // The lowest free number is at most one past the number of entries, so only the
+    // numbers up to there are marked; an entry counts for n when its address (up to
+    // the first space) is exactly the header prefix and the decimal n, as ExistNote
+    // compares it. One pass, however many sections the notebook has.
+    const QStringView prefix = NotebookText::HeaderPrefix;
+    const qsizetype limit = sections.size() + 1;
+    std::vector<bool> taken(size_t(limit) + 1, false);
+    for (const QString &entry : sections) {
+        const qsizetype space = entry.indexOf(u' ');
+        const QStringView address = QStringView(entry).first(space < 0 ? entry.size() : space);
+        if (!address.startsWith(prefix))
+            continue;
+        const QStringView digits = address.sliced(prefix.size());
+        // QString::number writes no sign and no leading zero.
+        if (digits.isEmpty() || digits.size() > 10 || digits.front() == u'0')
+            continue;
+        qint64 n = 0;
+        for (const QChar c : digits) {
+            if (c < u'0' || c > u'9') {
+                n = 0;
+                break;
+            }
+            n = n * 10 + (c.unicode() - u'0');
+        }
+        if (n >= 1 && n <= limit)
+            taken[size_t(n)] = true;
+    }
+    qsizetype n = 1;
+    while (taken[size_t(n)])
         ++n;
     return QString::number(n);
 }

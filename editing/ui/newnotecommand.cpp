@@ -4,7 +4,7 @@
 #include "editing/newnote.h"
 #include "storage/ui/editortext.h"
 #include "storage/ui/memoedit.h"
-#include "storage/notebookfiles.h"
+#include "storage/ui/sectionlines.h"
 #include "text/notebooktext.h"
 
 #include <QLineEdit>
@@ -44,8 +44,7 @@ NewNoteCommand::Proposal NewNoteCommand::Propose(bool subNote)
     const TreeNode node = m_hooks.selectedNode();
     if (subNote && node.selected && !node.anchor.isEmpty())
         return {NewNote::ProposeSubIdentifier(node.anchor, node.childCount), true};
-    m_state.TopicList->items =
-        NotebookFiles::SectionList(EditorText::of(m_state.Memo->document()).text());
+    m_state.TopicList->items = SectionLines::of(m_state.Memo->document()).lines();
     return {NewNote::ProposeIdentifier(m_state.TopicList->items), false};
 }
 
@@ -57,19 +56,24 @@ void NewNoteCommand::NewItem(Qt::KeyboardModifiers modifiers)
     m_form->Prepare(proposal.identifier);
     if (m_form->exec() != QDialog::Accepted)
         return;
+    AddNote(line, m_form->edtId()->text(), m_form->edtTitle()->text(),
+            DocumentText(m_form->memTopic()->document()), proposal.asChild);
+}
 
-    QString identifier = m_form->edtId()->text();
-    QString title = m_form->edtTitle()->text();
+bool NewNoteCommand::AddNote(int line, QString identifier, QString title,
+                             const QString &text, bool asChild)
+{
     if (!NewNote::NormalizeIdTitle(identifier, title))
         m_hooks.showMessage(EmptyMessage());
     if (NewNote::ExistNote(m_state.TopicList->items, NewNote::Address(identifier))
         && m_hooks.ask(ExistsCaption(), ExistsMessage(identifier)) != 6) {
-        return;
+        return false;
     }
-    WriteNote(line, identifier, title, DocumentText(m_form->memTopic()->document()));
+    WriteNote(line, identifier, title, text);
     if (!identifier.isEmpty())
         m_hooks.setTitle(false);
-    m_hooks.addToContent(title, NewNote::NodeText(identifier, title), proposal.asChild);
+    m_hooks.addToContent(title, NewNote::NodeText(identifier, title), asChild);
+    return true;
 }
 
 void NewNoteCommand::WriteNote(int line, const QString &identifier, const QString &title,
@@ -81,8 +85,8 @@ void NewNoteCommand::WriteNote(int line, const QString &identifier, const QStrin
     cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral("\n\n"));
+    cursor.endEditBlock();
     if (identifier.isEmpty()) {
-        cursor.endEditBlock();
         memo->setTextCursor(cursor);
         return;
     }
@@ -90,6 +94,10 @@ void NewNoteCommand::WriteNote(int line, const QString &identifier, const QStrin
     const QTextBlock above = document->findBlockByNumber(std::max(line, m_readOnlyLines));
     const int start = above.isValid() ? above.position() : cursor.position();
     const QString address = NewNote::Address(identifier);
+    // The note joins the lines at the end in one undo step, but is announced as a
+    // change of its own: one change from the note to the end of a large notebook would
+    // make every kept copy of the text read that whole stretch again.
+    cursor.joinPreviousEditBlock();
     cursor.setPosition(start);
     cursor.insertText(NewNote::HeaderLine(identifier, title) + u'\n' + NotebookText::RuleLine()
                       + u'\n' + text + u'\n');

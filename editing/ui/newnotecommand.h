@@ -59,6 +59,13 @@ public:
     // selected node. Rebuilds the section list when it numbers from 1.
     Proposal Propose(bool subNote);
 
+    // What follows the dialog's OK: normalises the identifier and title, asks before a
+    // second section of the same address, writes the note above line `line`, makes it
+    // the current section (recorded in the history) and adds its tree node. False when
+    // the user declined the duplicate.
+    bool AddNote(int line, QString identifier, QString title, const QString &text,
+                 bool asChild);
+
     // Writes a confirmed note above line `line` (normalised identifier and title) as
     // one undo step, selects its address and adds it to the section list. With an
     // empty identifier only the two empty lines at the end are written.

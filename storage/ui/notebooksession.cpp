@@ -6,7 +6,7 @@
 #include "storage/storagetexts.h"
 #include "storage/textfile.h"
 #include "storage/wholefile.h"
-#include "storage/ui/addressindex.h"
+#include "storage/ui/sectionlines.h"
 #include "storage/ui/editortext.h"
 #include "storage/ui/memoedit.h"
 #include "storage/ui/notebookguard.h"
@@ -216,8 +216,7 @@ const QString &NotebookSession::editorText() const
 
 void NotebookSession::rebuildSectionList()
 {
-    m_editor->TopicList->items = AddressIndex::of(m_memText->document())
-                                     .linesStartingWith(NotebookText::HeaderPrefix);
+    m_editor->TopicList->items = SectionLines::of(m_memText->document()).lines();
 }
 
 QString NotebookSession::saveFiles(const QString &base)

@@ -7,6 +7,9 @@
 #include "editing/textinserts.h"
 #include "editing/ui/linkform.h"
 #include "editing/ui/newnotecommand.h"
+#include "navigation/history.h"
+#include "navigation/ui/historycontrols.h"
+#include "navigation/ui/linkcommands.h"
 #include "storage/ui/editortext.h"
 #include "text/notebooktext.h"
 #include "tree/contentmodel.h"
@@ -89,6 +92,7 @@ private slots:
 
     void dialogLayout();
     void newNoteAboveCaretLine();
+    void newNoteIsRecordedInHistory();
     void newSubNoteUnderNumberedSection();
     void duplicateAnsweredNoChangesNothing();
     void emptyIdentifierAddsTreeItemOnly();
@@ -531,6 +535,49 @@ void TestEditingCommands::newNoteAboveCaretLine()
     editor()->setFocus();
     QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(text(), before);
+}
+
+void TestEditingCommands::newNoteIsRecordedInHistory()
+{
+    const History &history = m_form->links()->history()->history();
+    QLabel *title = m_form->pnlTopic()->lblNoteTitle();
+    // Section 2, then its contents line to 2.1 followed with F9: both recorded.
+    QTest::keyClick(editor(), Qt::Key_F2, Qt::AltModifier);
+    QTest::keyClick(editor(), Qt::Key_Down);
+    QTest::keyClick(editor(), Qt::Key_Down);
+    QTest::keyClick(editor(), Qt::Key_F9);
+    const QString contacts = blockText();
+    QVERIFY(contacts.startsWith(prefix + "2.1 "));
+    const QString contactsTitle = title->text();
+    QTest::keyClick(editor(), Qt::Key_Down);
+    QTest::keyClick(editor(), Qt::Key_Down);
+    QCOMPARE(title->text(), contactsTitle);
+    const int entries = int(history.entries().size());
+    QVERIFY(history.entries().last().endsWith(u'#' + prefix + "2.1"));
+
+    whenDialogShown([](LinkForm *form) {
+        QTest::keyClicks(form->edtTitle(), "Nova vec");
+        QTest::keyClick(form->edtTitle(), Qt::Key_Return);
+    });
+    QTest::keyClick(editor(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(blockText(), prefix + "4 Nova" + nbsp + "vec");
+    QCOMPARE(title->text(), "Nova" + QString(nbsp) + "vec");
+    QCOMPARE(history.entries().size(), entries + 1);
+    QCOMPARE(history.HistPos(), entries + 1);
+    QVERIFY(history.entries().last().endsWith(u'#' + prefix + "4"));
+
+    // Back: the section the caret was in before the note, then forward to the note.
+    // (the offscreen platform gives the window no activation back after the dialog, as
+    // a window manager does)
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QTest::keyClick(editor(), Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(blockText(), contacts);
+    QCOMPARE(title->text(), contactsTitle);
+    QCOMPARE(history.HistPos(), entries);
+    QTest::keyClick(editor(), Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(blockText(), prefix + "4 Nova" + nbsp + "vec");
+    QCOMPARE(history.entries().size(), entries + 1);
 }
 
 void TestEditingCommands::newSubNoteUnderNumberedSection()

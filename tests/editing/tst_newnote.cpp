@@ -41,6 +41,17 @@ void TestNewNote::proposeIdentifier_data()
     QTest::newRow("none") << QStringList() << "1";
     QTest::newRow("sub-sections do not count") << sections({"1.1", "2.1"}) << "1";
     QTest::newRow("header without title") << QStringList{prefix + "1"} << "2";
+    QTest::newRow("unordered, with a gap") << sections({"3", "1", "2", "5"}) << "4";
+    QTest::newRow("duplicates") << sections({"1", "1", "2", "2"}) << "3";
+    QTest::newRow("leading zero, sign, letters, blanks do not count")
+        << QStringList{prefix + "01", prefix + "+1", prefix + "1a Title", prefix + " 1",
+                       prefix + "1" + nbsp + "Title", "x" + prefix + "1", prefix.left(3) + "1"}
+        << "1";
+    QTest::newRow("numbers past the list's length") << sections({"2", "4000000000"}) << "1";
+    QStringList many;
+    for (int i = 1; i <= 5000; ++i)
+        many << prefix + QString::number(i) + " Title";
+    QTest::newRow("5000 in a row") << many << "5001";
 }
 
 void TestNewNote::proposeIdentifier()

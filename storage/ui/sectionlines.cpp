@@ -1,0 +1,98 @@
+#include "storage/ui/sectionlines.h"
+
+#include "storage/ui/addressindex.h"
+#include "text/notebooktext.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+bool isHeaderPlace(const AddressIndex::Entry &entry)
+{
+    // A soft line break inside a block ends a line too, as in the stored text.
+    return (entry.startsBlock() || entry.before == QChar::LineSeparator)
+        && entry.head.startsWith(NotebookText::HeaderPrefix);
+}
+
+// The whole line from the entry's section sign on.
+QString readLine(const QTextDocument *document, const AddressIndex::Entry &entry)
+{
+    if (entry.headComplete())
+        return entry.head.endsWith(u'\n') ? entry.head.chopped(1) : entry.head;
+    const QTextBlock block = document->findBlock(entry.position);
+    QString line = block.text().mid(entry.position - block.position());
+    const qsizetype softBreak = line.indexOf(QChar::LineSeparator);
+    if (softBreak >= 0)
+        line.truncate(softBreak);
+    return line;
+}
+
+} // namespace
+
+SectionLines::SectionLines(QTextDocument *document, QObject *parent)
+    : QObject(parent)
+    , m_document(document)
+{
+    connect(document, &QTextDocument::contentsChange, this, &SectionLines::noteChange);
+    connect(document, &QTextDocument::contentsChanged, this, &SectionLines::noteChanged);
+}
+
+SectionLines &SectionLines::of(QTextDocument *document)
+{
+    auto *lines = document->findChild<SectionLines *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!lines)
+        lines = new SectionLines(document, document);
+    return *lines;
+}
+
+QStringList SectionLines::lines() const
+{
+    const std::vector<AddressIndex::Entry> &entries = AddressIndex::of(m_document).entries();
+    std::vector<Line> kept;
+    kept.reserve(m_kept.size() + 16);
+    QStringList lines;
+    lines.reserve(qsizetype(m_kept.size()) + 16);
+    auto known = m_kept.begin();
+    for (const AddressIndex::Entry &entry : entries) {
+        if (!isHeaderPlace(entry))
+            continue;
+        while (known != m_kept.end() && known->position < entry.position)
+            ++known;
+        QString line = known != m_kept.end() && known->position == entry.position
+            ? std::move(known->text)
+            : readLine(m_document, entry);
+        lines.append(line);
+        kept.push_back({entry.position, std::move(line)});
+    }
+    m_kept = std::move(kept);
+    return lines;
+}
+
+void SectionLines::noteChange(int position, int removed, int added)
+{
+    m_changeNoted = true;
+    // A line is read again when the change reaches into it, its line break or the unit
+    // before its sign; the lines after the change move with it.
+    const auto endsBefore = [](const Line &line, int at) {
+        return line.position + line.text.size() < at;
+    };
+    auto first = std::lower_bound(m_kept.begin(), m_kept.end(), position, endsBefore);
+    auto last = first;
+    while (last != m_kept.end() && last->position <= position + removed)
+        ++last;
+    const auto after = m_kept.erase(first, last);
+    const int growth = added - removed;
+    for (auto it = after; it != m_kept.end(); ++it)
+        it->position += growth;
+}
+
+void SectionLines::noteChanged()
+{
+    // A document without a layout announces no ranges: every line is read again.
+    if (!m_changeNoted)
+        m_kept.clear();
+    m_changeNoted = false;
+}

@@ -1,0 +1,131 @@
+#include "storage/ui/sectionlines.h"
+
+#include "storage/notebookfiles.h"
+#include "storage/ui/editortext.h"
+
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+const QString prefix = QStringLiteral(u"\u00A7\u00A0\u00A0\u00A0");
+
+// The section list read afresh from the whole text.
+QStringList sectionList(const QTextDocument *document)
+{
+    return NotebookFiles::SectionList(DocumentText(document));
+}
+
+} // namespace
+
+class TestSectionLines : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void followsRandomEdits_data();
+    void followsRandomEdits();
+    void followsTyping();
+};
+
+void TestSectionLines::followsRandomEdits_data()
+{
+    QTest::addColumn<bool>("withLayout");
+    QTest::newRow("editor's document") << true;
+    QTest::newRow("document without layout") << false;
+}
+
+// Whatever the edits, and however many come between two reads, the list is the one
+// read from the whole text: short and long header lines (longer than a kept head),
+// soft line breaks, section signs inside lines, lines joined and split.
+void TestSectionLines::followsRandomEdits()
+{
+    QFETCH(bool, withLayout);
+    QPlainTextEdit editor;
+    QTextDocument bare;
+    QTextDocument *document = withLayout ? editor.document() : &bare;
+    const QString longTitle = QStringLiteral(u"Dlhý\u00A0názov ") + QString(60, u'x');
+    document->setPlainText(prefix + "1 Obsah\nprvy riadok\n" + prefix + "2 " + longTitle
+                           + "\ntext\n");
+    const SectionLines &lines = SectionLines::of(document);
+    QCOMPARE(&SectionLines::of(document), &lines);
+    QCOMPARE(lines.lines(), sectionList(document));
+
+    const QStringList pieces = {"a", "\n", QStringLiteral(u"\u2028"), prefix,
+                                prefix + "7 Kratky\n", "\n" + prefix + "8 " + longTitle + "\n",
+                                QStringLiteral(u"\u00A7"), "x\ny", ""};
+    QRandomGenerator random(777);
+    for (int step = 0; step < 800; ++step) {
+        const int length = document->characterCount() - 1;
+        QTextCursor cursor(document);
+        const int from = random.bounded(length + 1);
+        cursor.setPosition(from);
+        cursor.setPosition(qMin(length, from + random.bounded(5)), QTextCursor::KeepAnchor);
+        switch (random.bounded(9)) {
+        case 0:
+            cursor.removeSelectedText();
+            break;
+        case 1:
+            document->undo();
+            break;
+        case 2:
+            document->redo();
+            break;
+        case 3:
+            // Two pieces far apart in one edit.
+            cursor.beginEditBlock();
+            cursor.insertText(pieces[random.bounded(int(pieces.size()))]);
+            cursor.setPosition(random.bounded(document->characterCount()));
+            cursor.insertText(pieces[random.bounded(int(pieces.size()))]);
+            cursor.endEditBlock();
+            break;
+        case 4:
+            if (random.bounded(30) == 0)
+                document->setPlainText(prefix + "5 Nove\n" + longTitle);
+            break;
+        default:
+            cursor.insertText(pieces[random.bounded(int(pieces.size()))]);
+            break;
+        }
+        if (random.bounded(3) == 0)
+            QCOMPARE(lines.lines(), sectionList(document));
+    }
+    QCOMPARE(lines.lines(), sectionList(document));
+    QVERIFY(lines.lines().size() > 2);
+}
+
+void TestSectionLines::followsTyping()
+{
+    QPlainTextEdit editor;
+    editor.setPlainText(prefix + "1 Obsah\nriadok\n" + prefix + "2 Druhy\nkoniec");
+    const SectionLines &lines = SectionLines::of(editor.document());
+    QCOMPARE(lines.lines(), QStringList({prefix + "1 Obsah", prefix + "2 Druhy"}));
+
+    // Typed into a header, its line is read again.
+    editor.moveCursor(QTextCursor::Start);
+    editor.moveCursor(QTextCursor::EndOfBlock);
+    QTest::keyClicks(&editor, "ok");
+    QCOMPARE(lines.lines(), QStringList({prefix + "1 Obsahok", prefix + "2 Druhy"}));
+
+    // A soft line break ends the line there.
+    QTest::keyClick(&editor, Qt::Key_Left);
+    QTest::keyClick(&editor, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(lines.lines(), QStringList({prefix + "1 Obsaho", prefix + "2 Druhy"}));
+
+    // The second header joined to the line above is no header any more, and split off
+    // again it is one.
+    QTextCursor cursor(editor.document());
+    cursor.setPosition(int(DocumentText(editor.document()).indexOf(prefix + "2")));
+    editor.setTextCursor(cursor);
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    QCOMPARE(lines.lines(), QStringList({prefix + "1 Obsaho"}));
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QCOMPARE(lines.lines(), QStringList({prefix + "1 Obsaho", prefix + "2 Druhy"}));
+    QCOMPARE(lines.lines(), sectionList(editor.document()));
+}
+
+QTEST_MAIN(TestSectionLines)
+#include "tst_sectionlines.moc"
