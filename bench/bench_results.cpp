@@ -12,6 +12,7 @@
 #include "navigation/ui/resultspanel.h"
 #include "storage/textfile.h"
 #include "storage/treefile.h"
+#include "storage/ui/addressindex.h"
 #include "storage/ui/editortext.h"
 #include "tree/contentmodel.h"
 #include "tree/desktopopener.h"
@@ -72,8 +73,9 @@ Timing runCommand(ResultsController &results, Command &&command)
             });
         clock.start();
         command();
+        // Waiting as an event loop waits: scans on workers get the processor meanwhile.
         while (results.scanning())
-            QCoreApplication::processEvents();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double whole = clock.nsecsElapsed() / 1e6;
         QObject::disconnect(connection);
         best.wholeMs = std::min(best.wholeMs, whole);
@@ -104,6 +106,7 @@ int main(int argc, char *argv[])
     ResultsController results(&editor, &navigator, &tree, &treeView, &panel);
     editor.setPlainText(text);
     const QString &kept = EditorText::of(editor.document()).text();
+    AddressIndex::of(editor.document()).reset(kept); // as the loader keeps it
     const QList<LinkScan::Section> sections = LinkScan::Sections(kept);
     std::printf("notebook: %.1f M characters, %lld sections, %d tree items\n",
                 kept.size() / 1e6, qlonglong(sections.size()), tree.nodeCount());

@@ -22,27 +22,22 @@ bool isBlank(QChar c)
 
 bool isItemDelimiter(QChar c)
 {
-    return ItemDelimiters.contains(c);
+    return HoldsUnit(ItemDelimiters, c);
 }
 
-QString asciiLower(QStringView text)
+bool equalsAsciiLower(QStringView text, QStringView lower)
 {
-    QString lower = text.toString();
-    for (QChar &c : lower) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    }
-    return lower;
+    return text.size() == lower.size() && StartsWithAsciiLower(text, lower);
 }
 
 // The text of `prefix` after its first `c`, and `selected` without a leading `c`.
-void dropThrough(QChar c, QString &prefix, QString &selected)
+void dropThrough(QChar c, QStringView &prefix, QStringView &selected)
 {
     const qsizetype at = prefix.indexOf(c);
     if (at >= 0)
-        prefix.remove(0, at + 1);
+        prefix = prefix.sliced(at + 1);
     if (selected.startsWith(c))
-        selected.remove(0, 1);
+        selected = selected.sliced(1);
 }
 
 } // namespace
@@ -70,58 +65,74 @@ Stretch WordAt(QStringView line, qsizetype column)
 
 Stretch NarrowWord(QStringView selected)
 {
-    const QString right = TrimRightChars(selected, WordEndTrim);
-    const QString word = TrimLeftChars(right, WordStartTrim);
+    const QStringView right = TrimmedRight(selected, WordEndTrim);
+    const QStringView word = TrimmedLeft(right, WordStartTrim);
     return {right.size() - word.size(), word.size()};
 }
 
 QString TextAtCaret(QStringView line, qsizetype column, QStringView selected)
 {
+    // The candidate is the prefix, the selection and the tail joined; each is a view
+    // of the line until the one copy that is returned.
     column = std::clamp<qsizetype>(column, 0, line.size());
     const QStringView before = line.left(column);
     const QStringView after = line.mid(std::min(line.size(), column + selected.size()));
-    QString s = selected.toString();
+    QStringView s = selected;
 
-    QString prefix;
+    QStringView prefix;
     if (before.endsWith(u". ")) {
         // A sentence ends before the selection: nothing of it belongs to the link.
     } else if (before.startsWith(u'[') && before.contains(u']')) {
-        prefix = before.toString();
+        prefix = before;
     } else if (!s.isEmpty() && isItemDelimiter(s.front())) {
-        s = TrimLeftChars(s, ItemDelimiters);
+        s = TrimmedLeft(s, ItemDelimiters);
     } else {
         qsizetype from = before.size();
         while (from > 0 && !isItemDelimiter(before[from - 1]))
             --from;
-        prefix = before.mid(from).toString();
+        prefix = before.sliced(from);
         if (!prefix.isEmpty()) {
             dropThrough(u' ', prefix, s);
             dropThrough(u':', prefix, s);
         }
     }
 
-    QString tail;
+    QStringView tail;
     if (s.isEmpty() || !isItemDelimiter(s.back())) {
         qsizetype end = 0;
         while (end < after.size() && !isItemDelimiter(after[end]))
             ++end;
-        tail = after.left(end).toString();
-        const QString joined = prefix + s + tail;
-        if (!joined.contains(u'[') && !joined.contains(u':')) {
+        tail = after.first(end);
+        const auto holds = [&](QChar c) {
+            return prefix.contains(c) || s.contains(c) || tail.contains(c);
+        };
+        if (!holds(u'[') && !holds(u':')) {
             const qsizetype space = tail.indexOf(u' ');
             if (space >= 0)
                 tail.truncate(space);
         }
     }
 
-    QString result = prefix + s + tail;
-    if (result == s) {
-        s = TrimLeftChars(s, EndTrim);
-        while (s.size() > 1 && EndTrim.contains(s.back()))
+    if (prefix.isEmpty() && tail.isEmpty()) {
+        s = TrimmedLeft(s, EndTrim);
+        while (s.size() > 1 && HoldsUnit(EndTrim, s.back()))
             s.chop(1);
-        result = s;
+        return TrimmedLeft(TrimmedRight(s, EndTrim), EndTrim).toString();
     }
-    return TrimLeftChars(TrimRightChars(result, EndTrim), EndTrim);
+    QString result;
+    result.reserve(prefix.size() + s.size() + tail.size());
+    result += prefix;
+    result += s;
+    result += tail;
+    qsizetype end = result.size();
+    while (end > 0 && HoldsUnit(EndTrim, result[end - 1]))
+        --end;
+    qsizetype start = 0;
+    while (start < end && HoldsUnit(EndTrim, result[start]))
+        ++start;
+    result.truncate(end);
+    result.remove(0, start);
+    return result;
 }
 
 QString IsFootNote(QStringView word)
@@ -142,76 +153,91 @@ Plan PlanAtCaret(QStringView line, qsizetype column, QStringView selected,
 {
     Plan plan;
     plan.narrowed = NarrowWord(selected);
-    QString word = selected.mid(plan.narrowed.start, plan.narrowed.length).toString();
+    QStringView word = selected.sliced(plan.narrowed.start, plan.narrowed.length);
+    QString wordStorage; // the word when it is no longer a part of the selection
 
     QString candidate = TextAtCaret(line, column + plan.narrowed.start, word);
-    candidate = TrimLeftChars(candidate, CandidateStartTrim);
+    candidate.remove(0, candidate.size() - TrimmedLeft(candidate, CandidateStartTrim).size());
 
     // An identifier link: hard spaces, the identifier, two hard spaces, a title.
     if (candidate.startsWith(Nbsp)) {
-        int spaces = 0;
-        const QString rest = TrimLeftChars(candidate, QStringView(&Nbsp, 1), &spaces);
+        const QStringView rest = TrimmedLeft(candidate, QStringView(&Nbsp, 1));
+        const qsizetype spaces = candidate.size() - rest.size();
         const qsizetype pair = rest.indexOf(Nbsp2);
         if (pair >= 1 && !rest.contains(u":#")) {
             candidate = QStringLiteral(":#") + NotebookText::SectionSign + QString(spaces, Nbsp)
-                + rest.left(pair);
+                + rest.first(pair).toString();
         }
     }
-    candidate = TrimLeftChars(candidate, QStringView(&Nbsp, 1));
+    candidate.remove(0, candidate.size() - TrimmedLeft(candidate, QStringView(&Nbsp, 1)).size());
 
     TLink link = LinkCodec::ParseLink(candidate);
+    QString parsed = candidate; // the text `link` was read from
     if (link.Target.isEmpty() && link.Anchor.isEmpty()) {
         // No link part: the word itself is what may be followed.
         if (link.Caption.contains(u'-'))
-            word = link.Caption;
+            word = wordStorage = link.Caption;
         if (link.Caption.contains(u' ')) {
-            QString after = link.Caption;
-            CutFirst(u" ", after);
-            word = TrimLeftChars(after, u" ");
+            const QStringView caption = link.Caption;
+            const QStringView after = caption.sliced(caption.indexOf(u' ') + 1);
+            word = wordStorage = TrimmedLeft(after, u" ").toString();
         }
-        candidate = word;
+        candidate = word.toString();
     }
 
     // Web addresses, file and program names written bare become targets.
-    const QString bare = TrimLeftChars(TrimRightChars(candidate, u"\u201C"), u"\u201E");
-    const QString extension = bare.size() >= 3 ? asciiLower(bare.right(3)) : QString();
-    const bool webAddress = asciiLower(QStringView(candidate).left(7)) == u"http://"
-                            || asciiLower(QStringView(candidate).left(4)) == u"www.";
-    const bool fileName = extension == u"exe" || extension == u"bat" || extension == u"txt"
-                          || LinkTargets::IsImageFile(bare) || bare.startsWith(u'#');
+    const QStringView bare =
+        TrimmedLeft(TrimmedRight(candidate, u"\u201C"), u"\u201E");
+    const QStringView extension = bare.size() >= 3 ? bare.last(3) : QStringView();
+    const bool webAddress = StartsWithAsciiLower(candidate, u"http://")
+                            || StartsWithAsciiLower(candidate, u"www.");
+    const bool fileName = equalsAsciiLower(extension, u"exe")
+                          || equalsAsciiLower(extension, u"bat")
+                          || equalsAsciiLower(extension, u"txt") || LinkTargets::IsImageFile(bare)
+                          || bare.startsWith(u'#');
     if (webAddress || (link.Target.isEmpty() && fileName)) {
         // A name written with its ":" already in front keeps that one.
-        candidate = bare.startsWith(u':') ? bare : u':' + bare;
+        candidate = bare.startsWith(u':') ? bare.toString() : u':' + bare.toString();
     }
 
-    link = LinkCodec::ParseLink(candidate);
-    const QString anchor = TrimLeftChars(link.Anchor, AnchorLeaders);
-    QString followed;
-    if (anchor.isEmpty())
-        followed = LinkCodec::BuildNodeText(link);
-    else if (anchor.startsWith(NotebookText::SectionSign))
-        followed = QStringLiteral(":#") + anchor;
-    else
-        followed = QStringLiteral(":#") + NotebookText::HeaderPrefix.toString() + anchor;
-    followed.prepend(TrimRightChars(link.Caption, u"."));
+    if (candidate != parsed)
+        link = LinkCodec::ParseLink(candidate);
 
+    QString followed;
     if (link.Target.isEmpty() && link.Anchor.isEmpty()) {
         plan.footnote = IsFootNote(word);
         if (!plan.footnote.isEmpty()) {
             plan.action = Plan::Action::Footnote;
             return plan;
         }
-        followed = findName ? findName(word) : word;
+        const QString name = word.toString();
+        followed = findName ? findName(name) : name;
         if (followed.isEmpty())
-            followed = word;
+            followed = name;
+    } else {
+        const QStringView anchor = TrimmedLeft(link.Anchor, AnchorLeaders);
+        const QStringView caption = TrimmedRight(link.Caption, u".");
+        if (anchor.isEmpty()) {
+            followed = LinkCodec::BuildNodeText(link);
+            followed.prepend(caption);
+        } else {
+            const QStringView sign = anchor.startsWith(NotebookText::SectionSign)
+                                         ? QStringView()
+                                         : NotebookText::HeaderPrefix;
+            followed.reserve(caption.size() + 2 + sign.size() + anchor.size());
+            followed += caption;
+            followed += QLatin1String(":#");
+            followed += sign;
+            followed += anchor;
+        }
     }
 
-    const TLink last = LinkCodec::ParseLink(followed);
-    if (last.Target.isEmpty() && last.Anchor.isEmpty())
+    plan.decoded = LinkCodec::ParseLink(followed);
+    if (plan.decoded.Target.isEmpty() && plan.decoded.Anchor.isEmpty())
         return plan;
     plan.action = Plan::Action::Follow;
     plan.link = followed;
-    plan.record = last.Target.isEmpty();
+    plan.record = plan.decoded.Target.isEmpty();
     return plan;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tree/link.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -59,6 +61,7 @@ struct Plan
     bool record = true;
     QString footnote;
     Stretch narrowed; // the selection narrowed to the word, relative to its old start
+    TLink decoded;    // `link` decoded
 };
 
 // All steps from a line, the selection start's column in it and the selected text to

@@ -2,6 +2,7 @@
 
 #include "editing/textsearch.h"
 #include "text/notebooktext.h"
+#include "text/textutils.h"
 #include "tree/link.h"
 #include "tree/linktargets.h"
 
@@ -10,6 +11,9 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
 
 using NotebookText::Nbsp;
 using NotebookText::VisibleHardSpace;
@@ -36,18 +40,13 @@ QString withNbsp(QStringView text)
     return copy;
 }
 
-bool startsWithAsciiLower(QStringView word, QStringView lowerPrefix)
+// True when one of the four units in `block` may be `unit` (never false when one is).
+bool holdsUnit(quint64 block, char16_t unit)
 {
-    if (word.size() < lowerPrefix.size())
-        return false;
-    for (qsizetype i = 0; i < lowerPrefix.size(); ++i) {
-        QChar c = word[i];
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-        if (c != lowerPrefix[i])
-            return false;
-    }
-    return true;
+    constexpr quint64 ones = 0x0001000100010001ULL;
+    constexpr quint64 highs = 0x8000800080008000ULL;
+    const quint64 zeroWhereEqual = block ^ (ones * unit);
+    return ((zeroWhereEqual - ones) & ~zeroWhereEqual & highs) != 0;
 }
 
 // Whether a double click on `word` can lead anywhere but to a tree name: the test is
@@ -55,16 +54,15 @@ bool startsWithAsciiLower(QStringView word, QStringView lowerPrefix)
 bool mayBeLink(QStringView word)
 {
     // The word as NarrowWord leaves it, without making copies.
-    QStringView w = word;
-    while (!w.isEmpty() && LinkAtCaret::WordEndTrim.contains(w.back()))
-        w.chop(1);
-    while (!w.isEmpty() && LinkAtCaret::WordStartTrim.contains(w.front()))
-        w = w.sliced(1);
+    const QStringView w = TextUtils::TrimmedLeft(
+        TextUtils::TrimmedRight(word, LinkAtCaret::WordEndTrim), LinkAtCaret::WordStartTrim);
     if (w.isEmpty())
         return false;
-    if (w.contains(u'#') || w.contains(u':') || w.front() == Nbsp)
+    if (w.front() == Nbsp
+        || std::any_of(w.begin(), w.end(), [](QChar c) { return c == u'#' || c == u':'; })) {
         return true;
-    if (startsWithAsciiLower(w, u"www."))
+    }
+    if (TextUtils::StartsWithAsciiLower(w, u"www."))
         return true;
     QStringView bare = w;
     while (!bare.isEmpty() && bare.back() == NotebookText::ClosingQuote)
@@ -73,8 +71,9 @@ bool mayBeLink(QStringView word)
         bare = bare.sliced(1);
     if (bare.size() >= 3) {
         const QStringView last = bare.last(3);
-        if (startsWithAsciiLower(last, u"exe") || startsWithAsciiLower(last, u"bat")
-            || startsWithAsciiLower(last, u"txt")) {
+        if (TextUtils::StartsWithAsciiLower(last, u"exe")
+            || TextUtils::StartsWithAsciiLower(last, u"bat")
+            || TextUtils::StartsWithAsciiLower(last, u"txt")) {
             return true;
         }
     }
@@ -84,15 +83,33 @@ bool mayBeLink(QStringView word)
 FoundLink foundFrom(QStringView line, qsizetype lineStart, const LinkAtCaret::Stretch &stretch,
                     const LinkAtCaret::Plan &plan)
 {
-    const TLink decoded = LinkCodec::ParseLink(plan.link);
     FoundLink found{lineStart + stretch.start + plan.narrowed.start, plan.narrowed.length,
-                    plan.link, decoded.Target, decoded.Anchor};
+                    plan.link, plan.decoded.Target, plan.decoded.Anchor};
     const QStringView word = line.sliced(stretch.start + plan.narrowed.start,
                                          plan.narrowed.length);
     const qsizetype hash = word.indexOf(u'#');
     found.bareHash = hash >= 0 && !word.first(hash).contains(u':')
                      && !word.sliced(hash).startsWith(u"#\u00A7") && !word.startsWith(Nbsp);
     return found;
+}
+
+// Case folded loosely: two units that have the same upper case, or the same lower case,
+// fold alike; a shown hard space folds as a hard space, and every surrogate unit alike.
+const char16_t *looseFold()
+{
+    static const std::unique_ptr<char16_t[]> table = [] {
+        auto t = std::make_unique<char16_t[]>(0x10000);
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            char32_t folded = QChar::toLower(QChar::toUpper(c));
+            if (c >= 0xD800 && c <= 0xDFFF)
+                folded = 0xD800;
+            else if (c == VisibleHardSpace.unicode())
+                folded = Nbsp.unicode();
+            t[c] = folded > 0xFFFF ? char16_t(c) : char16_t(folded);
+        }
+        return t;
+    }();
+    return table.get();
 }
 
 void scanLine(QStringView line, qsizetype lineStart, const LinkAtCaret::NameLookup &findName,
@@ -120,35 +137,68 @@ void scanLine(QStringView line, qsizetype lineStart, const LinkAtCaret::NameLook
     if (first < line.size() && line[first] == Nbsp)
         tryAt(first);
 
+    // The units that may belong to a link: "#", ":" and ".", looked for four at a time.
     const char16_t *units = line.utf16();
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const char16_t c = units[i];
-        if (c == u'#' || c == u':' || c == u'.')
+    const auto isTrigger = [](char16_t c) { return c == u'#' || c == u':' || c == u'.'; };
+    qsizetype i = 0;
+    for (; i + 4 <= line.size(); i += 4) {
+        quint64 block;
+        std::memcpy(&block, units + i, sizeof block);
+        if (!holdsUnit(block, u'#') && !holdsUnit(block, u':') && !holdsUnit(block, u'.'))
+            continue;
+        for (qsizetype k = i; k < i + 4; ++k) {
+            if (isTrigger(units[k]))
+                tryAt(k);
+        }
+    }
+    for (; i < line.size(); ++i) {
+        if (isTrigger(units[i]))
             tryAt(i);
     }
 }
 
 } // namespace
 
-QList<Section> Sections(QStringView text, bool hardSpacesShown)
+namespace {
+
+// Appends the section whose header line begins at `at`, if one does; returns the end
+// of that line, or `at` when it holds no header.
+qsizetype appendSectionAt(QStringView text, qsizetype at, bool hardSpacesShown,
+                          QList<Section> &sections)
 {
     const QStringView prefix = hardSpacesShown ? NotebookText::VisibleHeaderPrefix
                                                : NotebookText::HeaderPrefix;
+    if ((at > 0 && text[at - 1] != u'\n') || !text.sliced(at).startsWith(prefix))
+        return at;
+    qsizetype end = text.indexOf(u'\n', at);
+    if (end < 0)
+        end = text.size();
+    QString storage;
+    const QStringView line = withNbsp(text.sliced(at, end - at), hardSpacesShown, storage);
+    sections.append({at, NotebookText::SectionIdentifier(line), NotebookText::SectionTitle(line),
+                     NotebookText::SectionAddress(line)});
+    return end;
+}
+
+} // namespace
+
+QList<Section> Sections(QStringView text, bool hardSpacesShown)
+{
     QList<Section> sections;
     for (qsizetype at = text.indexOf(NotebookText::SectionSign); at >= 0;
          at = text.indexOf(NotebookText::SectionSign, at + 1)) {
-        if (at > 0 && text[at - 1] != u'\n')
-            continue;
-        if (!text.sliced(at).startsWith(prefix))
-            continue;
-        qsizetype end = text.indexOf(u'\n', at);
-        if (end < 0)
-            end = text.size();
-        QString storage;
-        const QStringView line = withNbsp(text.sliced(at, end - at), hardSpacesShown, storage);
-        sections.append({at, NotebookText::SectionIdentifier(line),
-                         NotebookText::SectionTitle(line), NotebookText::SectionAddress(line)});
-        at = end - 1;
+        at = std::max(at, appendSectionAt(text, at, hardSpacesShown, sections) - 1);
+    }
+    return sections;
+}
+
+QList<Section> SectionsAt(QStringView text, const QList<qsizetype> &positions,
+                          bool hardSpacesShown)
+{
+    QList<Section> sections;
+    for (const qsizetype at : positions) {
+        if (at >= 0 && at < text.size() && text[at] == NotebookText::SectionSign)
+            appendSectionAt(text, at, hardSpacesShown, sections);
     }
     return sections;
 }
@@ -219,7 +269,7 @@ QList<FoundLink> NameLinksOf(QStringView text, const QString &caption, const QSt
     return links;
 }
 
-qsizetype SectionOf(const FoundLink &link, const AddressIndex &index,
+qsizetype SectionOf(const FoundLink &link, const AddressResolver &index,
                     const LinkAtCaret::NameLookup &findName)
 {
     const QStringView prefix = NotebookText::HeaderPrefix;
@@ -228,7 +278,7 @@ qsizetype SectionOf(const FoundLink &link, const AddressIndex &index,
         return NotASection;
     }
     qsizetype section = index.Resolve(link.anchor);
-    QStringView address = link.anchor;
+    QString address = link.anchor;
     while (section < 0 && address.endsWith(u'.')) {
         address.chop(1);
         section = index.Resolve(address);
@@ -245,8 +295,8 @@ qsizetype SectionOf(const FoundLink &link, const AddressIndex &index,
     return section < 0 ? NoSection : section;
 }
 
-AddressIndex::AddressIndex(QStringView text, const QList<Section> &sections,
-                           bool hardSpacesShown)
+AddressResolver::AddressResolver(QStringView text, const QList<Section> &sections,
+                                 bool hardSpacesShown, const QList<qsizetype> *signs)
 {
     m_keys.reserve(sections.size());
     for (qsizetype i = 0; i < sections.size(); ++i) {
@@ -254,32 +304,49 @@ AddressIndex::AddressIndex(QStringView text, const QList<Section> &sections,
                           true});
     }
     // Fragment addresses: "(" + address + ")" anywhere in a line.
-    const QString opening = u'('
-                            + (hardSpacesShown ? NotebookText::VisibleHeaderPrefix
-                                               : NotebookText::HeaderPrefix)
-                                  .toString();
-    for (qsizetype at = text.indexOf(opening); at >= 0; at = text.indexOf(opening, at + 1)) {
-        const qsizetype close = text.indexOf(u')', at);
-        const qsizetype lineEnd = text.indexOf(u'\n', at);
-        if (close < 0 || (lineEnd >= 0 && close > lineEnd))
-            continue;
-        const QString address = withNbsp(text.sliced(at + 1, close - at - 1));
+    const QStringView prefix = hardSpacesShown ? NotebookText::VisibleHeaderPrefix
+                                               : NotebookText::HeaderPrefix;
+    const auto addFragment = [&](qsizetype at) {
+        qsizetype lineEnd = text.indexOf(u'\n', at);
+        if (lineEnd < 0)
+            lineEnd = text.size();
+        const qsizetype close = text.sliced(at, lineEnd - at).indexOf(u')');
+        if (close < 0)
+            return;
+        const QString address = withNbsp(text.sliced(at + 1, close - 1));
         m_keys.push_back({TextSearch::UpperCase(address), at, SectionAt(sections, at), false});
+    };
+    if (signs) {
+        for (const qsizetype sign : *signs) {
+            if (sign > 0 && sign < text.size() && text[sign - 1] == u'('
+                && text.sliced(sign).startsWith(prefix)) {
+                addFragment(sign - 1);
+            }
+        }
+    } else {
+        const QString opening = u'(' + prefix.toString();
+        for (qsizetype at = text.indexOf(opening); at >= 0; at = text.indexOf(opening, at + 1))
+            addFragment(at);
     }
     std::sort(m_keys.begin(), m_keys.end(), [](const Key &a, const Key &b) {
         return a.upper != b.upper ? a.upper < b.upper : a.position < b.position;
     });
 }
 
-qsizetype AddressIndex::Resolve(QStringView address) const
+qsizetype AddressResolver::Resolve(const QString &address) const
 {
-    const QString key = TextSearch::UpperCase(withNbsp(address));
-    if (key.size() <= NotebookText::HeaderPrefix.size())
-        return -1;
-    const auto cached = m_cache.constFind(key);
+    const auto cached = m_cache.constFind(address);
     if (cached != m_cache.constEnd())
         return *cached;
+    const qsizetype section = resolveUpper(TextSearch::UpperCase(withNbsp(address)));
+    m_cache.insert(address, section);
+    return section;
+}
 
+qsizetype AddressResolver::resolveUpper(const QString &key) const
+{
+    if (key.size() <= NotebookText::HeaderPrefix.size())
+        return -1;
     const auto byUpper = [](const Key &k, const QString &upper) { return k.upper < upper; };
     const auto lo = std::lower_bound(m_keys.begin(), m_keys.end(), key, byUpper);
     qsizetype exactHeader = -1;
@@ -298,11 +365,76 @@ qsizetype AddressIndex::Resolve(QStringView address) const
             firstPrefix = k->section;
         }
     }
-    const qsizetype section = exactHeader >= 0     ? exactHeader
-                              : exactFragment >= 0 ? exactFragment
-                                                   : firstPrefix;
-    m_cache.insert(key, section);
-    return section;
+    return exactHeader >= 0 ? exactHeader : exactFragment >= 0 ? exactFragment : firstPrefix;
+}
+
+QStringList AddressResolver::AddressesLeadingTo(qsizetype section) const
+{
+    const qsizetype prefix = NotebookText::HeaderPrefix.size();
+    QStringList needles;
+    for (const Key &key : m_keys) {
+        if (key.section != section)
+            continue;
+        for (qsizetype length = prefix + 1; length <= key.upper.size(); ++length) {
+            if (resolveUpper(key.upper.first(length)) == section) {
+                const QString needle = key.upper.sliced(prefix, length - prefix);
+                if (!needles.contains(needle))
+                    needles.append(needle);
+                break;
+            }
+        }
+    }
+    return needles;
+}
+
+QList<LineSpan> LinesHolding(QStringView text, const QStringList &needles, qsizetype from,
+                             qsizetype until)
+{
+    QList<LineSpan> lines;
+    from = std::clamp<qsizetype>(from, 0, text.size());
+    until = std::clamp<qsizetype>(until, from, text.size());
+    const char16_t *fold = looseFold();
+    std::vector<std::u16string> folded;
+    std::vector<bool> first(0x10000, false);
+    for (const QString &needle : needles) {
+        if (needle.isEmpty())
+            continue;
+        std::u16string units;
+        for (const QChar c : needle)
+            units += fold[c.unicode()];
+        first[units.front()] = true;
+        folded.push_back(std::move(units));
+    }
+    if (folded.empty())
+        return lines;
+    std::vector<bool> starts(0x10000, false);
+    for (char32_t c = 0; c < 0x10000; ++c)
+        starts[c] = first[fold[c]];
+
+    const char16_t *t = text.utf16();
+    const auto holdsAt = [&](qsizetype at) {
+        for (const std::u16string &needle : folded) {
+            const qsizetype length = qsizetype(needle.size());
+            if (at + length > text.size())
+                continue;
+            if (fold[t[at]] != needle.front())
+                continue;
+            qsizetype k = 1;
+            while (k < length && fold[t[at + k]] == needle[size_t(k)])
+                ++k;
+            if (k == length)
+                return true;
+        }
+        return false;
+    };
+    for (qsizetype at = from; at < until; ++at) {
+        if (!starts[t[at]] || !holdsAt(at))
+            continue;
+        const LineSpan line = LineAt(text, at);
+        lines.append(line);
+        at = line.start + line.length; // the line break; the next line follows
+    }
+    return lines;
 }
 
 bool IsFileOrAddress(QStringView target)

@@ -29,6 +29,12 @@ struct Section
 // The header lines of `text` in text order.
 QList<Section> Sections(QStringView text, bool hardSpacesShown = false);
 
+// The header lines of `text` that begin at one of `positions` (ascending), as Sections
+// reads them: where a kept list of the places of the section sign spares reading the
+// whole text.
+QList<Section> SectionsAt(QStringView text, const QList<qsizetype> &positions,
+                          bool hardSpacesShown = false);
+
 // The index of the section holding `position`, or -1 above the first header.
 qsizetype SectionAt(const QList<Section> &sections, qsizetype position);
 
@@ -71,7 +77,7 @@ QList<FoundLink> NameLinksOf(QStringView text, const QString &caption, const QSt
                              bool hardSpacesShown, const LinkAtCaret::NameLookup &findName,
                              qsizetype from = 0, qsizetype until = -1);
 
-class AddressIndex;
+class AddressResolver;
 
 // What a link inside the notebook leads to.
 inline constexpr qsizetype NoSection = -1;  // a section address no header has
@@ -80,25 +86,35 @@ inline constexpr qsizetype NotASection = -2; // an outside target, a topic, anyt
 // The section a found link leads to: by its section address (a full stop after it ends
 // the sentence, not the address); a bare "#" + name that no header has leads where the
 // tree item of that name leads, as the see-also lines of the notebook are read.
-qsizetype SectionOf(const FoundLink &link, const AddressIndex &index,
+qsizetype SectionOf(const FoundLink &link, const AddressResolver &index,
                     const LinkAtCaret::NameLookup &findName);
 
 // Which section a section address leads to. A followed address is found by a search
-// that ignores letter case and matches any place beginning with it; this index answers
-// without searching: the header with exactly that address, else the section holding a
-// fragment address "(" + address + ")", else the first header or fragment address (in
-// text order) that begins with it.
-class AddressIndex
+// that ignores letter case and matches any place beginning with it; the resolver
+// answers without searching: the header with exactly that address, else the section
+// holding a fragment address "(" + address + ")", else the first header or fragment
+// address (in text order) that begins with it.
+class AddressResolver
 {
 public:
-    AddressIndex() = default;
-    AddressIndex(QStringView text, const QList<Section> &sections, bool hardSpacesShown = false);
+    AddressResolver() = default;
+    // `signs`, when given, holds every place of the section sign in `text` in
+    // ascending order; the text is then not searched for fragment addresses.
+    AddressResolver(QStringView text, const QList<Section> &sections,
+                    bool hardSpacesShown = false, const QList<qsizetype> *signs = nullptr);
 
     // The section index, or -1 when no header and no fragment address begins with the
     // address. The bare header prefix (a grouping item of the tree) leads nowhere: -1.
-    qsizetype Resolve(QStringView address) const;
+    qsizetype Resolve(const QString &address) const;
+
+    // Texts that every address leading to `section` holds after the header prefix, in
+    // upper case: for each of its header and fragment addresses, its shortest beginning
+    // that leads there. A link to the section is written with one of them.
+    QStringList AddressesLeadingTo(qsizetype section) const;
 
 private:
+    qsizetype resolveUpper(const QString &key) const;
+
     struct Key
     {
         QString upper; // upper-cased address
@@ -107,8 +123,15 @@ private:
         bool header = false;
     };
     std::vector<Key> m_keys; // sorted by upper, then position
-    mutable QHash<QString, qsizetype> m_cache;
+    mutable QHash<QString, qsizetype> m_cache; // by the address as asked
 };
+
+// The lines that start in [from, until) (both line starts or ends of the text) and hold
+// one of `needles`. Letter case is ignored at least as widely as the section search and
+// the tree's name lookup ignore it, and a shown hard space matches a hard space: the
+// lines are where links that hold a needle can stand, for the link rules to read.
+QList<LineSpan> LinesHolding(QStringView text, const QStringList &needles, qsizetype from,
+                             qsizetype until);
 
 // What can be said of an outside target without opening it.
 enum class TargetState {

@@ -34,4 +34,63 @@ QString ReplaceEachChar(QStringView text, QStringView set, QStringView replaceme
 // True when code point `c` is one of the code points of `set`.
 bool InSet(char32_t c, QStringView set);
 
+// The routines below work unit by unit on views, copying nothing: for sets of the
+// basic plane, which is what trimming and testing by unit agree with.
+
+// True when the unit `c` is one of the units of `set`.
+inline bool HoldsUnit(QStringView set, QChar c)
+{
+    for (const QChar member : set) {
+        if (member == c)
+            return true;
+    }
+    return false;
+}
+
+// `text` without the leading units that belong to `set`.
+inline QStringView TrimmedLeft(QStringView text, QStringView set)
+{
+    while (!text.isEmpty() && HoldsUnit(set, text.front()))
+        text = text.sliced(1);
+    return text;
+}
+
+// `text` without the trailing units that belong to `set`.
+inline QStringView TrimmedRight(QStringView text, QStringView set)
+{
+    while (!text.isEmpty() && HoldsUnit(set, text.back()))
+        text.chop(1);
+    return text;
+}
+
+// True when `text` begins with `lowerPrefix` once its letters A-Z are lower case.
+inline bool StartsWithAsciiLower(QStringView text, QStringView lowerPrefix)
+{
+    if (text.size() < lowerPrefix.size())
+        return false;
+    for (qsizetype i = 0; i < lowerPrefix.size(); ++i) {
+        char16_t c = text[i].unicode();
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c + (u'a' - u'A'));
+        if (c != lowerPrefix[i].unicode())
+            return false;
+    }
+    return true;
+}
+
+// True when `text` equals `upper` once its letters a-z are upper case.
+inline bool EqualsAsciiUpper(QStringView text, QStringView upper)
+{
+    if (text.size() != upper.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = text[i].unicode();
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - (u'a' - u'A'));
+        if (c != upper[i].unicode())
+            return false;
+    }
+    return true;
+}
+
 } // namespace TextUtils

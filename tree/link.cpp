@@ -11,8 +11,6 @@ namespace LinkCodec {
 namespace {
 
 constexpr QStringView EscapedColon = u"#3A";
-constexpr QStringView DefaultImage = u"iEmpty";
-constexpr QStringView DefaultType = u"tDefault";
 
 constexpr std::array<QStringView, 10> TypeNames = {
     u"tHome", u"tNode", u"tLeafNode", u"tEmpty", u"tThisComp",
@@ -26,6 +24,23 @@ constexpr QStringView BlankSet = u" \u2026\t";
 // An anchor ends before the first of these; a hard space does not end it.
 constexpr QStringView AnchorEnd = u" ,;=()";
 
+// The part before the first `c`; `text` keeps the part after it, or becomes empty when
+// there is no `c`.
+QStringView cutFirst(QChar c, QStringView &text)
+{
+    const qsizetype at = text.indexOf(c);
+    const QStringView head = at < 0 ? text : text.first(at);
+    text = at < 0 ? QStringView() : text.sliced(at + 1);
+    return head;
+}
+
+// A descriptor field with its escaped colons restored.
+QString unescaped(QStringView field)
+{
+    return field.contains(u'#') && field.contains(EscapedColon) ? ReplaceText(field, EscapedColon, u":")
+                                        : field.toString();
+}
+
 // A whole decimal number that fits in 32 bits, with an optional sign; nothing else.
 bool parseInt32(QStringView text, qint32 *value)
 {
@@ -38,72 +53,88 @@ bool parseInt32(QStringView text, qint32 *value)
     return true;
 }
 
-QString asciiUpper(QStringView text)
+const QString &defaultImage()
 {
-    QString upper = text.toString();
-    for (QChar &c : upper) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    }
-    return upper;
+    static const QString image = QStringLiteral("iEmpty");
+    return image;
+}
+
+const QString &defaultType()
+{
+    static const QString type = QStringLiteral("tDefault");
+    return type;
 }
 
 // Splits the descriptor "caption|image|type" into its fields.
-void readDescriptor(QString descriptor, TLink &link)
+void readDescriptor(QStringView descriptor, TLink &link)
 {
-    link.Caption = CutFirst(u"|", descriptor);
+    link.Caption = unescaped(cutFirst(u'|', descriptor));
     if (descriptor.isEmpty()) {
-        link.ImageName = DefaultImage.toString();
-        link.TypeName = DefaultType.toString();
+        link.ImageName = defaultImage();
+        link.TypeName = defaultType();
         return;
     }
-    link.ImageName = CutFirst(u"|", descriptor);
+    const QStringView image = cutFirst(u'|', descriptor);
     if (descriptor.isEmpty()) {
         // A single keyword after the caption is the type.
-        link.TypeName = link.ImageName;
-        link.ImageName = DefaultImage.toString();
+        link.TypeName = unescaped(image);
+        link.ImageName = defaultImage();
         return;
     }
-    link.TypeName = CutFirst(u"|", descriptor);
+    link.ImageName = unescaped(image);
+    link.TypeName = unescaped(cutFirst(u'|', descriptor));
 }
 
 // Splits the part after the first ":" into target, anchor, position and mode.
-void readLinkPart(QString rest, TLink &link)
+void readLinkPart(QStringView rest, TLink &link)
 {
     if (rest.contains(u'#')) {
-        link.Target = TrimTrailingBlanks(TrimLeftChars(CutFirst(u"#", rest), LeaderSet));
-        link.Anchor = CutFirst(u":", rest);
-        for (qsizetype i = 0; i < link.Anchor.size(); ++i) {
-            if (AnchorEnd.contains(link.Anchor[i])) {
-                link.Anchor.truncate(i);
+        link.Target = TrimTrailingBlanks(TrimmedLeft(cutFirst(u'#', rest), LeaderSet));
+        QStringView anchor = cutFirst(u':', rest);
+        for (qsizetype i = 0; i < anchor.size(); ++i) {
+            if (HoldsUnit(AnchorEnd, anchor[i])) {
+                anchor.truncate(i);
                 break;
             }
         }
-        link.PosText = CutFirst(u">", rest);
-        link.ModeText = rest;
+        link.Anchor = anchor.toString();
+        link.PosText = cutFirst(u'>', rest).toString();
+        link.ModeText = rest.toString();
     } else if (rest.contains(u'>')) {
-        link.Target = TrimTrailingBlanks(
-            TrimLeftChars(CutFirst(u">", rest), u".\u00A0\u2026("));
-        link.ModeText = rest;
+        link.Target = TrimTrailingBlanks(TrimmedLeft(cutFirst(u'>', rest), u".\u00A0\u2026("));
+        link.ModeText = rest.toString();
     } else {
-        link.Target = TrimLeftChars(rest, u" \u00A0\u2026");
+        link.Target = TrimmedLeft(rest, u" \u00A0\u2026").toString();
     }
 }
 
 // A web or mail address written whole arrives split at its first ":"; join it again.
 void repairScheme(TLink &link)
 {
-    const QString scheme = asciiUpper(link.Caption);
-    if (scheme == u"HTTP") {
+    const QStringView scheme = link.Caption;
+    if (EqualsAsciiUpper(scheme, u"HTTP")) {
         link.Target = link.Caption + u':' + link.Target;
         if (!link.Anchor.isEmpty())
             link.Target += u'#' + link.Anchor;
-    } else if (scheme == u"WWW") {
-        if (!asciiUpper(QStringView(link.Target).left(4)).startsWith(u"HTTP"))
+    } else if (EqualsAsciiUpper(scheme, u"WWW")) {
+        if (!(link.Target.size() >= 4
+              && EqualsAsciiUpper(QStringView(link.Target).first(4), u"HTTP"))) {
             link.Target.prepend(u"HTTP://");
-    } else if (scheme == u"MAILTO" || scheme == u"EMAIL" || scheme == u"E-MAIL"
-               || scheme == u"MAIL") {
+        }
+    } else if (EqualsAsciiUpper(scheme, u"MAILTO") || EqualsAsciiUpper(scheme, u"EMAIL")
+               || EqualsAsciiUpper(scheme, u"E-MAIL") || EqualsAsciiUpper(scheme, u"MAIL")) {
         link.Target.prepend(u"mailto:");
+    }
+}
+
+// Appends `text` with each ":" written as "#3A".
+void appendEscaped(QString &out, QStringView text)
+{
+    for (const QChar c : text) {
+        if (c == u':')
+            out += EscapedColon;
+        else
+            out += c;
     }
 }
 
@@ -123,7 +154,7 @@ TLink ParseLink(QStringView text)
     TLink link;
 
     // Everything from the last ",", ";" or "=" on belongs to the text around the link.
-    QString work = text.toString();
+    QStringView work = text;
     for (qsizetype i = work.size() - 1; i >= 0; --i) {
         const QChar c = work[i];
         if (c == u',' || c == u';' || c == u'=') {
@@ -132,20 +163,17 @@ TLink ParseLink(QStringView text)
         }
     }
 
-    QString descriptor = CutFirst(u":", work);
-    descriptor = TrimLeftChars(descriptor, DescriptorLeftSet);
-    const QString rest = TrimRightChars(work, BlankSet);
+    QStringView descriptor = TrimmedLeft(cutFirst(u':', work), DescriptorLeftSet);
+    const QStringView rest = TrimmedRight(work, BlankSet);
 
     if (descriptor.startsWith(u'[')) {
         const qsizetype close = descriptor.indexOf(u']');
         if (close >= 0) {
-            link.Topic = descriptor.left(close + 1);
-            descriptor.remove(0, close + 1);
+            link.Topic = descriptor.first(close + 1).toString();
+            descriptor = descriptor.sliced(close + 1);
         }
     }
-    descriptor = TrimLeftChars(descriptor, BlankSet);
-    descriptor = ReplaceText(descriptor, EscapedColon, u":");
-    readDescriptor(descriptor, link);
+    readDescriptor(TrimmedLeft(descriptor, BlankSet), link);
 
     readLinkPart(rest, link);
     repairScheme(link);
@@ -162,11 +190,28 @@ TLink ParseLink(QStringView text)
 
 QString BuildNodeText(const TLink &link)
 {
-    const QString descriptor =
-        link.Topic.isEmpty() ? link.Caption : link.Topic + QLatin1String("   ") + link.Caption;
-    return ReplaceText(descriptor, u":", EscapedColon) + u'|' + link.ImageName + u'|'
-        + link.TypeName + u':' + link.Target + u'#' + link.Anchor + u':' + link.PosText + u'>'
-        + link.ModeText;
+    QString text;
+    text.reserve(link.Topic.size() + link.Caption.size() + link.ImageName.size()
+                 + link.TypeName.size() + link.Target.size() + link.Anchor.size()
+                 + link.PosText.size() + link.ModeText.size() + 16);
+    if (!link.Topic.isEmpty()) {
+        appendEscaped(text, link.Topic);
+        text += QLatin1String("   ");
+    }
+    appendEscaped(text, link.Caption);
+    text += u'|';
+    text += link.ImageName;
+    text += u'|';
+    text += link.TypeName;
+    text += u':';
+    text += link.Target;
+    text += u'#';
+    text += link.Anchor;
+    text += u':';
+    text += link.PosText;
+    text += u'>';
+    text += link.ModeText;
+    return text;
 }
 
 } // namespace LinkCodec

@@ -1,6 +1,9 @@
 #include "tree/linktargets.h"
 
+#include "text/textutils.h"
+
 #include <QDir>
+#include <QVarLengthArray>
 
 namespace LinkTargets {
 
@@ -43,18 +46,20 @@ bool IsImageFile(QStringView fileName)
             dot = i;
             break;
         }
-        if (PathDelimiters.contains(fileName[i]))
+        if (TextUtils::HoldsUnit(PathDelimiters, fileName[i]))
             break;
     }
     if (dot < 0)
         return false;
 
-    QString extension = fileName.mid(dot).toString();
-    for (QChar &c : extension) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
+    // The extension with its letters A-Z lower case; a short one is not copied to the heap.
+    const QStringView extension = fileName.sliced(dot);
+    QVarLengthArray<char16_t, 16> lower(extension.size());
+    for (qsizetype i = 0; i < extension.size(); ++i) {
+        const char16_t c = extension[i].unicode();
+        lower[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
     }
-    return ImageExtensions.contains(extension);
+    return ImageExtensions.contains(QStringView(lower.data(), lower.size()));
 }
 
 QString EscapeSpaces(QStringView target)

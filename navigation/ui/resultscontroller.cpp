@@ -3,6 +3,7 @@
 #include "editing/textsearch.h"
 #include "navigation/ui/navigator.h"
 #include "navigation/ui/resultspanel.h"
+#include "storage/ui/addressindex.h"
 #include "storage/ui/editortext.h"
 #include "text/notebooktext.h"
 #include "tree/contentmodel.h"
@@ -16,7 +17,13 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
+#include <QRunnable>
+
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -26,6 +33,9 @@ constexpr int SliceMs = 8;
 constexpr qsizetype FindSlice = qsizetype(1) << 20;
 constexpr qsizetype LinkSlice = qsizetype(1) << 18;
 constexpr int RefreshDelayMs = 300;
+// A check of the links runs on workers; the list takes what they found this often.
+constexpr int CheckPollMs = 4;
+constexpr qsizetype CheckChunk = qsizetype(1) << 16;
 
 QString caption(const char16_t *text)
 {
@@ -86,6 +96,87 @@ void forEachNode(const ContentModel &tree, Fn &&fn)
 
 } // namespace
 
+// What the workers of one link check share with the list: their rows in text order
+// (the first part of the text, then the second), handed over as they are found.
+struct ResultsController::LinkCheck
+{
+    struct Part
+    {
+        std::mutex mutex;
+        QList<ResultRow> broken;     // found and not yet listed
+        QList<ResultRow> notChecked; // web and mail targets, listed after the broken
+        bool done = false;
+    };
+    std::array<Part, 2> parts;
+    std::atomic<bool> cancelled{false};
+    std::mutex mutex;
+    std::condition_variable idle;
+    int running = 0;
+};
+
+namespace {
+
+// One worker of a link check: the links of the lines that start in [from, until) of a
+// read-only copy of the notebook text, judged as broken, not checked or sound. It lets
+// the text go before it says it is done, so an edit after that copies nothing.
+void checkPart(ResultsController::LinkCheck &check, int index, QString &text, qsizetype from,
+               qsizetype until, bool hardSpaces, const LinkScan::AddressResolver &addresses,
+               const QHash<QString, QString> &names, const QString &directory)
+{
+    ResultsController::LinkCheck::Part &part = check.parts[size_t(index)];
+    const auto lookup = [&names](const QString &name) {
+        return names.value(lowered(name), name);
+    };
+    QHash<QString, LinkScan::TargetState> checked;
+    const auto checkTarget = [&](const QString &target) {
+        const auto known = checked.constFind(target);
+        if (known != checked.constEnd())
+            return *known;
+        const LinkScan::TargetState state = LinkScan::CheckTarget(target, directory);
+        checked.insert(target, state);
+        return state;
+    };
+    for (qsizetype at = from; at < until && !check.cancelled;) {
+        QList<ResultRow> broken;
+        QList<ResultRow> notChecked;
+        const auto judge = [&](LinkScan::FoundLink &&link) {
+            if (!link.target.isEmpty()) {
+                if (!LinkScan::IsFileOrAddress(link.target))
+                    return; // prose written as "caption: more words"
+                const auto state = checkTarget(link.target);
+                if (state == LinkScan::TargetState::Missing)
+                    broken.append({ResultRow::Kind::Text, link.position, link.length, -1,
+                                   NoteMissingFile});
+                else if (state == LinkScan::TargetState::NotChecked)
+                    notChecked.append({ResultRow::Kind::Text, link.position, link.length, -1,
+                                       NoteNotChecked});
+                return;
+            }
+            // A bare "#" + word that leads nowhere is as likely prose ("#3A") as a link.
+            if (!link.bareHash
+                && LinkScan::SectionOf(link, addresses, lookup) == LinkScan::NoSection) {
+                broken.append({ResultRow::Kind::Text, link.position, link.length, -1,
+                               NoteMissingSection});
+            }
+        };
+        at = LinkScan::ScanLinks(text, at, std::min(until, at + CheckChunk), hardSpaces, lookup,
+                                 judge);
+        const std::lock_guard lock(part.mutex);
+        part.broken.append(broken);
+        part.notChecked.append(notChecked);
+    }
+    text = QString();
+    {
+        const std::lock_guard lock(part.mutex);
+        part.done = true;
+    }
+    const std::lock_guard lock(check.mutex);
+    --check.running;
+    check.idle.notify_all();
+}
+
+} // namespace
+
 ResultsController::ResultsController(QPlainTextEdit *memText, Navigator *navigator,
                                      ContentModel *tree, QAbstractItemView *treeView,
                                      ResultsPanel *panel, QObject *parent)
@@ -98,6 +189,7 @@ ResultsController::ResultsController(QPlainTextEdit *memText, Navigator *navigat
     , m_directory(QDir::currentPath())
 {
     m_panel->setModel(&m_model);
+    m_workers.setMaxThreadCount(int(std::tuple_size_v<decltype(LinkCheck::parts)>));
     m_timer.setSingleShot(true);
     m_refreshTimer.setSingleShot(true);
     m_refreshTimer.setInterval(RefreshDelayMs);
@@ -114,6 +206,11 @@ ResultsController::ResultsController(QPlainTextEdit *memText, Navigator *navigat
     });
     connect(m_memText->document(), &QTextDocument::contentsChange, this,
             &ResultsController::textChanged);
+}
+
+ResultsController::~ResultsController()
+{
+    stopCheck();
 }
 
 void ResultsController::connectCommands(QAction *findEverywhere, QAction *linksHere,
@@ -158,6 +255,7 @@ void ResultsController::QuickJump()
 
 void ResultsController::start(Command command)
 {
+    stopCheck();
     m_timer.stop();
     m_refreshTimer.stop();
     m_command = command;
@@ -165,7 +263,8 @@ void ResultsController::start(Command command)
         return;
     m_hardSpaces = m_navigator->HardSpaceVisible;
     m_text = EditorText::of(m_memText->document()).text();
-    m_sections = LinkScan::Sections(m_text, m_hardSpaces);
+    const QList<qsizetype> signs = sectionSigns();
+    m_sections = LinkScan::SectionsAt(m_text, signs, m_hardSpaces);
     m_model.reset(m_text, m_sections, [this](int node) {
         return m_tree->caption(m_tree->indexAt(node));
     });
@@ -175,6 +274,7 @@ void ResultsController::start(Command command)
     m_nameLinks.clear();
     m_nameLinksShown = 0;
     m_nameCaptions.clear();
+    m_needles.clear();
     m_notChecked.clear();
     m_checked.clear();
 
@@ -188,11 +288,13 @@ void ResultsController::start(Command command)
         break;
     case Command::LinksHere:
     case Command::CheckLinks:
-        prepareLinks();
+        prepareLinks(signs);
         if (command == Command::LinksHere && m_target < 0) {
             finish();
             return;
         }
+        if (command == Command::CheckLinks)
+            startCheck();
         break;
     case Command::QuickJump:
         m_ranking = ::QuickJump(m_sections);
@@ -227,12 +329,14 @@ void ResultsController::step()
 {
     QElapsedTimer clock;
     clock.start();
-    const bool done = m_command == Command::Find ? stepFind(clock) : stepLinks(clock);
+    const bool done = m_command == Command::Find         ? stepFind(clock)
+                      : m_command == Command::CheckLinks ? stepCheck()
+                                                         : stepLinks(clock);
     if (done) {
         finish();
     } else {
         showStatus();
-        m_timer.start(0);
+        m_timer.start(m_command == Command::CheckLinks ? CheckPollMs : 0);
     }
 }
 
@@ -261,64 +365,107 @@ bool ResultsController::stepLinks(const QElapsedTimer &clock)
     QList<ResultRow> rows;
     const auto lookup = [this](const QString &name) { return nameLookup(name); };
     const auto judge = [&](LinkScan::FoundLink &&link) {
-        if (m_command == Command::LinksHere) {
-            if (LinkScan::SectionOf(link, m_addresses, lookup) != m_target)
-                return;
-            appendNameLinksBefore(link.position + 1, rows);
-            if (!rows.isEmpty() && rows.back().position == link.position)
-                return; // already listed as a name link
-            rows.append({ResultRow::Kind::Text, link.position, link.length, -1, {}});
+        if (LinkScan::SectionOf(link, m_addresses, lookup) != m_target)
             return;
-        }
-        if (!link.target.isEmpty()) {
-            if (!LinkScan::IsFileOrAddress(link.target))
-                return; // prose written as "caption: more words"
-            const auto state = checkTarget(link.target);
-            if (state == LinkScan::TargetState::Missing)
-                rows.append({ResultRow::Kind::Text, link.position, link.length, -1,
-                             NoteMissingFile});
-            else if (state == LinkScan::TargetState::NotChecked)
-                m_notChecked.append({ResultRow::Kind::Text, link.position, link.length, -1,
-                                     NoteNotChecked});
-            return;
-        }
-        // A bare "#" + word that leads nowhere is as likely prose ("#3A") as a link.
-        if (!link.bareHash
-            && LinkScan::SectionOf(link, m_addresses, lookup) == LinkScan::NoSection) {
-            rows.append({ResultRow::Kind::Text, link.position, link.length, -1,
-                         NoteMissingSection});
-        }
+        appendNameLinksBefore(link.position + 1, rows);
+        if (!rows.isEmpty() && rows.back().position == link.position)
+            return; // already listed as a name link
+        rows.append({ResultRow::Kind::Text, link.position, link.length, -1, {}});
     };
     do {
-        const qsizetype from = m_scanPos;
-        // The slice ends at a line start, where the link scan stops too.
+        // The slice ends at a line start.
         const qsizetype newline =
-            m_text.indexOf(u'\n', std::min(from + LinkSlice, m_text.size()) - 1);
+            m_text.indexOf(u'\n', std::min(m_scanPos + FindSlice, m_text.size()) - 1);
         const qsizetype sliceEnd = newline < 0 ? m_text.size() : newline + 1;
-        // Name links to the section in this slice go ahead of the slice's links.
-        for (const NameLink &name : std::as_const(m_nameCaptions)) {
-            const QList<LinkScan::FoundLink> found =
-                LinkScan::NameLinksOf(m_text, name.caption, name.nodeText, m_hardSpaces, lookup,
-                                      from, sliceEnd);
-            for (const LinkScan::FoundLink &place : found)
-                m_nameLinks.append({ResultRow::Kind::Text, place.position, place.length, -1, {}});
-        }
-        if (m_nameCaptions.size() > 1) {
-            std::sort(m_nameLinks.begin() + m_nameLinksShown, m_nameLinks.end(),
-                      [](const ResultRow &a, const ResultRow &b) {
-                          return a.position < b.position;
-                      });
-        }
-        m_scanPos = LinkScan::ScanLinks(m_text, from, sliceEnd, m_hardSpaces, lookup, judge);
+        scanLinksHere(m_scanPos, sliceEnd, judge);
+        m_scanPos = sliceEnd;
     } while (m_scanPos < m_text.size() && clock.elapsed() < SliceMs);
     const bool done = m_scanPos >= m_text.size();
-    if (m_command == Command::LinksHere)
-        appendNameLinksBefore(done ? m_text.size() + 1 : m_scanPos, rows);
-    if (m_command == Command::CheckLinks)
-        m_broken += int(rows.size());
+    appendNameLinksBefore(done ? m_text.size() + 1 : m_scanPos, rows);
     m_found += int(rows.size());
     m_model.append(rows);
     return done;
+}
+
+void ResultsController::startCheck()
+{
+    // Two workers, each over one half of the text (split at a line start), over the
+    // same read-only copy; the list takes their rows in text order.
+    m_check = std::make_shared<LinkCheck>();
+    const qsizetype newline = m_text.indexOf(u'\n', m_text.size() / 2);
+    const qsizetype split = newline < 0 ? m_text.size() : newline + 1;
+    const std::array<std::pair<qsizetype, qsizetype>, 2> halves = {
+        std::pair{qsizetype(0), split}, std::pair{split, m_text.size()}};
+    m_check->running = int(halves.size());
+    for (int i = 0; i < int(halves.size()); ++i) {
+        m_workers.start(QRunnable::create(
+            [check = m_check, i, text = m_text, range = halves[size_t(i)],
+             hardSpaces = m_hardSpaces, addresses = m_addresses, names = m_names,
+             directory = m_directory]() mutable {
+                checkPart(*check, i, text, range.first, range.second, hardSpaces, addresses,
+                          names, directory);
+            }));
+    }
+}
+
+bool ResultsController::stepCheck()
+{
+    // The second half's rows wait until the first half is done.
+    QList<ResultRow> rows;
+    bool done = true;
+    for (LinkCheck::Part &part : m_check->parts) {
+        const std::lock_guard lock(part.mutex);
+        rows.append(part.broken);
+        part.broken.clear();
+        m_notChecked.append(part.notChecked);
+        part.notChecked.clear();
+        if (!part.done) {
+            done = false;
+            break;
+        }
+    }
+    m_broken += int(rows.size());
+    m_found += int(rows.size());
+    m_model.append(rows);
+    if (done)
+        m_check.reset();
+    return done;
+}
+
+void ResultsController::stopCheck()
+{
+    if (!m_check)
+        return;
+    // The workers look at the flag between short stretches of lines.
+    m_check->cancelled = true;
+    std::unique_lock lock(m_check->mutex);
+    m_check->idle.wait(lock, [this] { return m_check->running == 0; });
+    lock.unlock();
+    m_check.reset();
+}
+
+void ResultsController::scanLinksHere(qsizetype from, qsizetype until,
+                                      const std::function<void(LinkScan::FoundLink &&)> &judge)
+{
+    // Only the lines that hold what a link to the section holds are read by the rules.
+    const QList<LinkScan::LineSpan> lines = LinkScan::LinesHolding(m_text, m_needles, from, until);
+    const auto lookup = [this](const QString &name) { return nameLookup(name); };
+    // Name links to the section in these lines go ahead of their other links.
+    for (const NameLink &name : std::as_const(m_nameCaptions)) {
+        for (const LinkScan::LineSpan &line : lines) {
+            const QList<LinkScan::FoundLink> found =
+                LinkScan::NameLinksOf(m_text, name.caption, name.nodeText, m_hardSpaces, lookup,
+                                      line.start, line.start + line.length + 1);
+            for (const LinkScan::FoundLink &place : found)
+                m_nameLinks.append({ResultRow::Kind::Text, place.position, place.length, -1, {}});
+        }
+    }
+    if (m_nameCaptions.size() > 1) {
+        std::sort(m_nameLinks.begin() + m_nameLinksShown, m_nameLinks.end(),
+                  [](const ResultRow &a, const ResultRow &b) { return a.position < b.position; });
+    }
+    for (const LinkScan::LineSpan &line : lines)
+        LinkScan::ScanLinks(m_text, line.start, line.start + 1, m_hardSpaces, lookup, judge);
 }
 
 void ResultsController::appendNameLinksBefore(qsizetype position, QList<ResultRow> &rows)
@@ -364,9 +511,9 @@ void ResultsController::showStatus()
     m_panel->setStatus(status);
 }
 
-void ResultsController::prepareLinks()
+void ResultsController::prepareLinks(const QList<qsizetype> &signs)
 {
-    m_addresses = LinkScan::AddressIndex(m_text, m_sections, m_hardSpaces);
+    m_addresses = LinkScan::AddressResolver(m_text, m_sections, m_hardSpaces, &signs);
     struct Node
     {
         QString caption;
@@ -389,8 +536,17 @@ void ResultsController::prepareLinks()
         if (m_target < 0)
             return;
     }
+    if (m_command == Command::LinksHere)
+        m_needles = m_addresses.AddressesLeadingTo(m_target);
     for (int i = 0; i < nodes.size(); ++i) {
         const TLink link = LinkCodec::ParseLink(nodes[i].text);
+        if (m_command == Command::LinksHere && !nodes[i].caption.isEmpty()
+            && LinkScan::SectionOf({0, 0, nodes[i].text, link.Target, link.Anchor},
+                                   m_addresses, {})
+                   == m_target) {
+            // Its name, written in the text, may lead here (a name link, "#" + name).
+            m_needles.append(nodes[i].caption);
+        }
         if (!followedInTree(link))
             continue;
         if (m_command == Command::LinksHere) {
@@ -419,6 +575,19 @@ void ResultsController::prepareLinks()
         m_broken += int(rows.size());
     m_found += int(rows.size());
     m_model.append(rows);
+}
+
+QList<qsizetype> ResultsController::sectionSigns() const
+{
+    // The kept places of the section sign: every header line and fragment address
+    // begins at one, so the text need not be searched for them.
+    QList<qsizetype> signs;
+    const std::vector<AddressIndex::Entry> &entries =
+        AddressIndex::of(m_memText->document()).entries();
+    signs.reserve(qsizetype(entries.size()));
+    for (const AddressIndex::Entry &entry : entries)
+        signs.append(entry.position);
+    return signs;
 }
 
 LinkScan::TargetState ResultsController::checkTarget(const QString &target)
@@ -481,6 +650,7 @@ void ResultsController::followPosition(qsizetype position, qsizetype length)
 
 void ResultsController::closed()
 {
+    stopCheck();
     m_timer.stop();
     m_refreshTimer.stop();
     m_command = Command::None;
@@ -496,6 +666,7 @@ void ResultsController::textChanged()
     // The rows point into the old text: let it go before the editor's copy is brought
     // up to date (holding it would make that a copy of the whole notebook), and scan
     // again once typing pauses.
+    stopCheck();
     m_timer.stop();
     m_text.clear();
     m_model.clear();

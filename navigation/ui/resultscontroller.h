@@ -8,7 +8,11 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
+
+#include <functional>
+#include <memory>
 
 class ContentModel;
 class Navigator;
@@ -30,6 +34,7 @@ public:
     ResultsController(QPlainTextEdit *memText, Navigator *navigator, ContentModel *tree,
                       QAbstractItemView *treeView, ResultsPanel *panel,
                       QObject *parent = nullptr);
+    ~ResultsController() override;
 
     // Runs the four commands from these actions.
     void connectCommands(QAction *findEverywhere, QAction *linksHere, QAction *checkLinks,
@@ -47,6 +52,9 @@ public:
     bool scanning() const { return m_timer.isActive(); }
     ResultsModel *model() { return &m_model; }
 
+    // What the workers of a check of the links share with the list.
+    struct LinkCheck;
+
 private:
     enum class Command { None, Find, LinksHere, CheckLinks, QuickJump };
 
@@ -56,8 +64,14 @@ private:
     void step();
     bool stepFind(const QElapsedTimer &clock);
     bool stepLinks(const QElapsedTimer &clock);
+    void startCheck();
+    bool stepCheck();
+    void stopCheck();
+    void scanLinksHere(qsizetype from, qsizetype until,
+                       const std::function<void(LinkScan::FoundLink &&)> &judge);
     void finish();
-    void prepareLinks();
+    void prepareLinks(const QList<qsizetype> &signs);
+    QList<qsizetype> sectionSigns() const;
     void showStatus();
     void follow(int row);
     void followPosition(qsizetype position, qsizetype length);
@@ -84,7 +98,7 @@ private:
     QString m_text; // the copy being scanned; released when the notebook changes
     bool m_hardSpaces = false;
     QList<LinkScan::Section> m_sections;
-    LinkScan::AddressIndex m_addresses;
+    LinkScan::AddressResolver m_addresses;
     QHash<QString, QString> m_names; // lower-cased tree captions: their node texts
     ::QuickJump m_ranking;
     qsizetype m_scanPos = 0;
@@ -95,10 +109,13 @@ private:
         QString nodeText;
     };
     QList<NameLink> m_nameCaptions;    // tree items whose name, written, leads to it
+    QStringList m_needles;             // what every link to it holds; see LinesHolding
     QList<ResultRow> m_nameLinks;      // name links to it, in text order, not yet listed
     qsizetype m_nameLinksShown = 0;
     QList<ResultRow> m_notChecked;     // web and mail targets, listed after the broken
     QHash<QString, LinkScan::TargetState> m_checked; // targets looked for in this scan
+    std::shared_ptr<LinkCheck> m_check; // the text's links checked on worker threads
+    QThreadPool m_workers;
     int m_found = 0;
     int m_broken = 0;
 };

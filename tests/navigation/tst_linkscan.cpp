@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
+
+#include <set>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +18,7 @@ using namespace LinkScan;
 
 namespace {
 const QString nbsp = QStringLiteral(u"\u00A0");
+constexpr QChar Nbsp = u'\u00A0';
 const QString prefix = QStringLiteral(u"\u00A7\u00A0\u00A0\u00A0");
 const QString obsahNode = QStringLiteral(u"Obsah|iEmpty|tDefault:#\u00A7\u00A0\u00A0\u00A01:>");
 
@@ -42,6 +46,22 @@ QString fixture()
            + prefix + "F1.1 Manuál\n  (" + prefix + "F1.1.2)\n"
            + prefix + "Mriežka" + nbsp + "(#)\n";
 }
+
+// The tree's name lookup over the built-in tree: the first item of a caption.
+struct BuiltInNames
+{
+    QList<TreeFile::Node> nodes = TreeFile::ParseTree(DefaultNotebook::tree()).nodes;
+    QHash<QString, QString> byName;
+    BuiltInNames()
+    {
+        for (const TreeFile::Node &node : nodes) {
+            const QString key = LinkCodec::ParseLink(node.text).Caption.toLower();
+            if (!byName.contains(key))
+                byName.insert(key, node.text);
+        }
+    }
+    QString operator()(const QString &name) const { return byName.value(name.toLower(), name); }
+};
 
 QString builtInText()
 {
@@ -71,6 +91,10 @@ private slots:
     void fileOrAddress_data();
     void fileOrAddress();
     void builtInNotebookHasNoBrokenLinks();
+    void scanFindsEveryLinkAClickFollows();
+    void linksToSectionInLinesHoldingItsAddresses_data();
+    void linksToSectionInLinesHoldingItsAddresses();
+    void sectionsAtSignsAsSections();
     void quickJump_data();
     void quickJump();
 };
@@ -165,7 +189,7 @@ void TestLinkScan::visibleHardSpaces()
     const QList<FoundLink> links = scanAll(text, true);
     QCOMPARE(links.size(), 1);
     QCOMPARE(links[0].anchor, prefix + "2.1");
-    const AddressIndex index(text, shown, true);
+    const AddressResolver index(text, shown, true);
     QCOMPARE(index.Resolve(prefix + "F1.1.2"), 5);
 }
 
@@ -208,7 +232,7 @@ void TestLinkScan::resolve()
     QFETCH(QString, identifier);
     const QString text = fixture();
     const QList<Section> found = Sections(text);
-    const AddressIndex index(text, found);
+    const AddressResolver index(text, found);
     const qsizetype section = index.Resolve(address);
     QCOMPARE(section < 0 ? QString() : found[section].identifier, identifier);
     QCOMPARE(index.Resolve(address), section); // answered again from its memory
@@ -238,7 +262,7 @@ void TestLinkScan::sectionOf()
     QFETCH(QString, identifier);
     const QString text = fixture() + line + "\n";
     const QList<Section> found = Sections(text);
-    const AddressIndex index(text, found);
+    const AddressResolver index(text, found);
     QList<FoundLink> links;
     ScanLinks(text, text.size() - line.size() - 1, text.size(), false, findName,
               [&links](FoundLink &&link) { links.append(std::move(link)); });
@@ -316,7 +340,7 @@ void TestLinkScan::builtInNotebookHasNoBrokenLinks()
     const QString text = NotebookFiles::ReadOnlyPrefix(DefaultNotebook::readOnlyLines())
                          + builtInText();
     const QList<Section> found = Sections(text);
-    const AddressIndex index(text, found);
+    const AddressResolver index(text, found);
     QTemporaryDir dir;
     // The files the program writes beside the notebook at start-up.
     for (const QString &name : {QStringLiteral("ReadMe.txt"), QStringLiteral("Notepad.bmp")}) {
@@ -367,6 +391,145 @@ void TestLinkScan::builtInNotebookHasNoBrokenLinks()
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u'\n')));
     QVERIFY(inside > 50);
     QVERIFY(web > 10);
+}
+
+void TestLinkScan::scanFindsEveryLinkAClickFollows()
+{
+    // The scan reads a link at the word that holds its "#" or ":" (or its leading hard
+    // spaces) and rejects many words quickly. Whatever section a double click on such
+    // a word leads to, the scan lists there, and nothing else: the quick rejection drops
+    // no link to a section. (A click on another word of a link's caption may follow the
+    // link too; the scan lists it once, at its own word.)
+    const QString text = builtInText() + u'\n' + fixture();
+    const QList<Section> found = Sections(text);
+    const AddressResolver index(text, found);
+    using Place = std::pair<qsizetype, qsizetype>; // word, section
+    std::set<Place> clicked;
+    qsizetype lineStart = 0;
+    for (const QString &line : text.split(u'\n')) {
+        qsizetype indent = 0; // ordinary spaces before an identifier link
+        while (indent < line.size() && line[indent] == u' ')
+            ++indent;
+        for (qsizetype column = 0; column < line.size(); ++column) {
+            const LinkAtCaret::Stretch word = LinkAtCaret::WordAt(line, column);
+            const QStringView selected = QStringView(line).sliced(word.start, word.length);
+            const bool looked = selected.contains(u'#') || selected.contains(u':')
+                                || (word.start == indent && selected.startsWith(u'\u00A0'));
+            if (word.length == 0 || word.start != column || !looked)
+                continue;
+            const LinkAtCaret::Plan plan = LinkAtCaret::PlanAtCaret(line, word.start, selected, {});
+            const qsizetype section = SectionOf(
+                {0, 0, plan.link, plan.decoded.Target, plan.decoded.Anchor}, index, {});
+            if (plan.action == LinkAtCaret::Plan::Action::Follow && section >= 0)
+                clicked.insert({lineStart + word.start + plan.narrowed.start, section});
+        }
+        lineStart += line.size() + 1;
+    }
+    std::set<Place> scanned;
+    ScanLinks(text, 0, text.size(), false, {}, [&](FoundLink &&link) {
+        const qsizetype section = SectionOf(link, index, {});
+        if (section >= 0)
+            scanned.insert({link.position, section});
+    });
+    QVERIFY(scanned.size() > 100);
+    QVERIFY(scanned == clicked);
+}
+
+void TestLinkScan::linksToSectionInLinesHoldingItsAddresses_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("hard spaces") << false;
+    QTest::newRow("hard spaces shown") << true;
+}
+
+void TestLinkScan::linksToSectionInLinesHoldingItsAddresses()
+{
+    // What links here reads only the lines that hold an address leading to the section
+    // or the caption of a tree item leading there; for every section of the built-in
+    // notebook it finds exactly the links (and name links) a scan of the whole text
+    // finds.
+    QFETCH(bool, shown);
+    QString text = builtInText() + u'\n' + fixture();
+    if (shown)
+        text.replace(Nbsp, QChar(0x2017));
+    const QList<Section> found = Sections(text, shown);
+    const AddressResolver index(text, found, shown);
+    const BuiltInNames names;
+    const auto lookup = [&names](const QString &name) { return names(name); };
+
+    QList<FoundLink> all;
+    ScanLinks(text, 0, text.size(), shown, lookup,
+              [&all](FoundLink &&link) { all.append(std::move(link)); });
+    int reached = 0;
+    for (qsizetype section = 0; section < found.size(); ++section) {
+        QStringList needles = index.AddressesLeadingTo(section);
+        QList<const TreeFile::Node *> items;
+        for (const TreeFile::Node &node : names.nodes) {
+            const TLink decoded = LinkCodec::ParseLink(node.text);
+            if (SectionOf({0, 0, node.text, decoded.Target, decoded.Anchor}, index, {})
+                == section) {
+                needles << decoded.Caption;
+                items << &node;
+            }
+        }
+        QList<qsizetype> expected;
+        for (const FoundLink &link : all) {
+            if (SectionOf(link, index, lookup) == section)
+                expected << link.position;
+        }
+        for (const TreeFile::Node *node : items) {
+            const QString caption = LinkCodec::ParseLink(node->text).Caption;
+            for (const FoundLink &link : NameLinksOf(text, caption, node->text, shown, lookup))
+                expected << link.position;
+        }
+
+        QList<qsizetype> filtered;
+        for (const LineSpan &line : LinesHolding(text, needles, 0, text.size())) {
+            ScanLinks(text, line.start, line.start + 1, shown, lookup,
+                      [&](FoundLink &&link) {
+                          if (SectionOf(link, index, lookup) == section)
+                              filtered << link.position;
+                      });
+            for (const TreeFile::Node *node : items) {
+                const QString caption = LinkCodec::ParseLink(node->text).Caption;
+                for (const FoundLink &link :
+                     NameLinksOf(text, caption, node->text, shown, lookup, line.start,
+                                 line.start + line.length + 1)) {
+                    filtered << link.position;
+                }
+            }
+        }
+        std::sort(expected.begin(), expected.end());
+        std::sort(filtered.begin(), filtered.end());
+        QCOMPARE(filtered, expected);
+        reached += !expected.isEmpty();
+    }
+    QVERIFY(reached > 20);
+}
+
+void TestLinkScan::sectionsAtSignsAsSections()
+{
+    const QString text = builtInText() + u'\n' + fixture();
+    QList<qsizetype> signs;
+    for (qsizetype at = text.indexOf(u'\u00A7'); at >= 0; at = text.indexOf(u'\u00A7', at + 1))
+        signs << at;
+    const QList<Section> read = Sections(text);
+    const QList<Section> kept = SectionsAt(text, signs);
+    QCOMPARE(kept.size(), read.size());
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        QCOMPARE(kept[i].position, read[i].position);
+        QCOMPARE(kept[i].address, read[i].address);
+        QCOMPARE(kept[i].title, read[i].title);
+    }
+    // Fragment addresses found among the signs lead where those found in the text do.
+    const AddressResolver searched(text, read);
+    const AddressResolver fromSigns(text, read, false, &signs);
+    for (const Section &section : read) {
+        for (qsizetype length = prefix.size() + 1; length <= section.address.size(); ++length)
+            QCOMPARE(fromSigns.Resolve(section.address.first(length)),
+                     searched.Resolve(section.address.first(length)));
+    }
+    QCOMPARE(fromSigns.Resolve(prefix + "F1.1.2"), searched.Resolve(prefix + "F1.1.2"));
 }
 
 void TestLinkScan::quickJump_data()
