@@ -1,17 +1,30 @@
 // Deriving the current section, which runs on every key release in the editor: near a
 // header in a generated notebook, and at the end of a long text with no header at all,
-// beside the walk over the same lines that reads nothing.
+// beside the walk over the same lines that reads nothing. Following links to sections:
+// through the navigator alone, and in the whole window each way a user goes to a section
+// (a tree item clicked, a contents line followed by F9 and by a double click, a go-to
+// command, a step through the history), beside the editor's own caret moves to the same
+// places.
 #include "benchharness.h"
 #include "notebookgenerator.h"
 
+#include "app/mainform.h"
+#include "app/mainmenus.h"
+#include "editing/textsearch.h"
 #include "navigation/ui/navigator.h"
 #include "storage/textfile.h"
 #include "storage/ui/memoedit.h"
 #include "storage/wholefile.h"
+#include "text/notebooktext.h"
+#include "tree/contentmodel.h"
+#include "tree/ui/contenttreeview.h"
 #include "tree/ui/linkdispatcher.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -118,12 +131,235 @@ void measureJumps()
         std::fprintf(stderr, "the fragment link landed elsewhere\n");
 }
 
+// Runs a case and its floor in turns; reports the fastest of each, and of the case with
+// the repaint that follows, beside the floor with its repaint.
+template<typename Case, typename Floor>
+void compareInWindow(const char *name, Case &&runCase, Floor &&runFloor)
+{
+    static const int Turns = qEnvironmentVariableIntValue("BENCH_TURNS") > 0
+                                 ? qEnvironmentVariableIntValue("BENCH_TURNS")
+                                 : 7;
+    // BENCH_ONLY=text runs only the cases whose name holds it (for a profiler).
+    if (qEnvironmentVariableIsSet("BENCH_ONLY")
+        && !QByteArray(name).contains(qgetenv("BENCH_ONLY"))) {
+        return;
+    }
+    double caseMs = 1e300, floorMs = 1e300, casePaintMs = 1e300, floorPaintMs = 1e300;
+    const auto painted = [](auto &&run) {
+        return [&run] {
+            run();
+            QCoreApplication::processEvents();
+        };
+    };
+    QCoreApplication::processEvents();
+    for (int i = 0; i < Turns; ++i) {
+        floorMs = std::min(floorMs, bench::fastestMs(1, runFloor));
+        QCoreApplication::processEvents();
+        caseMs = std::min(caseMs, bench::fastestMs(1, runCase));
+        QCoreApplication::processEvents();
+        floorPaintMs = std::min(floorPaintMs, bench::fastestMs(1, painted(runFloor)));
+        casePaintMs = std::min(casePaintMs, bench::fastestMs(1, painted(runCase)));
+    }
+    bench::report(name, caseMs, "caret moved to the known place", floorMs);
+    bench::report((QByteArray(name) + ", painted").constData(), casePaintMs,
+                  "the same, painted", floorPaintMs);
+}
+
+// A section's identifier from its header line.
+QString identifierAt(const QString &text, qsizetype header)
+{
+    const QString prefix = NotebookText::HeaderPrefix.toString();
+    const qsizetype from = header + prefix.size();
+    return text.mid(from, text.indexOf(u' ', from) - from);
+}
+
+// The whole window on a 50 MB notebook with a 20k-node tree: two contents lines at the
+// top and two tree items at the end lead to two sections at about 92 % of the text.
+void measureWindowJumps()
+{
+    QByteArray bytes = NotebookGenerator::text(50 * NotebookGenerator::OneMB, 3);
+    const QString generated = TextFile::DecodeText(bytes).text;
+    const QString prefix = NotebookText::HeaderPrefix.toString();
+    const qsizetype late = generated.indexOf(u'\n' + prefix, generated.size() * 92 / 100) + 1;
+    const qsizetype next = generated.indexOf(u'\n' + prefix, late) + 1;
+    const QString idA = identifierAt(generated, late);
+    const QString idB = identifierAt(generated, next);
+    const QByteArray contents = QStringLiteral("  Koniec A......:#%1\r\n  Koniec B......:#%2\r\n")
+                                    .arg(idA, idB)
+                                    .toUtf8();
+    bytes.prepend(contents);
+    QByteArray tree = NotebookGenerator::tree(20000, 3);
+    tree += QStringLiteral("Koniec A:#%1%2\r\nKoniec B:#%1%3\r\n").arg(prefix, idA, idB).toUtf8();
+
+    QTemporaryDir dir;
+    WholeFile::WriteWholeFile(dir.filePath(QStringLiteral("Notepad.text")), bytes);
+    WholeFile::WriteWholeFile(dir.filePath(QStringLiteral("Notepad.tree")), tree);
+    const QString previousDir = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    {
+        MainForm form;
+        form.resize(1000, 700);
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            std::fprintf(stderr, "window not shown\n");
+        QPlainTextEdit *editor = form.memText();
+        const QString &text = form.editorText();
+        const qsizetype placeA = TextSearch::IndexOf(text, prefix + idA);
+        const qsizetype placeB = TextSearch::IndexOf(text, prefix + idB);
+        const int lengthA = int((prefix + idA).size());
+        const int lengthB = int((prefix + idB).size());
+        const qsizetype firstLine = text.indexOf(QStringLiteral("  Koniec A"));
+        const qsizetype secondLine = text.indexOf(QStringLiteral("  Koniec B"));
+
+        const auto caretAt = [editor](qsizetype position) {
+            QTextCursor cursor = editor->textCursor();
+            cursor.setPosition(int(position));
+            editor->setTextCursor(cursor);
+        };
+        // The caret moves a search that lands on a known place makes: past the end, back to
+        // the place (its line comes to the top), then over the match.
+        const auto moveTo = [editor](qsizetype position, int length) {
+            QTextCursor cursor = editor->textCursor();
+            cursor.movePosition(QTextCursor::End);
+            editor->setTextCursor(cursor);
+            cursor.setPosition(int(position));
+            editor->setTextCursor(cursor);
+            cursor.setPosition(int(position + length), QTextCursor::KeepAnchor);
+            editor->setTextCursor(cursor);
+        };
+        const auto landed = [editor](const char *what, qsizetype place) {
+            if (editor->textCursor().selectionStart() != place)
+                std::fprintf(stderr, "%s landed at %d, not %lld\n", what,
+                             editor->textCursor().selectionStart(), (long long)place);
+        };
+        const auto bothWays = [&](auto &&to) {
+            return [&, to] {
+                to(0);
+                to(1);
+            };
+        };
+        const auto floorBothWays = [&](qsizetype fromA, qsizetype fromB) {
+            return [&, fromA, fromB] {
+                caretAt(fromA);
+                moveTo(placeA, lengthA);
+                caretAt(fromB);
+                moveTo(placeB, lengthB);
+            };
+        };
+
+        // A tree item clicked: a press selects it, the release follows its link.
+        ContentTreeView *view = form.tvCntText();
+        ContentModel &nodes = form.tvCntData();
+        const QModelIndex nodeA = nodes.indexAt(nodes.nodeCount() - 2);
+        const QModelIndex nodeB = nodes.indexAt(nodes.nodeCount() - 1);
+        view->scrollTo(nodeB);
+        QCoreApplication::processEvents();
+        const auto click = [&](int which) {
+            const QRect rect = view->visualRect(which == 0 ? nodeA : nodeB);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              QPoint(rect.left() + 5, rect.center().y()));
+        };
+        click(0);
+        landed("tree item A", placeA);
+        compareInWindow("tree item clicked, 2 sections at 92 %", bothWays(click),
+                        floorBothWays(0, 0));
+        landed("tree item B", placeB);
+
+        // A contents line followed by F9, and by a double click.
+        QAction *runLink = form.menus()->action(QStringLiteral("mmiRunLink"));
+        const auto f9 = [&](int which) {
+            caretAt((which == 0 ? firstLine : secondLine) + 4);
+            runLink->trigger();
+        };
+        f9(0);
+        landed("F9 on contents line A", placeA);
+        compareInWindow("F9 on contents lines, 2 sections at 92 %", bothWays(f9),
+                        floorBothWays(firstLine + 4, secondLine + 4));
+        landed("F9 on contents line B", placeB);
+
+        // The double click lands on the line shown where the caret put it.
+        const auto doubleClick = [&](int which) {
+            caretAt((which == 0 ? firstLine : secondLine) + 4);
+            QTest::mouseDClick(editor->viewport(), Qt::LeftButton, {},
+                               editor->cursorRect().center());
+            QCoreApplication::processEvents();
+        };
+        const auto floorDoubleClick = [&] {
+            for (const auto &[line, place, length] :
+                 {std::tuple(firstLine, placeA, lengthA), std::tuple(secondLine, placeB, lengthB)}) {
+                caretAt(line + 4);
+                moveTo(place, length);
+                QCoreApplication::processEvents();
+            }
+        };
+        doubleClick(0);
+        landed("double click on contents line A", placeA);
+        compareInWindow("double click on contents lines, 2 sections", bothWays(doubleClick),
+                        floorDoubleClick);
+        landed("double click on contents line B", placeB);
+
+        // The go-to command for the next section "2" after a place at 92 %: none follows,
+        // so it comes round to the first one.
+        QAction *notesNext = form.menus()->action(QStringLiteral("mmiNotesNext"));
+        const qsizetype notes = TextSearch::IndexOf(text, prefix + u'2');
+        const int notesLength = int(prefix.size()) + 1;
+        const auto goTo = [&] {
+            caretAt(placeA);
+            notesNext->trigger();
+        };
+        goTo();
+        landed("the go-to command", notes);
+        compareInWindow("go-to next section 2 from 92 %", goTo, [&] {
+            caretAt(placeA);
+            moveTo(notes, notesLength);
+        });
+
+        // A step back and forward through the history between the two sections.
+        click(0);
+        click(1);
+        QAction *prior = form.menus()->action(QStringLiteral("mmiHistPrior"));
+        QAction *forward = form.menus()->action(QStringLiteral("mmiHistNext"));
+        prior->trigger();
+        landed("a step back", placeA);
+        forward->trigger();
+        landed("a step forward", placeB);
+        compareInWindow("history step back and forward", [&] {
+            prior->trigger();
+            forward->trigger();
+        }, floorBothWays(placeB, placeA));
+
+        // The first jump after a letter typed into a header near the start: the ordered
+        // heads are built again.
+        const qsizetype early = text.indexOf(u'\n' + prefix + u'3') + 1;
+        double typedMs = 1e300, floorMs = 1e300;
+        for (int i = 0; i < 5; ++i) {
+            caretAt(early + prefix.size() + 1);
+            editor->textCursor().insertText(QStringLiteral("x"));
+            floorMs = std::min(floorMs, bench::fastestMs(1, floorBothWays(0, 0)));
+            caretAt(early + prefix.size() + 1);
+            editor->textCursor().deleteChar();
+            typedMs = std::min(typedMs, bench::fastestMs(1, bothWays(click)));
+        }
+        bench::report("tree items clicked after a header edit", typedMs,
+                      "caret moved to the known place", floorMs);
+        form.editorState().Modified = false;
+        form.editorState().Memo->document()->setModified(false);
+    }
+    QDir::setCurrent(previousDir);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is asked for (QT_QPA_PLATFORM=xcb measures on a display).
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "window") {
+        measureWindowJumps();
+        return 0;
+    }
 
     const QString notebook =
         TextFile::DecodeText(NotebookGenerator::text(10 * NotebookGenerator::OneMB, 3)).text;
@@ -160,5 +396,6 @@ int main(int argc, char *argv[])
     measure("SetTitle at the end, 10 MB, no header", plain);
 
     measureJumps();
+    measureWindowJumps();
     return 0;
 }

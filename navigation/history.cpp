@@ -44,17 +44,20 @@ void History::AddToHist(TLink &current)
         m_entries.isEmpty() ? QString() : NormalizeHistEntry(m_entries.constLast());
     current = LinkCodec::ParseLink(entry);
     if (entry != newest) {
-        for (qsizetype i = 0; i < m_entries.size(); ++i) {
-            if (LinkCodec::ParseLink(m_entries[i]).Anchor == current.Anchor) {
-                m_entries.removeAt(i);
-                break;
-            }
+        const qsizetype visited = m_anchors.indexOf(current.Anchor);
+        if (visited >= 0) {
+            m_entries.removeAt(visited);
+            m_anchors.removeAt(visited);
         }
-        if (!current.Target.isEmpty() || !current.Anchor.isEmpty())
+        if (!current.Target.isEmpty() || !current.Anchor.isEmpty()) {
             m_entries.append(entry);
+            m_anchors.append(current.Anchor);
+        }
     }
-    while (m_entries.size() > MaxEntries)
+    while (m_entries.size() > MaxEntries) {
         m_entries.removeFirst();
+        m_anchors.removeFirst();
+    }
     m_pos = int(m_entries.size());
 }
 
@@ -100,6 +103,7 @@ QString History::nextLabel() const
 void History::clear()
 {
     m_entries.clear();
+    m_anchors.clear();
     m_pos = 0;
 }
 

@@ -48,5 +48,7 @@ public:
 
 private:
     QStringList m_entries;
+    // The section address of each entry, read once when it is recorded.
+    QStringList m_anchors;
     int m_pos = 0;
 };

@@ -12,15 +12,17 @@ struct ContentModel::Node
     QString caption;
     Node *parent = nullptr;
     int row = 0; // position among the parent's children, kept current
+    int size = 1; // nodes in this subtree, itself included, kept current
     std::vector<std::unique_ptr<Node>> children;
 
     // Nodes in this subtree, itself included.
-    int subtreeSize() const
+    int subtreeSize() const { return size; }
+
+    // A subtree of `nodes` nodes came into this one (negative: went out of it).
+    void grow(int nodes)
     {
-        int size = 1;
-        for (const auto &child : children)
-            size += child->subtreeSize();
-        return size;
+        for (Node *n = this; n; n = n->parent)
+            n->size += nodes;
     }
 
     void renumberChildren(size_t from = 0)
@@ -63,6 +65,8 @@ void ContentModel::setNodes(const QList<TreeFile::Node> &nodes)
         node->caption = LinkCodec::ParseLink(fileNode.text).Caption;
         node->parent = parent;
         node->row = int(parent->children.size());
+        for (Node *above : path)
+            ++above->size;
         path.push_back(node.get());
         parent->children.push_back(std::move(node));
     }
@@ -197,6 +201,7 @@ QModelIndex ContentModel::addNode(const QModelIndex &parent, const QString &node
     node->parent = holder;
     holder->children.insert(holder->children.begin() + row, std::move(node));
     holder->renumberChildren(size_t(row));
+    holder->grow(1);
     endInsertRows();
     return index(row, 0, parent);
 }
@@ -209,6 +214,7 @@ void ContentModel::removeNode(const QModelIndex &index)
     Node *parent = node->parent;
     const int row = node->row;
     beginRemoveRows(index.parent(), row, row);
+    parent->grow(-node->size);
     parent->children.erase(parent->children.begin() + row);
     parent->renumberChildren(size_t(row));
     endRemoveRows();
@@ -251,9 +257,11 @@ bool ContentModel::moveNode(const QModelIndex &index, const QModelIndex &destina
     std::unique_ptr<Node> taken = std::move(oldParent->children[size_t(oldRow)]);
     oldParent->children.erase(oldParent->children.begin() + oldRow);
     oldParent->renumberChildren(size_t(oldRow));
+    oldParent->grow(-taken->size);
     if (newParent == oldParent && newRow > oldRow)
         --newRow;
     taken->parent = newParent;
+    newParent->grow(taken->size);
     newParent->children.insert(newParent->children.begin() + newRow, std::move(taken));
     newParent->renumberChildren(size_t(newRow));
     endMoveRows();

@@ -1,6 +1,7 @@
 #include "editing/ui/findinmemo.h"
 
 #include "editing/textsearch.h"
+#include "editing/ui/addressorder.h"
 #include "storage/ui/addressindex.h"
 #include "storage/ui/editortext.h"
 
@@ -16,9 +17,10 @@ namespace {
 constexpr char16_t SectionSign = u'\u00A7';
 
 // The search of `upperNeedle`, which begins with the section sign, through the places
-// where the text has one (the only letter whose upper case it is): the same answer as
-// the search through the whole text, with a pass from `from` and a second one over the
-// start of the text, without reading the text between the places.
+// where the text has one (the only letter whose upper case it is), one after another:
+// the same answer as the search through the whole text, with a pass from `from` and a
+// second one over the start of the text, without reading the text between the places.
+// For needles longer than the kept heads.
 qsizetype findAddress(const QTextDocument *document, QStringView upperNeedle, qsizetype from,
                       qsizetype length)
 {
@@ -79,7 +81,9 @@ bool FindInMemo(QPlainTextEdit *memo, QStringView text, int start)
     qsizetype match = -1;
     if (!text.isEmpty()) {
         const QString needle = TextSearch::UpperCase(text);
-        if (needle.front() == SectionSign) {
+        if (AddressOrder::answers(needle)) {
+            match = AddressOrder::of(document).find(needle, from, from > 0);
+        } else if (needle.front() == SectionSign && !needle.chopped(1).contains(u'\n')) {
             match = findAddress(document, needle, from, length);
         } else {
             const QString &all = EditorText::of(document).text();

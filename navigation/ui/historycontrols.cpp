@@ -49,29 +49,40 @@ void HistoryControls::RunFromHist()
     ShowHistBttn();
 }
 
-void HistoryControls::sbHistPriorClick()
+void HistoryControls::stepBack()
 {
     if (m_history.stepBack())
         RunFromHist();
+}
+
+void HistoryControls::stepForward()
+{
+    if (m_history.stepForward())
+        RunFromHist();
+}
+
+void HistoryControls::sbHistPriorClick()
+{
+    stepBack();
     sbHistPriorMouseEnter();
 }
 
 void HistoryControls::sbHistNextClick()
 {
-    if (m_history.stepForward())
-        RunFromHist();
+    stepForward();
     sbHistNextMouseEnter();
 }
 
+// From the keyboard or the menu the pointer is not over an arrow: no hint is shown.
 void HistoryControls::mmiHistPriorClick()
 {
-    sbHistPriorClick();
+    stepBack();
     m_hint->hide();
 }
 
 void HistoryControls::mmiHistNextClick()
 {
-    sbHistNextClick();
+    stepForward();
     m_hint->hide();
 }
 

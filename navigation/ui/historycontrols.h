@@ -54,6 +54,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void stepBack();
+    void stepForward();
     void sbHistPriorMouseEnter();
     void sbHistNextMouseEnter();
     void ShowHistHint(QToolButton *button, const QString &label);

@@ -104,12 +104,17 @@ void Navigator::guardPrefix()
 
 void Navigator::setEditorReadOnly(bool readOnly)
 {
-    m_memText->setReadOnly(readOnly);
-    if (readOnly) {
-        // Read-only still lets the caret move and text be selected and copied.
-        m_memText->setTextInteractionFlags(Qt::TextSelectableByMouse
-                                           | Qt::TextSelectableByKeyboard);
+    // Read-only still lets the caret move and text be selected and copied.
+    const Qt::TextInteractionFlags selectable = Qt::TextSelectableByMouse
+                                                | Qt::TextSelectableByKeyboard;
+    // Every section reached sets this again; the editor is told only of a change.
+    if (m_memText->isReadOnly() == readOnly
+        && (!readOnly || m_memText->textInteractionFlags() == selectable)) {
+        return;
     }
+    m_memText->setReadOnly(readOnly);
+    if (readOnly)
+        m_memText->setTextInteractionFlags(selectable);
 }
 
 void Navigator::setHistoryRecorder(std::function<void()> addToHist)
@@ -166,9 +171,12 @@ void Navigator::SetTitle()
         const CurrentSection::Look look = CurrentSection::Describe(LastExaminedLine, ProtectOn);
         m_readOnlyBelow = look.readOnly || NotebookReadOnly;
         setEditorReadOnly(m_readOnlyBelow || m_prefixLocked);
-        QPalette palette = m_title->palette();
-        palette.setColor(QPalette::WindowText, colourOf(look.colour));
-        m_title->setPalette(palette);
+        const QColor colour = colourOf(look.colour);
+        if (m_title->palette().color(QPalette::WindowText) != colour) {
+            QPalette palette = m_title->palette();
+            palette.setColor(QPalette::WindowText, colour);
+            m_title->setPalette(palette);
+        }
     }
 
     if (!MovedByCommand) {

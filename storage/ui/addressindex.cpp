@@ -71,6 +71,7 @@ void AddressIndex::reset(QStringView text)
     }
     m_length = text.size();
     m_stale = m_length != m_document->characterCount() - 1;
+    ++m_headsGeneration;
 }
 
 void AddressIndex::rebuild() const
@@ -121,6 +122,8 @@ void AddressIndex::noteChange(int position, int removed, int added)
     const int growth = added - removed;
     auto first = std::lower_bound(m_entries.begin(), m_entries.end(), position, byPosition);
     auto last = std::lower_bound(first, m_entries.end(), position + removed, byPosition);
+    if (first != last)
+        ++m_headsGeneration;
     auto after = m_entries.erase(first, last);
     for (auto it = after; it != m_entries.end(); ++it)
         it->position += growth;
@@ -136,14 +139,20 @@ void AddressIndex::noteChange(int position, int removed, int added)
              at = piece.indexOf(SectionSign, at + 1)) {
             inserted.push_back(Entry{position + int(at), QChar(), QString()});
         }
+        if (!inserted.empty())
+            ++m_headsGeneration;
         after = m_entries.insert(after, inserted.begin(), inserted.end());
     }
     // The heads that reach into the change, the new places and the one right after the
     // change (its unit before may be new) are read again.
     auto from = std::lower_bound(m_entries.begin(), m_entries.end(),
                                  position - HeadLength, byPosition);
-    for (auto it = from; it != m_entries.end() && it->position <= position + added; ++it)
+    for (auto it = from; it != m_entries.end() && it->position <= position + added; ++it) {
+        const QString head = it->head;
         readEntry(*it);
+        if (it->head != head)
+            ++m_headsGeneration;
+    }
 }
 
 void AddressIndex::noteChanged()

@@ -51,6 +51,11 @@ public:
 
     const std::vector<Entry> &entries() const;
 
+    // Changes whenever a place comes or goes or a head changes (read it after
+    // entries()); edits that only move the places along leave it alone. What is built
+    // on the heads in text order stays valid while it stays the same.
+    quint64 headsGeneration() const { return m_headsGeneration; }
+
     // The last entry at or before `position` that starts a block with `prefix`, or
     // nullptr.
     const Entry *headerAtOrBefore(int position, QStringView prefix) const;
@@ -69,5 +74,6 @@ private:
     mutable std::vector<Entry> m_entries;
     mutable bool m_stale = true;
     mutable qsizetype m_length = 0;
+    mutable quint64 m_headsGeneration = 0;
     bool m_changeNoted = false;
 };

@@ -115,6 +115,8 @@ private slots:
     void addressesLandWhereTheSearchLands_data();
     void addressesLandWhereTheSearchLands();
     void addressPlacesFollowEdits();
+    void addressesInAnyText_data();
+    void addressesInAnyText();
 
 private:
     QPlainTextEdit *m_memo = nullptr;
@@ -321,14 +323,49 @@ void TestFindInMemo::addressPlacesFollowEdits()
             m_memo->paste();
             break;
         }
-        AddressIndex fresh(m_memo->document());
         const auto &kept = AddressIndex::of(m_memo->document()).entries();
+        // Now and then right into a head, which changes it without moving any place: the
+        // head as it now reads, from its place, finds that place.
+        int changedPlace = -1;
+        int changedLength = 0;
+        if (!kept.empty() && random.bounded(3) == 0) {
+            changedPlace = kept[random.bounded(int(kept.size()))].position;
+            changedLength = random.bounded(1, 12);
+            cursor.setPosition(std::min(m_memo->document()->characterCount() - 1,
+                                        changedPlace + changedLength));
+            m_memo->setTextCursor(cursor);
+            const QString piece = pieces[random.bounded(int(std::size(pieces)))];
+            type(m_memo, piece);
+            changedLength += int(piece.size());
+        }
+        AddressIndex fresh(m_memo->document());
         const auto &found = fresh.entries();
         QCOMPARE(kept.size(), found.size());
         for (size_t i = 0; i < kept.size(); ++i) {
             QCOMPARE(kept[i].position, found[i].position);
             QCOMPARE(kept[i].before, found[i].before);
             QCOMPARE(kept[i].head, found[i].head);
+        }
+        // The ordered heads follow too: a few addresses from a place in the middle.
+        const QString text = DocumentText(m_memo->document());
+        const int caret = int(text.size()) / 2;
+        for (const QString &address : {HeaderPrefix + "9", HeaderPrefix + "9.1", HeaderPrefix,
+                                       QStringLiteral(u"\u00A7x")}) {
+            select(*m_memo, caret, caret);
+            const auto expected = searched(text, address, -1, caret);
+            FindInMemo(m_memo, address, -1);
+            QCOMPARE(std::pair(m_memo->textCursor().selectionStart(),
+                               m_memo->textCursor().selectionEnd()),
+                     expected);
+        }
+        if (changedPlace >= 0) {
+            const QString head = text.mid(changedPlace, changedLength).toLower();
+            const auto expected = searched(text, head, changedPlace, 0);
+            QCOMPARE(expected, std::pair(changedPlace, changedPlace + int(head.size())));
+            FindInMemo(m_memo, head, changedPlace);
+            QCOMPARE(std::pair(m_memo->textCursor().selectionStart(),
+                               m_memo->textCursor().selectionEnd()),
+                     expected);
         }
     }
     const QString text = DocumentText(m_memo->document());
@@ -337,6 +374,81 @@ void TestFindInMemo::addressPlacesFollowEdits()
         const auto expected = searched(text, address, -1, 0);
         FindInMemo(m_memo, address, -1);
         QCOMPARE(m_memo->textCursor().selectionStart(), expected.first);
+    }
+}
+
+void TestFindInMemo::addressesInAnyText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("needles");
+
+    const QString sign = QStringLiteral(u"\u00A7");
+    const QString deseret = QStringLiteral(u"\U00010428"); // small; its capital is U+10400
+    QTest::newRow("letters with case beyond ASCII")
+        << (u"\u00A7\u00A0\u010C.1 a\n\u00A7\u00A0\u010D.1 b\n\u00A7\u00A0\u01C5 "
+            "\u01C6 \u00A7\u00A0\u03C2\u03C3 \u00A7\u00A0\u00DF\n\u00A7\u00A0\u1E9E"_qs)
+        << QStringList{u"\u00A7\u00A0\u010D"_qs, u"\u00A7\u00A0\u010C.1"_qs,
+                       u"\u00A7\u00A0\u01C4"_qs, u"\u00A7\u00A0\u01C6"_qs,
+                       u"\u00A7\u00A0\u03A3\u03A3"_qs, u"\u00A7\u00A0\u03C3\u03C2"_qs,
+                       u"\u00A7\u00A0\u00DF"_qs, u"\u00A7\u00A0\u1E9E"_qs,
+                       u"\u00A7\u00A0SS"_qs};
+    QTest::newRow("letters outside the basic plane")
+        << sign + deseret + "1 " + sign + QStringLiteral(u"\U00010400") + "1\n" + sign + deseret
+        << QStringList{sign + deseret, sign + deseret + "1", sign + QStringLiteral(u"\U00010400"),
+                       sign + deseret.left(1), sign + deseret + "1 "};
+    // Heads are kept to 40 units: needles up to that length and beyond it.
+    const QString longHead = sign + QString(38, u'a') + "bcd";
+    QStringList aroundTheCut;
+    for (const int length : {38, 39, 40, 41, 42})
+        aroundTheCut << longHead.left(length) << longHead.left(length - 1) + "x";
+    QTest::newRow("needles around the kept length")
+        << "x" + longHead + "\n" + longHead.left(39) + "\n" + longHead.left(40) + " " + longHead
+        << aroundTheCut;
+    QTest::newRow("line breaks in needles")
+        << sign + "1\n" + sign + "1 x\n" + sign + "1\nab " + sign + "1"
+        << QStringList{sign + "1\n", sign + "1\na", sign + "1\nab", sign + "1 x\n", sign + "1 x\ny"};
+    QTest::newRow("signs next to each other")
+        << sign + sign + sign + "a" + sign + "\n" + sign
+        << QStringList{sign, sign + sign, sign + sign + sign + sign, sign + "A", sign + "\n"};
+
+    // Random texts of a few letters, and needles taken from them at their signs.
+    const QStringList letters = {sign, sign, u"\u00A0"_qs, "1", "2", ".", "a", "A", u"\u010D"_qs,
+                                 u"\u010C"_qs, "\n", " ", deseret};
+    QRandomGenerator random(4096);
+    for (int row = 0; row < 24; ++row) {
+        QString text;
+        for (int i = random.bounded(10, 80); i > 0; --i)
+            text += letters[random.bounded(int(letters.size()))];
+        QStringList needles{sign};
+        for (int i = 0; i < 6; ++i) {
+            const qsizetype at = text.indexOf(sign, random.bounded(int(text.size())));
+            const QString piece = text.mid(at < 0 ? text.indexOf(sign) : at, random.bounded(1, 8));
+            if (piece.startsWith(sign))
+                needles << (i % 2 ? piece.toLower() : piece) << piece + "1";
+        }
+        QTest::addRow("random %d", row) << text << needles;
+    }
+}
+
+// The ordered heads answer for any text and needle as the search through the text does,
+// from every place of the caret and every start.
+void TestFindInMemo::addressesInAnyText()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, needles);
+    m_memo->setPlainText(text);
+    const QString shown = DocumentText(m_memo->document());
+    for (const QString &needle : std::as_const(needles)) {
+        for (int at = 0; at <= shown.size(); ++at) {
+            for (const int start : {-1, at}) {
+                select(*m_memo, at, at);
+                const auto expected = searched(shown, needle, start, at);
+                FindInMemo(m_memo, needle, start);
+                QCOMPARE(std::pair(m_memo->textCursor().selectionStart(),
+                                   m_memo->textCursor().selectionEnd()),
+                         expected);
+            }
+        }
     }
 }
 

@@ -30,6 +30,19 @@ QStringList captionsInOrder(const ContentModel &model)
     return result;
 }
 
+// The counts kept for each subtree agree with the nodes as they stand: as many as a
+// walk finds, and every absolute index leads to the node that has it.
+bool countsAgree(const ContentModel &model)
+{
+    if (model.nodeCount() != model.nodes().size())
+        return false;
+    for (int i = 0; i < model.nodeCount(); ++i) {
+        if (model.absoluteIndex(model.indexAt(i)) != i)
+            return false;
+    }
+    return !model.indexAt(model.nodeCount()).isValid();
+}
+
 } // namespace
 
 class TestContentModel : public QObject
@@ -87,9 +100,11 @@ void TestContentModel::addAndRemove()
     const QModelIndex root = model.addNode({}, "n2", "n2");
     QCOMPARE(model.absoluteIndex(root), 0);
     QCOMPARE(captionsInOrder(model), QStringList({"n2", "a", "b", "c", "d", "n1", "e", "f"}));
+    QVERIFY(countsAgree(model));
 
     model.removeNode(model.indexAt(2)); // b with its child c
     QCOMPARE(captionsInOrder(model), QStringList({"n2", "a", "d", "n1", "e", "f"}));
+    QVERIFY(countsAgree(model));
 }
 
 void TestContentModel::move_data()
@@ -135,6 +150,7 @@ void TestContentModel::move()
     for (const Node &node : model.nodes())
         actualLevels += QString::number(node.level);
     QCOMPARE(actualLevels, levels);
+    QVERIFY(countsAgree(model));
 }
 
 void TestContentModel::passesModelTester()
