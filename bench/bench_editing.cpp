@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -46,17 +47,19 @@ void caretAt(QPlainTextEdit &editor, double fraction)
 
 // Runs the case and its floor in turns, each after its own untimed preparation, so a
 // busy machine slows both alike; the fastest of each is reported.
-template<typename Prepare, typename Case, typename Floor>
+template<typename Prepare, typename Case, typename Floor, typename After = void (*)()>
 void compare(const char *caseName, Prepare &&prepare, Case &&runCase, const char *floorName,
-             Floor &&runFloor)
+             Floor &&runFloor, After &&after = [] {})
 {
     double caseMs = std::numeric_limits<double>::max();
     double floorMs = caseMs;
     for (int i = 0; i < Runs; ++i) {
         prepare();
         floorMs = std::min(floorMs, bench::fastestMs(1, runFloor));
+        after();
         prepare();
         caseMs = std::min(caseMs, bench::fastestMs(1, runCase));
+        after();
     }
     bench::report(caseName, caseMs, floorName, floorMs);
 }
@@ -211,27 +214,66 @@ int main(int argc, char *argv[])
     textHooks.setTitle = [](bool) {};
     TextCommands commands(state, textHooks);
 
-    // Ctrl+Enter at the end of a numbered line at 80% of the text.
+    // Ctrl+Enter at the end of a numbered line at 80% of the text, beside inserting the
+    // same characters as the editor does for a typed key: at its caret, one undo step,
+    // the caret kept in view. Each run starts with that line the last one shown, so both
+    // scroll the view by the new line, as the user sees it; the run is undone after.
     caretAt(editor, 0.8);
     editor.textCursor().insertText(QStringLiteral("\n12. Item"));
     const int listEnd = editor.textCursor().position();
+    const auto lastLineShown = [&] {
+        editor.moveCursor(QTextCursor::Start);
+        QTextCursor cursor = editor.textCursor();
+        cursor.setPosition(listEnd);
+        editor.setTextCursor(cursor); // scrolls just enough: the line ends the view
+        QCoreApplication::processEvents();
+    };
     const auto undo = [&] { editor.document()->undo(); };
-    const double continued = bench::fastestMs(Runs, [&] {
+    compare(
+        "Ctrl+Enter at 80% of 50 MB", lastLineShown,
+        [&] {
+            commands.ContinueList(ListContinuation::Mode::Continue);
+            bench::keep(editor.textCursor().position());
+        },
+        "the same characters typed at the caret",
+        [&] {
+            // (the editor's caret stands where the insert is and moves along with it)
+            QTextCursor cursor = editor.textCursor();
+            cursor.beginEditBlock();
+            cursor.insertText(QStringLiteral("\n13. "));
+            cursor.endEditBlock();
+            editor.ensureCursorVisible();
+        },
+        undo);
+    // Both keep the caret in view the same way: one new line scrolled in.
+    {
+        lastLineShown();
+        const int scroll = editor.verticalScrollBar()->value();
         commands.ContinueList(ListContinuation::Mode::Continue);
-        bench::keep(editor.textCursor().position());
-    }) ;
-    // (each run continues the line the previous one made: 13., 14., ...)
-    QTextCursor at(editor.document());
-    at.setPosition(listEnd);
-    const double inserted = bench::fastestMs(Runs, [&] {
-        at.beginEditBlock();
-        at.insertText(QStringLiteral("\n13. "));
-        at.endEditBlock();
-    });
-    bench::report("Ctrl+Enter at 80% of 50 MB", continued, "inserting the same characters",
-                  inserted);
-    for (int i = 0; i < 2 * Runs; ++i)
+        const int byCommand = editor.verticalScrollBar()->value() - scroll;
         undo();
+        lastLineShown();
+        QTextCursor cursor = editor.textCursor();
+        cursor.insertText(QStringLiteral("\n13. "));
+        editor.ensureCursorVisible();
+        const int byTyping = editor.verticalScrollBar()->value() - scroll;
+        if (byCommand != 1 || byTyping != 1 || editor.textCursor().position() != listEnd + 5)
+            std::fprintf(stderr, "the views differ: %d, %d lines scrolled\n", byCommand, byTyping);
+        undo();
+    }
+    // What showing the caret costs: the same characters inserted where the view stays.
+    QTextCursor away(editor.document());
+    away.setPosition(listEnd);
+    compare(
+        "Ctrl+Enter at 80% of 50 MB", lastLineShown,
+        [&] { commands.ContinueList(ListContinuation::Mode::Continue); },
+        "the same characters, caret not shown",
+        [&] {
+            away.beginEditBlock();
+            away.insertText(QStringLiteral("\n13. "));
+            away.endEditBlock();
+        },
+        undo);
 
     // The visible hard spaces, on and off, with the editor's repaint.
     const double replaced = bench::fastestMs(Runs, [&] {

@@ -4,10 +4,13 @@
 #include "benchharness.h"
 #include "notebookgenerator.h"
 
+#include "app/frame/titlebar.h"
+#include "app/frame/titleprogress.h"
 #include "app/mainform.h"
 #include "storage/wholefile.h"
 #include "storage/defaultnotebook.h"
 #include "storage/ui/memoedit.h"
+#include "storage/ui/workprogress.h"
 #include "storage/textfile.h"
 
 #include <QApplication>
@@ -105,6 +108,29 @@ void benchLoadSave(const QTemporaryDir &dir)
         },
         "QPlainTextEdit::setPlainText",
         [&] { floorEditor.setPlainText(text); });
+
+    // What showing a load's progress costs it: the fill in pieces and the title painted
+    // at each step, beside the same load with no one watching.
+    {
+        TMemoEdit &editor = form.editorState();
+        const QString name = QStringLiteral("Notepad.text");
+        TitleProgress titles(&form, form.pnlTitle());
+        const WorkProgress::Observer observer = [&titles](WorkProgress::Work work, int percent) {
+            titles.show(work, percent);
+        };
+        compare(
+            named("LoadTextFile 50 MB, progress in the title").constData(),
+            [&] {
+                editor.FileName.clear();
+                WorkProgress progress(observer, WorkProgress::Work::Loading, name);
+                editor.LoadTextFile(name, form.readOnlyPrefix(), &progress);
+            },
+            "LoadTextFile without progress",
+            [&] {
+                editor.FileName.clear();
+                editor.LoadTextFile(name, form.readOnlyPrefix());
+            });
+    }
 
     const QString copy = dir.filePath(QStringLiteral("copy.text"));
     const auto floor = [&] {
