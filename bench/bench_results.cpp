@@ -112,8 +112,9 @@ int main(int argc, char *argv[])
                 kept.size() / 1e6, qlonglong(sections.size()), tree.nodeCount());
 
     const QString word = QString::fromUtf8("poznámka");
-    const double floor = countingPassMs(kept, word);
 
+    // The machine may be shared: each case is set beside a floor measured just before it.
+    double floor = countingPassMs(kept, word);
     const Timing find = runCommand(results, [&] {
         results.FindEverywhere();
         panel.edtResults()->setText(word);
@@ -125,6 +126,7 @@ int main(int argc, char *argv[])
 
     // The link rules over the whole text, without judging the links found.
     qsizetype linksFound = 0;
+    floor = countingPassMs(kept, word);
     const double scanMs = bench::fastestMs(Runs, [&] {
         linksFound = 0;
         LinkScan::ScanLinks(kept, 0, kept.size(), false, LinkAtCaret::NameLookup(),
@@ -138,12 +140,14 @@ int main(int argc, char *argv[])
     QTextCursor cursor = editor.textCursor();
     cursor.setPosition(int(sections[sections.size() / 3].position + 5));
     editor.setTextCursor(cursor);
+    floor = countingPassMs(kept, word);
     const Timing linksHere = runCommand(results, [&] { results.LinksHere(); });
     std::printf("  (%d rows)\n", results.model()->rowCount());
     bench::report("what links here, 50 MB", linksHere.wholeMs,
                   "counting matches, case-insensitive", floor);
     bench::report("  its first rows", linksHere.firstRowsMs, "one frame", FrameMs);
 
+    floor = countingPassMs(kept, word);
     const Timing broken = runCommand(results, [&] { results.CheckLinks(); });
     std::printf("  (%d rows)\n", results.model()->rowCount());
     bench::report("broken links, 50 MB", broken.wholeMs, "counting matches, case-insensitive",
@@ -166,5 +170,31 @@ int main(int argc, char *argv[])
         panel.edtResults()->setText(QStringLiteral("2.1"));
     });
     bench::report("quick jump opened and one key, listed", jump.wholeMs, "one frame", FrameMs);
+    // The same after a word is typed and taken back in the middle of the text while
+    // the list is closed: the kept section list follows the edit.
+    const Timing jumpAfterEdit = runCommand(results, [&] {
+        panel.close();
+        QTextCursor edit(editor.document());
+        edit.setPosition(int(sections[sections.size() / 2].position + 5));
+        edit.insertText(QStringLiteral("slovo "));
+        edit.setPosition(int(sections[sections.size() / 2].position + 5));
+        edit.setPosition(int(sections[sections.size() / 2].position + 11), QTextCursor::KeepAnchor);
+        edit.removeSelectedText();
+        results.QuickJump();
+        panel.edtResults()->setText(QStringLiteral("2.1"));
+    });
+    bench::report("  after an edit (the edit included)", jumpAfterEdit.wholeMs, "one frame",
+                  FrameMs);
+    const double editMs = bench::fastestMs(Runs, [&] {
+        QTextCursor edit(editor.document());
+        edit.setPosition(int(sections[sections.size() / 2].position + 5));
+        edit.insertText(QStringLiteral("slovo "));
+        edit.setPosition(int(sections[sections.size() / 2].position + 5));
+        edit.setPosition(int(sections[sections.size() / 2].position + 11), QTextCursor::KeepAnchor);
+        edit.removeSelectedText();
+        bench::keep(EditorText::of(editor.document()).text().size());
+    });
+    bench::report("  the edit alone, the kept text brought up to date", editMs, "one frame",
+                  FrameMs);
     return 0;
 }

@@ -63,6 +63,11 @@ void benchText(const QTemporaryDir &dir, int megabytes)
         [&] { bench::keep(QString::fromUtf8(readAll(path))); });
 
     const QString editorText = TextFile::ReadTextFile(path).text;
+    compare(
+        "EncodeTextFile " + size,
+        [&] { bench::keep(TextFile::EncodeTextFile(editorText)); },
+        "QString::toUtf8",
+        [&] { bench::keep(editorText.toUtf8()); });
     const QString copy = dir.filePath(QStringLiteral("copy.text"));
     compare(
         "WriteTextFile " + size,
@@ -97,13 +102,19 @@ void benchTree(const QTemporaryDir &dir, int nodes)
 
 } // namespace
 
+// With an argument, only the cases whose area ("text" or "tree") it names.
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    for (int megabytes : {1, 10, 50})
-        benchText(dir, megabytes);
-    for (int nodes : {1000, 20000})
-        benchTree(dir, nodes);
+    const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (only.isEmpty() || only == "text") {
+        for (int megabytes : {1, 10, 50})
+            benchText(dir, megabytes);
+    }
+    if (only.isEmpty() || only == "tree") {
+        for (int nodes : {1000, 20000})
+            benchTree(dir, nodes);
+    }
     return 0;
 }

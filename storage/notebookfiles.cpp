@@ -149,9 +149,34 @@ TreeLoad LoadTreeFile(const QString &name)
     return load;
 }
 
+namespace {
+
+// Writes the file form of `storedText` into `file`: around the changed stretch from the
+// bytes of text file `name`, when they allow it, otherwise encoded whole.
+QString writeTextFile(WholeFile::PendingWrite &file, const QString &name, QStringView storedText,
+                      const std::optional<ChangedStretch> &changed)
+{
+    if (changed) {
+        QFile old(name);
+        if (old.open(QIODevice::ReadOnly)) {
+            const QByteArray start = old.read(16);
+            const qint64 size = old.size();
+            old.close();
+            if (const std::optional<TextFile::Splice> splice = TextFile::SpliceTextFile(
+                    storedText, changed->from, changed->to, start, size)) {
+                return file.writeSpliced(name, size, splice->headBytes, splice->middle,
+                                         splice->tailFrom);
+            }
+        }
+    }
+    return file.write(TextFile::EncodeTextFile(storedText));
+}
+
+} // namespace
+
 SaveResult SavePair(const QString &textName, QStringView storedText,
                     const QString &treeName, const QList<TreeFile::Node> &nodes,
-                    bool writeTree, bool writeText)
+                    bool writeTree, bool writeText, std::optional<ChangedStretch> changed)
 {
     // Both files are written whole and flushed to the disk before either replaces its
     // old version; the two renames then follow each other directly, so a mixed pair
@@ -177,7 +202,7 @@ SaveResult SavePair(const QString &textName, QStringView storedText,
         return error.isEmpty() ? SaveResult{} : SaveResult{treeName, error};
     }
     WholeFile::PendingWrite text(textName);
-    const QString textError = text.write(TextFile::EncodeTextFile(storedText));
+    const QString textError = writeTextFile(text, textName, storedText, changed);
     if (!textError.isEmpty())
         return {textName, textError};
 

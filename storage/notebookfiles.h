@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+
 // The notebook on disk: the pair of files a base name selects, the read-only prefix
 // the editor holds in front of the stored text, the section list, and the save that
 // replaces both files or neither.
@@ -67,11 +69,22 @@ struct SaveResult
     bool ok() const { return failedFile.isEmpty(); }
 };
 
+// Where a text differs from an earlier one: its units [from, to); the units before and
+// after the stretch are the earlier text's first and last ones.
+struct ChangedStretch
+{
+    qsizetype from = 0;
+    qsizetype to = 0;
+};
+
 // Writes the tree file (when `writeTree`) and then the text file (when `writeText`).
 // A file that already holds the bytes it would get is not written again. When either
-// write fails, both files are left as they were before the call.
+// write fails, both files are left as they were before the call. With `changed`, the
+// text file holds the file form of a text that differs from `storedText` only there:
+// the new file takes its bytes around that stretch, and only the stretch is encoded.
 SaveResult SavePair(const QString &textName, QStringView storedText,
                     const QString &treeName, const QList<TreeFile::Node> &nodes,
-                    bool writeTree, bool writeText = true);
+                    bool writeTree, bool writeText = true,
+                    std::optional<ChangedStretch> changed = std::nullopt);
 
 } // namespace NotebookFiles

@@ -8,8 +8,13 @@
 #include <QStringEncoder>
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
@@ -335,52 +340,144 @@ bool crLfOnly(QByteArrayView bytes)
     return bytes.count('\r') == lineFeeds;
 }
 
+// How many of the eight units at `p` are ASCII other than CR and LF: the units at the
+// start of a line's text that go to the file as they are. Writes their bytes at `out`,
+// with up to eight bytes more that the caller writes over.
+Q_ALWAYS_INLINE int plainAsciiRun(const char16_t *p, char *out)
+{
+#if defined(__SSE2__)
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i ascii =
+        _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128());
+    const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('\n')),
+                                        _mm_cmpeq_epi16(units, _mm_set1_epi16('\r')));
+    // Only the plain units' bytes count, and those packed come out as they are.
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(units, units));
+    const unsigned stops = ~unsigned(_mm_movemask_epi8(_mm_andnot_si128(breaks, ascii))) & 0xFFFF;
+    return stops == 0 ? 8 : std::countr_zero(stops) / 2;
+#else
+    for (int i = 0; i < 8; ++i) {
+        const char16_t c = p[i];
+        if (c >= 0x80 || c == u'\n' || c == u'\r')
+            return i;
+        out[i] = char(c);
+    }
+    return 8;
+#endif
+}
+
+// Writes the unit at `p` and what belongs to it as UTF-8 at `out`, a line break as CR LF.
+Q_ALWAYS_INLINE char *encodeOne(char *out, const char16_t *&p, const char16_t *end)
+{
+    const char32_t c = *p++;
+    if (c < 0x80) {
+        if (c == u'\n' || c == u'\r') {
+            // CR LF is one line break, like a lone CR or LF.
+            if (c == u'\r' && p < end && *p == u'\n')
+                ++p;
+            *out++ = '\r';
+            *out++ = '\n';
+        } else {
+            *out++ = char(c);
+        }
+        return out;
+    }
+    return Utf8Units::AppendNonAscii(out, c, p, end);
+}
+
 // UTF-8 with every line break (LF, CR LF or a lone CR) written as CR LF, in one pass
 // over the units; a surrogate without its partner becomes U+FFFD, as Qt's encoder has it.
 QByteArray encodeForFile(QStringView text)
 {
     // Room for the worst case, three bytes a unit (a line break takes two); pages the
-    // text does not need are never touched.
+    // text does not need are never touched. Since every unit takes at most three bytes,
+    // while eight units are left there is room for the eight bytes plainAsciiRun writes.
     QByteArray bytes(3 * text.size(), Qt::Uninitialized);
     char *out = bytes.data();
     const char16_t *p = text.utf16();
     const char16_t *const end = p + text.size();
-    while (p < end) {
-        // Four printable ASCII units at a time: no high bits, none below a space.
-        while (end - p >= 4) {
-            quint64 four;
-            std::memcpy(&four, p, sizeof four);
-            constexpr quint64 HighBits = 0xFF80FF80FF80FF80ULL;
-            constexpr quint64 SpaceUp = 0x7FE07FE07FE07FE0ULL; // reaches 0x8000 from ' '
-            constexpr quint64 Tops = 0x8000800080008000ULL;
-            if ((four & HighBits) || ((four + SpaceUp) & Tops) != Tops)
-                break;
-            out[0] = char(four);
-            out[1] = char(four >> 16);
-            out[2] = char(four >> 32);
-            out[3] = char(four >> 48);
-            out += 4;
-            p += 4;
-        }
-        if (p == end)
-            break;
-        char32_t c = *p++;
-        if (c < 0x80) {
-            if (c == u'\n' || c == u'\r') {
-                // CR LF is one line break, like a lone CR or LF.
-                if (c == u'\r' && p < end && *p == u'\n')
-                    ++p;
-                *out++ = '\r';
-                *out++ = '\n';
-            } else {
-                *out++ = char(c);
-            }
-            continue;
-        }
-        out = Utf8Units::AppendNonAscii(out, c, p, end);
+    // Runs of plain ASCII eight units at a time, each stopped by one unit written alone:
+    // a line break, a letter beyond ASCII or a control character.
+    while (end - p >= 8) {
+        const int run = plainAsciiRun(p, out);
+        p += run;
+        out += run;
+        if (run < 8)
+            out = encodeOne(out, p, end);
     }
+    while (p < end)
+        out = encodeOne(out, p, end);
     bytes.truncate(out - bytes.constData());
     return bytes;
+}
+
+// The bytes the unit at `p` and what belongs to it take in the file form; moves `p` past
+// them as encodeOne does.
+Q_ALWAYS_INLINE qint64 sizeOfOne(const char16_t *&p, const char16_t *end)
+{
+    const char16_t c = *p++;
+    if (c < 0x80) {
+        if (c == u'\r' && p < end && *p == u'\n')
+            ++p;
+        return c == u'\n' || c == u'\r' ? 2 : 1;
+    }
+    if (c < 0x800)
+        return 2;
+    if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
+        ++p;
+        return 4;
+    }
+    return 3;
+}
+
+// The size of encodeForFile(text), counted without writing it.
+qint64 encodedSize(QStringView text)
+{
+    qint64 size = 0;
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+#if defined(__SSE2__)
+    // Eight units at a time while none of them depends on the next (a CR, a surrogate):
+    // each takes 3 bytes, one less below 0x800, one less again below 0x80, and an LF one
+    // more than ASCII. The per-lane sums are taken out before they could overflow.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i high5 = _mm_set1_epi16(short(0xF800));
+    __m128i sums = zero;
+    int blocks = 0;
+    while (end - p >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i top = _mm_and_si128(units, high5);
+        const __m128i peeking = _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('\r')),
+                                             _mm_cmpeq_epi16(top, _mm_set1_epi16(short(0xD800))));
+        if (_mm_movemask_epi8(peeking) != 0) {
+            size += sizeOfOne(p, end);
+            continue;
+        }
+        const __m128i ascii =
+            _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(short(0xFF80))), zero);
+        const __m128i belowTwoBytes = _mm_cmpeq_epi16(top, zero);
+        const __m128i lineFeeds = _mm_cmpeq_epi16(units, _mm_set1_epi16('\n'));
+        // The masks are -1 where they hold.
+        sums = _mm_sub_epi16(_mm_add_epi16(_mm_add_epi16(sums, ascii), belowTwoBytes), lineFeeds);
+        size += 24;
+        p += 8;
+        if (++blocks == 8192) {
+            const __m128i wide = _mm_madd_epi16(sums, _mm_set1_epi16(1));
+            alignas(16) qint32 lanes[4];
+            _mm_store_si128(reinterpret_cast<__m128i *>(lanes), wide);
+            size += qint64(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+            sums = zero;
+            blocks = 0;
+        }
+    }
+    const __m128i wide = _mm_madd_epi16(sums, _mm_set1_epi16(1));
+    alignas(16) qint32 lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i *>(lanes), wide);
+    size += qint64(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+#endif
+    while (p < end)
+        size += sizeOfOne(p, end);
+    return size;
 }
 
 } // namespace
@@ -536,6 +633,37 @@ QByteArray EncodeTextFile(QStringView editorText)
     // Characters the declared encoding cannot hold: UTF-8 with its mark, which the
     // reader takes before any declaration.
     return Utf8Bom.toByteArray() + utf8;
+}
+
+std::optional<Splice> SpliceTextFile(QStringView editorText, qsizetype from, qsizetype to,
+                                     QByteArrayView oldStart, qint64 oldSize)
+{
+    // Only the plain form (UTF-8, no mark, no declaration) is the same bytes piece by
+    // piece. A text is written plainly unless it starts with U+FEFF or a declaration, or
+    // NUL bytes near its start would read as UTF-16 (beyond the first 64 Ki units they
+    // cannot: the reader looks at the first 64 KiB).
+    if (oldStart.startsWith(Utf8Bom) || oldStart.startsWith(EncodingDeclaration)
+        || oldStart.size() < std::min<qint64>(oldSize, EncodingDeclaration.size()))
+        return std::nullopt;
+    if (editorText.startsWith(QChar(QChar::ByteOrderMark))
+        || editorText.startsWith(QLatin1StringView(EncodingDeclaration))
+        || editorText.first(std::min<qsizetype>(editorText.size(), 64 * 1024)).contains(QChar(0)))
+        return std::nullopt;
+    if (from < 0 || from > to || to > editorText.size())
+        return std::nullopt;
+    // The pieces are encoded apart, so no piece may end with a unit whose bytes depend on
+    // the next one (CR before LF, a surrogate pair), nor begin with such a next unit.
+    while (from > 0 && (editorText[from - 1] == u'\r' || editorText[from - 1].isHighSurrogate()))
+        --from;
+    while (to < editorText.size() && (editorText[to] == u'\n' || editorText[to].isLowSurrogate()))
+        ++to;
+    Splice splice;
+    splice.headBytes = encodedSize(editorText.first(from));
+    splice.tailFrom = oldSize - encodedSize(editorText.sliced(to));
+    if (splice.tailFrom < splice.headBytes)
+        return std::nullopt;
+    splice.middle = encodeForFile(editorText.sliced(from, to - from));
+    return splice;
 }
 
 QString WriteTextFile(const QString &fileName, QStringView editorText)

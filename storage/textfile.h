@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // Reading text files of any common encoding into the editor's form, and writing the
 // notebook text back as UTF-8 with CR LF line breaks.
 //
@@ -83,6 +85,24 @@ ReadResult ReadTextFile(const QString &fileName);
 // holds every character, otherwise as UTF-8 behind a byte-order mark: either way the
 // file reads back as the same text.
 QByteArray EncodeTextFile(QStringView editorText);
+
+// A file form made of an older file's bytes: its first `headBytes`, then `middle`, then
+// its bytes from `tailFrom` to its end.
+struct Splice
+{
+    qint64 headBytes = 0;
+    QByteArray middle;
+    qint64 tailFrom = 0;
+};
+
+// How EncodeTextFile(editorText) is made from the file of an earlier text, when that file
+// holds the earlier text's EncodeTextFile (`oldSize` bytes, the first of which, up to
+// 16, are `oldStart`) and the two texts differ only in units [from, to) of editorText:
+// the units before `from` and those from `to` on are the earlier text's first and last
+// ones. Only the units in the stretch are encoded; the rest are counted. No value when
+// a file form is not plain UTF-8 (a mark, a declaration) or the stretch does not fit.
+std::optional<Splice> SpliceTextFile(QStringView editorText, qsizetype from, qsizetype to,
+                                     QByteArrayView oldStart, qint64 oldSize);
 
 // Writes EncodeTextFile(editorText). Returns "" on success, otherwise the error text; a
 // failed write leaves the previous file untouched.

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class QFile;
 class QSaveFile;
 
 // Files read and written whole; writes never leave a half-written file behind.
@@ -38,12 +39,22 @@ public:
 
     // Returns "" on success, otherwise a message naming the file and the cause.
     QString write(const QByteArray &bytes);
+    // As write(), of file `source`'s first `headBytes` bytes, then `middle`, then its bytes
+    // from `tailFrom` to its end. The source must still have `sourceSize` bytes.
+    QString writeSpliced(const QString &source, qint64 sourceSize, qint64 headBytes,
+                         const QByteArray &middle, qint64 tailFrom);
     QString commit();
 
 private:
+    QString open(qint64 size);
+    bool append(const char *data, qint64 length);
+    bool appendFrom(QFile &source, qint64 offset, qint64 length);
+    QString finish();
+
     QString m_path;
     std::unique_ptr<QSaveFile> m_file;
     qint64 m_size = 0;
+    qint64 m_written = 0;
 };
 
 // Writes `bytes` as the whole content of `path` through a temporary file that

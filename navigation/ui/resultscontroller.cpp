@@ -205,6 +205,8 @@ ResultsController::ResultsController(QPlainTextEdit *memText, Navigator *navigat
             start(m_command);
     });
     connect(m_memText->document(), &QTextDocument::contentsChange, this,
+            &ResultsController::noteChange);
+    connect(m_memText->document(), &QTextDocument::contentsChange, this,
             &ResultsController::textChanged);
 }
 
@@ -263,8 +265,7 @@ void ResultsController::start(Command command)
         return;
     m_hardSpaces = m_navigator->HardSpaceVisible;
     m_text = EditorText::of(m_memText->document()).text();
-    const QList<qsizetype> signs = sectionSigns();
-    m_sections = LinkScan::SectionsAt(m_text, signs, m_hardSpaces);
+    updateSections();
     m_model.reset(m_text, m_sections, [this](int node) {
         return m_tree->caption(m_tree->indexAt(node));
     });
@@ -288,7 +289,7 @@ void ResultsController::start(Command command)
         break;
     case Command::LinksHere:
     case Command::CheckLinks:
-        prepareLinks(signs);
+        prepareLinks(sectionSigns());
         if (command == Command::LinksHere && m_target < 0) {
             finish();
             return;
@@ -297,7 +298,10 @@ void ResultsController::start(Command command)
             startCheck();
         break;
     case Command::QuickJump:
-        m_ranking = ::QuickJump(m_sections);
+        if (!m_rankingKept) {
+            m_ranking = ::QuickJump(m_sections);
+            m_rankingKept = true;
+        }
         rank();
         return;
     case Command::None:
@@ -575,6 +579,72 @@ void ResultsController::prepareLinks(const QList<qsizetype> &signs)
         m_broken += int(rows.size());
     m_found += int(rows.size());
     m_model.append(rows);
+}
+
+void ResultsController::noteChange(int position, int removed, int added)
+{
+    m_rankingKept = false;
+    if (!m_sectionsKept)
+        return;
+    // Sections whose sign was in the removed stretch go; those after it move.
+    const qsizetype end = qsizetype(position) + removed;
+    const qsizetype growth = qsizetype(added) - removed;
+    const auto byPosition = [](const LinkScan::Section &section, qsizetype at) {
+        return section.position < at;
+    };
+    const auto first =
+        std::lower_bound(m_sections.begin(), m_sections.end(), qsizetype(position), byPosition);
+    const auto last = std::lower_bound(first, m_sections.end(), end, byPosition);
+    const auto kept = m_sections.erase(first, last);
+    for (auto it = kept; it != m_sections.end(); ++it)
+        it->position += growth;
+    // The stretch to read again, in the text after the edit.
+    const auto moved = [&](qsizetype at) {
+        return at < position ? at : at >= end ? at + growth : qsizetype(position) + added;
+    };
+    const qsizetype from = qsizetype(position);
+    const qsizetype to = from + added;
+    m_staleFrom = m_staleFrom < 0 ? from : std::min(moved(m_staleFrom), from);
+    m_staleTo = m_staleTo < 0 ? to : std::max(moved(m_staleTo), to);
+}
+
+void ResultsController::updateSections()
+{
+    if (!m_sectionsKept || m_sectionsHardSpaces != m_hardSpaces) {
+        m_sections = LinkScan::SectionsAt(m_text, sectionSigns(), m_hardSpaces);
+        m_sectionsKept = true;
+        m_sectionsHardSpaces = m_hardSpaces;
+        m_rankingKept = false;
+        m_staleFrom = m_staleTo = -1;
+        return;
+    }
+    if (m_staleFrom < 0)
+        return;
+    // The whole lines around the edited stretches: a header there may have changed,
+    // begun or ended.
+    const qsizetype from = LinkScan::LineAt(m_text, m_staleFrom).start;
+    const LinkScan::LineSpan last = LinkScan::LineAt(m_text, m_staleTo);
+    const qsizetype to = last.start + last.length;
+    m_staleFrom = m_staleTo = -1;
+    const auto byPosition = [](const LinkScan::Section &section, qsizetype at) {
+        return section.position < at;
+    };
+    const auto first = std::lower_bound(m_sections.begin(), m_sections.end(), from, byPosition);
+    const auto after = std::lower_bound(first, m_sections.end(), to + 1, byPosition);
+    const qsizetype at = first - m_sections.begin();
+    m_sections.erase(first, after);
+    QList<qsizetype> signs;
+    const std::vector<AddressIndex::Entry> &entries =
+        AddressIndex::of(m_memText->document()).entries();
+    auto sign = std::lower_bound(entries.begin(), entries.end(), from,
+                                 [](const AddressIndex::Entry &entry, qsizetype at) {
+                                     return entry.position < at;
+                                 });
+    for (; sign != entries.end() && sign->position <= to; ++sign)
+        signs.append(sign->position);
+    const QList<LinkScan::Section> read = LinkScan::SectionsAt(m_text, signs, m_hardSpaces);
+    m_sections.insert(at, read.size(), {});
+    std::copy(read.begin(), read.end(), m_sections.begin() + at);
 }
 
 QList<qsizetype> ResultsController::sectionSigns() const

@@ -77,6 +77,8 @@ private:
     void followPosition(qsizetype position, qsizetype length);
     void closed();
     void textChanged();
+    void noteChange(int position, int removed, int added);
+    void updateSections();
     QString nameLookup(const QString &name) const;
     LinkScan::TargetState checkTarget(const QString &target);
     QList<ResultRow> treeRows();
@@ -101,6 +103,14 @@ private:
     LinkScan::AddressResolver m_addresses;
     QHash<QString, QString> m_names; // lower-cased tree captions: their node texts
     ::QuickJump m_ranking;
+    // The section list is kept between commands and follows edits: sections after an
+    // edit move, and the header lines around the edited stretches are read again when
+    // a command next needs the list.
+    bool m_sectionsKept = false;
+    bool m_sectionsHardSpaces = false; // the form of hard spaces they were read in
+    bool m_rankingKept = false;
+    qsizetype m_staleFrom = -1; // the edited stretch not yet read again, or -1
+    qsizetype m_staleTo = -1;
     qsizetype m_scanPos = 0;
     qsizetype m_target = -1;           // the section whose links are listed
     struct NameLink

@@ -40,56 +40,76 @@ EditorText &EditorText::of(QTextDocument *document)
     return *text;
 }
 
+void EditorText::Changes::note(int position, int removed, int added)
+{
+    if (!known)
+        return;
+    if (!changed) {
+        changed = true;
+        from = position;
+        to = position;
+        growth = 0;
+    }
+    // Widen the window to hold the change; positions are the document's before it.
+    const qsizetype documentTo = qMax(to + growth, qsizetype(position) + removed);
+    from = qMin(from, qsizetype(position));
+    to = documentTo - growth;
+    growth += added - removed;
+    // A change reaching past the text (replacing the whole document counts its final
+    // block end too) leaves nothing known.
+    if (position < 0 || to > length)
+        known = false;
+}
+
 void EditorText::noteChange(int position, int removed, int added)
 {
     m_changeNoted = true;
-    if (m_stale)
-        return;
-    if (!m_dirty) {
-        m_dirty = true;
-        m_dirtyFrom = position;
-        m_dirtyTo = position;
-        m_growth = 0;
-    }
-    // Widen the window to hold the change; positions are the document's before it.
-    const qsizetype documentTo = qMax(m_dirtyTo + m_growth, qsizetype(position) + removed);
-    m_dirtyFrom = qMin(m_dirtyFrom, qsizetype(position));
-    m_dirtyTo = documentTo - m_growth;
-    m_growth += added - removed;
-    // A change reaching past the cached text (replacing the whole document counts its
-    // final block end too) is simply read again whole.
-    if (position < 0 || m_dirtyTo > m_text.size())
-        m_stale = true;
+    m_sinceRead.note(position, removed, added);
+    m_sinceMark.note(position, removed, added);
 }
 
 void EditorText::noteChanged()
 {
-    // A document without a layout announces no ranges; then the whole text is read again.
-    if (!m_changeNoted)
-        m_stale = true;
+    // A document without a layout announces no ranges; then nothing is known.
+    if (!m_changeNoted) {
+        m_sinceRead.known = false;
+        m_sinceMark.known = false;
+    }
     m_changeNoted = false;
 }
 
 const QString &EditorText::text() const
 {
     const qsizetype length = m_document->characterCount() - 1;
-    if (!m_stale && m_dirty) {
-        m_dirty = false;
-        if (m_text.size() + m_growth == length) {
+    if (m_sinceRead.known && m_sinceRead.changed) {
+        if (m_text.size() + m_sinceRead.growth == length) {
             QTextCursor cursor(m_document);
-            cursor.setPosition(int(m_dirtyFrom));
-            cursor.setPosition(int(m_dirtyTo + m_growth), QTextCursor::KeepAnchor);
+            cursor.setPosition(int(m_sinceRead.from));
+            cursor.setPosition(int(m_sinceRead.to + m_sinceRead.growth), QTextCursor::KeepAnchor);
             QString piece = cursor.selectedText();
             toLineBreaks(piece);
-            m_text.replace(m_dirtyFrom, m_dirtyTo - m_dirtyFrom, piece);
+            m_text.replace(m_sinceRead.from, m_sinceRead.to - m_sinceRead.from, piece);
         } else {
-            m_stale = true;
+            m_sinceRead.known = false;
         }
     }
-    if (m_stale) {
+    if (!m_sinceRead.known)
         m_text = DocumentText(m_document);
-        m_stale = false;
-        m_dirty = false;
-    }
+    m_sinceRead.restart(m_text.size());
     return m_text;
+}
+
+void EditorText::mark()
+{
+    m_sinceMark.restart(m_document->characterCount() - 1);
+}
+
+std::optional<NotebookFiles::ChangedStretch> EditorText::changedSinceMark() const
+{
+    const qsizetype length = m_document->characterCount() - 1;
+    if (!m_sinceMark.known || m_sinceMark.length + m_sinceMark.growth != length)
+        return std::nullopt;
+    if (!m_sinceMark.changed)
+        return NotebookFiles::ChangedStretch{length, length};
+    return NotebookFiles::ChangedStretch{m_sinceMark.from, m_sinceMark.to + m_sinceMark.growth};
 }

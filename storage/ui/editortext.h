@@ -1,7 +1,11 @@
 #pragma once
 
+#include "storage/notebookfiles.h"
+
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 class QTextDocument;
 
@@ -28,21 +32,37 @@ public:
     const QString &text() const;
 
     // True when text() can answer without reading from the document first.
-    bool isCurrent() const { return !m_stale && !m_dirty; }
+    bool isCurrent() const { return m_sinceRead.known && !m_sinceRead.changed; }
+
+    // Remembers the text as it is now (the notebook's file holds it).
+    void mark();
+    // Where the text differs from the one at the last mark(); no value when that is not
+    // known (no mark, or a change that replaced everything).
+    std::optional<NotebookFiles::ChangedStretch> changedSinceMark() const;
 
 private:
+    // The changes since a moment, as one window: the text's [from, to) then stands for
+    // the document's [from, to + growth) now; everything before and after it is unchanged.
+    struct Changes
+    {
+        bool known = false;
+        bool changed = false;
+        qsizetype length = 0; // the text's length at that moment
+        qsizetype from = 0;
+        qsizetype to = 0;
+        qsizetype growth = 0;
+
+        void restart(qsizetype textLength) { *this = {true, false, textLength}; }
+        void note(int position, int removed, int added);
+    };
+
     void noteChange(int position, int removed, int added);
     void noteChanged();
 
     QTextDocument *m_document = nullptr;
     mutable QString m_text;
-    mutable bool m_stale = true;
-    // The changes since m_text was last brought up to date, as one window: m_text's
-    // [m_dirtyFrom, m_dirtyTo) stands for the document's [m_dirtyFrom, m_dirtyTo +
-    // m_growth); everything before and after it is unchanged.
-    mutable bool m_dirty = false;
-    mutable qsizetype m_dirtyFrom = 0;
-    mutable qsizetype m_dirtyTo = 0;
-    mutable qsizetype m_growth = 0;
+    // Since m_text was last brought up to date, and since the last mark().
+    mutable Changes m_sinceRead;
+    Changes m_sinceMark;
     bool m_changeNoted = false;
 };

@@ -5,6 +5,7 @@
 #include "storage/ui/addressindex.h"
 #include "storage/ui/editorcaret.h"
 #include "storage/ui/editorfill.h"
+#include "storage/ui/editortext.h"
 #include "storage/ui/workprogress.h"
 #include "text/textutils.h"
 
@@ -25,26 +26,27 @@ QString directoryPart(const QString &name)
     return name.left(at + 1);
 }
 
-TMemoEdit::FileStamp stampOf(const QString &name)
-{
-    const QFileInfo info(name);
-    return {name, info.size(), info.lastModified()};
-}
-
 } // namespace
+
+bool TMemoEdit::HoldsMarkedText(const QString &name, bool hardSpaceVisible) const
+{
+    return !StoredFileName.isEmpty() && StoredFileName == name
+           && hardSpaceVisible == StoredWithHardSpacesShown && DiskState::Of(name) == StoredFile;
+}
 
 bool TMemoEdit::IsStored(const QString &name, bool hardSpaceVisible) const
 {
-    return !StoredFile.name.isEmpty() && StoredFile.name == name
-           && hardSpaceVisible == StoredWithHardSpacesShown
-           && !Memo->document()->isModified() && stampOf(name) == StoredFile;
+    // The document is unmodified while its text is the one at the mark.
+    return !Memo->document()->isModified() && HoldsMarkedText(name, hardSpaceVisible);
 }
 
 void TMemoEdit::NoteStored(const QString &name, bool hardSpaceVisible)
 {
-    StoredFile = stampOf(name);
+    StoredFileName = name;
+    StoredFile = DiskState::Of(name);
     StoredWithHardSpacesShown = hardSpaceVisible;
     Memo->document()->setModified(false);
+    EditorText::of(Memo->document()).mark();
 }
 
 void TMemoEdit::ShowUnsavedText(QString text, const QString &prefix)
@@ -64,7 +66,7 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
     if (!QFileInfo(name).isFile())
         return LoadResult::Missing;
     // Taken before the bytes are read: a change after this moment makes it stale.
-    const FileStamp stamp = stampOf(name);
+    const DiskState::Stamp stamp = DiskState::Of(name);
     TextFile::ReadResult read = TextFile::ReadTextFile(name);
     if (!read.error.isEmpty() || !read.exists) {
         LastError = read.error;
@@ -87,7 +89,9 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
     // The section signs are found in the text at hand, not in the filled editor.
     AddressIndex::of(Memo->document()).reset(read.text);
     Memo->document()->setModified(false);
-    StoredFile = read.canonical ? stamp : FileStamp();
+    EditorText::of(Memo->document()).mark();
+    StoredFileName = read.canonical ? name : QString();
+    StoredFile = stamp;
     StoredWithHardSpacesShown = false;
     Modified = false;
     Changes = 0;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "storage/diskstate.h"
 #include "storage/standins.h"
 
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -56,20 +56,16 @@ struct TMemoEdit
     // StandIns): the text to store is EditorStandIns.fromEditor() of the editor's text.
     StandIns EditorStandIns;
 
-    // A text file as it was seen at one moment.
-    struct FileStamp
-    {
-        QString name;
-        qint64 size = -1;
-        QDateTime modified;
-        bool operator==(const FileStamp &) const = default;
-    };
-    // The text file known to hold exactly the bytes a save of the editor's text would
-    // write (with hard spaces shown or not), as it was when that became known; no name
-    // when there is none. It holds while the editor's document stays unmodified.
-    FileStamp StoredFile;
+    // The text file that holds exactly the bytes a save of the editor's text as it was
+    // at its last load or save (EditorText's mark) would write, with hard spaces shown or
+    // not, and how that file looked then; no name when there is none.
+    QString StoredFileName;
+    DiskState::Stamp StoredFile;
     bool StoredWithHardSpacesShown = false;
 
+    // True when text file `name` still holds the file form of the editor's text as it
+    // was at its last load or save.
+    bool HoldsMarkedText(const QString &name, bool hardSpaceVisible) const;
     // True when text file `name` needs no writing: it holds the bytes a save would write.
     bool IsStored(const QString &name, bool hardSpaceVisible) const;
     // Records that text file `name` now holds what the editor's text saves as.

@@ -254,8 +254,9 @@ QString NotebookSession::saveFiles(const QString &base)
     // The text to store is at hand; encoding and writing it are most of a save.
     constexpr int TextGatheredPercent = 10;
     progress.report(TextGatheredPercent);
-    const NotebookFiles::SaveResult result = NotebookFiles::SavePair(
-        textName, stored, treeName, m_hooks.treeNodes(), writeTree, writeText);
+    const NotebookFiles::SaveResult result =
+        NotebookFiles::SavePair(textName, stored, treeName, m_hooks.treeNodes(), writeTree,
+                                writeText, writeText ? changedSinceSave(textName, copy) : std::nullopt);
     if (!result.ok())
         return StorageText::SaveFailed().arg(result.failedFile, result.error);
     m_editor->NoteStored(textName, hardSpaces);
@@ -268,6 +269,27 @@ QString NotebookSession::saveFiles(const QString &base)
     if (!writeTree)
         return StorageText::TreeNotWritten().arg(treeName, m_treeProtectReason);
     return {};
+}
+
+std::optional<NotebookFiles::ChangedStretch>
+NotebookSession::changedSinceSave(const QString &textName, bool storedIsCopy) const
+{
+    // The stored text is the editor's text behind the prefix, unchanged, and the file
+    // holds what it was at the last load or save: the edits made since are all that
+    // differs.
+    const bool hardSpaces = m_hooks.hardSpacesVisible();
+    if (storedIsCopy || hardSpaces || m_editor->EditorStandIns.active()
+        || !m_editor->HoldsMarkedText(textName, hardSpaces)) {
+        return std::nullopt;
+    }
+    std::optional<NotebookFiles::ChangedStretch> changed =
+        EditorText::of(m_memText->document()).changedSinceMark();
+    const qsizetype prefix = m_readOnlyPrefix.size();
+    if (!changed || changed->from < prefix)
+        return std::nullopt;
+    changed->from -= prefix;
+    changed->to -= prefix;
+    return changed;
 }
 
 bool NotebookSession::save(const QString &base)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/notebookfiles.h"
 #include "storage/treefile.h"
 #include "storage/ui/workprogress.h"
 
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class NotebookGuard;
 class QAbstractItemModel;
@@ -99,6 +101,10 @@ private:
     void connectRecoveryCopy();
     void restoreRecoveryCopy();
     QString saveFiles(const QString &base);
+    // Where the stored text differs from what text file `textName` holds, when that is
+    // known: the file was last loaded or saved by this window and not changed since.
+    std::optional<NotebookFiles::ChangedStretch> changedSinceSave(const QString &textName,
+                                                                  bool storedIsCopy) const;
     void synced();
     void reload();
 

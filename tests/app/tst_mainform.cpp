@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -80,6 +81,7 @@ private slots:
     void saveTwiceGivesIdenticalFiles();
     void saveWritesOnlyWhatDiffers_data();
     void saveWritesOnlyWhatDiffers();
+    void savesAfterEditsWriteTheWholeText();
     void saveAsBackUpThenReloadFromBackUp();
     void reloadFromMissingBackUp();
     void lfOnlyFilesLoadAndSaveAsCrLf();
@@ -359,6 +361,63 @@ void TestMainForm::saveWritesOnlyWhatDiffers()
     QTest::keyClick(m_form.get(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(QFileInfo("Notepad.text").lastModified(), first);
     TextFile::SetSystemCodePageForTesting(QString());
+}
+
+// Saves after edits anywhere in the text (typed, deleted, undone, pasted over lines),
+// one after another, each give the file the window's whole text, which reads back as it.
+void TestMainForm::savesAfterEditsWriteTheWholeText()
+{
+    start();
+    showActive();
+    QPlainTextEdit *editor = m_form->memText();
+    const int prefix = int(m_form->readOnlyPrefix().size());
+    QRandomGenerator random(20261215);
+    for (int round = 0; round < 40; ++round) {
+        const QByteArray shownRound = QByteArray::number(round);
+        QTextCursor cursor = editor->textCursor();
+        const int length = editor->document()->characterCount() - 1;
+        cursor.setPosition(prefix + 1 + random.bounded(length - prefix - 1));
+        editor->setTextCursor(cursor);
+        switch (random.bounded(6)) {
+        case 0:
+            QTest::keyClicks(editor, QStringLiteral("lad "));
+            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QStringLiteral(u"č"), {});
+            break;
+        case 1:
+            QTest::keyClick(editor, Qt::Key_Return);
+            break;
+        case 2:
+            QTest::keyClick(editor, Qt::Key_Backspace);
+            QTest::keyClick(editor, Qt::Key_Delete);
+            break;
+        case 3:
+            // A selection over a line break, replaced by a letter.
+            for (int i = 0; i < 40; ++i)
+                QTest::keyClick(editor, Qt::Key_Right, Qt::ShiftModifier);
+            QTest::keyClick(editor, Qt::Key_Z);
+            break;
+        case 4:
+            QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+            break;
+        case 5:
+            // Whole lines copied from here to the end of the text.
+            QTest::keyClick(editor, Qt::Key_Home);
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(editor, Qt::Key_Down, Qt::ShiftModifier);
+            QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+            QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+            break;
+        }
+        QTest::keyClick(m_form.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY2(m_dialogs.messages.isEmpty(), shownRound.constData());
+        QVERIFY2(readBytes("Notepad.text") == crlfUtf8(storedEditorText()), shownRound.constData());
+        if (round % 10 == 9) {
+            const QString shown = storedEditorText();
+            m_form->mmiReloadClick();
+            QVERIFY2(storedEditorText() == shown, shownRound.constData());
+        }
+    }
 }
 
 void TestMainForm::saveAsBackUpThenReloadFromBackUp()

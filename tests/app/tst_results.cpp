@@ -85,6 +85,7 @@ private slots:
     void checkLinks();
     void builtInNotebookHasNoBrokenLinks();
     void quickJump();
+    void quickJumpFollowsEdits();
 
 private:
     void start();
@@ -339,6 +340,73 @@ void TestResults::quickJump()
     QVERIFY(newestPlace().endsWith(prefix + "2"));
     QVERIFY(!panel()->isVisible());
     QCOMPARE(QApplication::focusWidget(), m_form->memText());
+}
+
+void TestResults::quickJumpFollowsEdits()
+{
+    // The section list is kept between openings and follows the edits made meanwhile:
+    // a header typed, a header line broken and joined, a header removed.
+    writeNotebook();
+    start();
+    QPlainTextEdit *editor = m_form->memText();
+    const auto sectionRows = [this] {
+        QStringList rows;
+        for (int row = 0; row < model()->rowCount(); ++row) {
+            rows << QString::number(model()->row(row).position) + " "
+                        + model()->data(model()->index(row), ResultsModel::SectionRole).toString();
+        }
+        return rows;
+    };
+    const auto expected = [editor] {
+        QStringList rows;
+        for (const LinkScan::Section &section :
+             LinkScan::Sections(EditorText::of(editor->document()).text())) {
+            rows << QString::number(section.position) + " " + section.identifier
+                        + (section.title == section.identifier ? "" : "  " + section.title);
+        }
+        return rows;
+    };
+    int shown = 0;
+    const auto reopen = [&] {
+        QTest::keyClick(editor, Qt::Key_G, Qt::ControlModifier);
+        QVERIFY(panel()->isVisible());
+        QCOMPARE(sectionRows(), expected());
+        shown = model()->rowCount();
+        QTest::keyClick(panel()->edtResults(), Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), editor);
+    };
+    reopen();
+    const int before = shown;
+
+    moveCaretTo("Jano");
+    // Typed key by key; the letters beyond ASCII come as the text of their key events.
+    for (const QChar c : QString::fromUtf16(u"§") + nbsp + nbsp + nbsp + "2.2 Nové")
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::keyClick(editor, Qt::Key_Return);
+    reopen();
+    QCOMPARE(shown, before + 1);
+
+    // Typing in a title, then a line break inside a header and the break taken back.
+    moveCaretTo("Pomoc.");
+    QTest::keyClick(editor, Qt::Key_Up);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, "ky");
+    reopen();
+    moveCaretTo("2 Poznámky");
+    QTest::keyClick(editor, Qt::Key_Return);
+    reopen();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    reopen();
+    QCOMPARE(shown, before + 1);
+
+    // The typed header removed with its line.
+    moveCaretTo(QString::fromUtf16(u"2.2 Nov"));
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QVERIFY(!EditorText::of(editor->document()).text().contains(QString::fromUtf16(u"2.2 Nov")));
+    reopen();
+    QCOMPARE(shown, before);
 }
 
 QTEST_MAIN(TestResults)

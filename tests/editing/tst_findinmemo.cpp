@@ -411,6 +411,12 @@ void TestFindInMemo::addressesInAnyText_data()
         << sign + sign + sign + "a" + sign + "\n" + sign
         << QStringList{sign, sign + sign, sign + sign + sign + sign, sign + "A", sign + "\n"};
 
+    // Long runs of places that match one needle and not the other: matches far from the
+    // start, and the wrap round, among many places.
+    QTest::newRow("many places, the matches far apart")
+        << (sign + "a ").repeated(40) + (sign + "b\n").repeated(40) + (sign + "ab ").repeated(20)
+               + (sign + "b\n").repeated(40)
+        << QStringList{sign + "a", sign + "b", sign + "AB", sign + "b\n", sign + "c"};
     // Random texts of a few letters, and needles taken from them at their signs.
     const QStringList letters = {sign, sign, u"\u00A0"_qs, "1", "2", ".", "a", "A", u"\u010D"_qs,
                                  u"\u010C"_qs, "\n", " ", deseret};

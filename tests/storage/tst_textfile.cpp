@@ -44,6 +44,8 @@ private slots:
     void decodeText_data();
     void decodeText();
     void anyBytesGiveEditorForm();
+    void anyUnitsEncodeAsQtDoes();
+    void splicedFileIsTheWholeEncoding();
     void guesses_data();
     void guesses();
     void largeBinaryFileIsRefused();
@@ -213,6 +215,93 @@ void TestTextFile::anyBytesGiveEditorForm()
         if (result.canonical)
             QVERIFY2(EncodeTextFile(result.text) == bytes, shown.constData());
     }
+}
+
+// Random texts of units the encoder treats apart, at every place of its blocks of
+// eight: the bytes are Qt's UTF-8 of the text with every line break as CR LF.
+void TestTextFile::anyUnitsEncodeAsQtDoes()
+{
+    // Besides line breaks, the edges of each UTF-8 length, the surrogates and units
+    // whose bytes look like ASCII, a line break or a sign bit to a byte-wise test.
+    const char16_t alphabet[] = {u'a', u' ', u'\t', u'\x01', u'\x7F', u'\r', u'\n', 0x80,
+                                 0xFF, 0x100, 0x10D, 0x7FF, 0x800, 0x0A0D, 0x0D0A, 0x0A00,
+                                 0x0D00, 0x2029, 0x8000, 0xFF80, 0xD7FF, 0xD83D, 0xDE00,
+                                 0xDBFF, 0xDC00, 0xDFFF, 0xE000, 0xFFFF};
+    QRandomGenerator random(20261216);
+    for (int round = 0; round < 20000; ++round) {
+        QString text;
+        const int length = random.bounded(40);
+        for (int i = 0; i < length; ++i) {
+            // Mostly plain letters, so that runs of them fill blocks of eight.
+            const bool plain = random.bounded(3) == 0;
+            text.append(QChar(plain ? u'a' + random.bounded(26)
+                                    : alphabet[random.bounded(int(std::size(alphabet)))]));
+        }
+        QString lines = text;
+        lines.replace("\r\n", "\n").replace('\r', '\n');
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        QByteArray expected = encoder(lines);
+        expected.replace("\n", "\r\n");
+        QVERIFY2(EncodeTextFile(text) == expected, QByteArray::number(round).constData());
+    }
+}
+
+// An edit's file written as the old file's bytes around the encoded stretch is the
+// same as the new text encoded whole, wherever the stretch starts and ends.
+void TestTextFile::splicedFileIsTheWholeEncoding()
+{
+    const char16_t alphabet[] = {u'\r', u'\n', u'\n', 0x10D, 0x2029, 0xD83D, 0xDE00, 0xDC00,
+                                 0xFFFF, 0xA0, 0xA7};
+    QRandomGenerator random(20261217);
+    const auto randomText = [&](int maxLength) {
+        QString text;
+        const int length = random.bounded(maxLength);
+        for (int i = 0; i < length; ++i) {
+            const bool plain = random.bounded(2) == 0;
+            text.append(QChar(plain ? u'a' + random.bounded(26)
+                                    : alphabet[random.bounded(int(std::size(alphabet)))]));
+        }
+        return text;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const QString old = randomText(60);
+        const qsizetype at = random.bounded(int(old.size()) + 1);
+        const qsizetype removed = random.bounded(int(old.size() - at) + 1);
+        const QString typed = randomText(8);
+        const QString now = QString(old).replace(at, removed, typed);
+        // Any stretch that holds the edit will do.
+        const qsizetype from = random.bounded(int(at) + 1);
+        const qsizetype to =
+            at + typed.size() + random.bounded(int(now.size() - at - typed.size()) + 1);
+
+        const QByteArray oldFile = EncodeTextFile(old);
+        const std::optional<Splice> splice =
+            SpliceTextFile(now, from, to, oldFile.first(std::min<qsizetype>(16, oldFile.size())),
+                           oldFile.size());
+        const QByteArray shown = QByteArray::number(round);
+        QVERIFY2(splice, shown.constData());
+        const QByteArray spliced = oldFile.first(splice->headBytes) + splice->middle
+                                   + oldFile.sliced(splice->tailFrom);
+        QVERIFY2(spliced == EncodeTextFile(now), shown.constData());
+    }
+    // A long text, with stretches of the fast count long enough to be summed in parts.
+    QString old;
+    while (old.size() < 300000)
+        old += QString::fromUtf8("Stručne o čom je reč, ľad a šťava.\n") + randomText(10);
+    const QString now = QString(old).insert(150000, u'x');
+    const QByteArray oldFile = EncodeTextFile(old);
+    const std::optional<Splice> splice =
+        SpliceTextFile(now, 150000, 150001, oldFile.first(16), oldFile.size());
+    QVERIFY(splice);
+    QCOMPARE(oldFile.first(splice->headBytes) + splice->middle + oldFile.sliced(splice->tailFrom),
+             EncodeTextFile(now));
+
+    // Files in other forms than plain UTF-8 are not spliced.
+    const QByteArray plain("abc\r\n");
+    QVERIFY(!SpliceTextFile(u"abc\n", 0, 1, "\xEF\xBB\xBF" "abc\r\n", 8));
+    QVERIFY(!SpliceTextFile(text(u"\uFEFFabc\n"), 0, 1, plain, plain.size()));
+    QVERIFY(!SpliceTextFile(u"{%encoding cp1250}\n", 0, 1, plain, plain.size()));
+    QVERIFY(!SpliceTextFile(text(u"a\0\n"), 0, 1, plain, plain.size()));
 }
 
 namespace {

@@ -24,6 +24,7 @@ private slots:
     void replacesWholeContent();
     void failureKeepsOldFile_data();
     void failureKeepsOldFile();
+    void splicedWrite();
 };
 
 void TestWholeFile::replacesWholeContent_data()
@@ -84,6 +85,31 @@ void TestWholeFile::failureKeepsOldFile()
     if (!oldFile.isEmpty())
         QCOMPARE(TestFiles::readBytes(dir.filePath(oldFile)), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+}
+
+// A file written from another one's bytes around new ones; a source that is not the
+// size it was taken for writes nothing.
+void TestWholeFile::splicedWrite()
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("Notepad.text");
+    // Longer than one chunk of the copy, so that the bytes go in several pieces.
+    QByteArray old;
+    for (int i = 0; old.size() < 3 * 1024 * 1024; ++i)
+        old += QByteArray::number(i) + "\r\n";
+    TestFiles::writeBytes(name, old);
+    const qint64 head = 1500000;
+    const qint64 tail = 1500007;
+
+    WholeFile::PendingWrite changed(name);
+    QCOMPARE(changed.writeSpliced(name, old.size() + 1, head, "new", tail).isEmpty(), false);
+    QCOMPARE(TestFiles::readBytes(name), old);
+
+    WholeFile::PendingWrite file(name);
+    QCOMPARE(file.writeSpliced(name, old.size(), head, "new", tail), QString());
+    QCOMPARE(file.commit(), QString());
+    QCOMPARE(TestFiles::readBytes(name), old.first(head) + "new" + old.sliced(tail));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Notepad.text"});
 }
 
 QTEST_GUILESS_MAIN(TestWholeFile)

@@ -1,0 +1,115 @@
+// The notebook's save in the main window, unchanged and after edits of several sizes,
+// each beside writing the same bytes the same durable way: a temporary file written,
+// synced to the disk and renamed over the target (QSaveFile).
+
+#include "benchharness.h"
+#include "notebookgenerator.h"
+
+#include "app/mainform.h"
+#include "storage/wholefile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+constexpr quint32 Seed = 42;
+constexpr int TreeNodes = 20000;
+
+// Runs the case and its floor in turns, so that a busy machine slows both alike, and
+// reports the fastest of each.
+template<typename Case, typename Floor>
+void compare(int runs, const QByteArray &caseName, Case &&runCase, const char *floorName,
+             Floor &&runFloor)
+{
+    double caseMs = std::numeric_limits<double>::max();
+    double floorMs = caseMs;
+    for (int i = 0; i < runs; ++i) {
+        floorMs = std::min(floorMs, bench::fastestMs(1, runFloor));
+        caseMs = std::min(caseMs, bench::fastestMs(1, runCase));
+    }
+    bench::report(caseName.constData(), caseMs, floorName, floorMs);
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    const QString error = WholeFile::WriteWholeFile(path, bytes);
+    if (!error.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A paragraph as a user types one: Slovak prose with its accented letters.
+const QString Paragraph = QStringLiteral(
+    u"Keď sme prišli k rieke, voda bola vysoko a most ešte stál. Ďalej na juh sa cesta "
+    u"stáčala popri lúkach, kde sa pásli kone, a za nimi sa dvíhali prvé kopce. Večer "
+    u"sme rozložili oheň pod starou lipou a čítali si poznámky z minulého leta.\n");
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const int megabytes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    const QString textName = QStringLiteral("Notepad.text");
+    put(textName, NotebookGenerator::text(megabytes * NotebookGenerator::OneMB, Seed));
+    put(QStringLiteral("Notepad.tree"), NotebookGenerator::tree(TreeNodes, Seed));
+
+    MainForm form;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        std::fprintf(stderr, "window not exposed\n");
+    const QByteArray size = ' ' + QByteArray::number(megabytes) + " MB";
+
+    // The floor writes what the save wrote last, so both write the same bytes.
+    const QString copy = dir.filePath(QStringLiteral("copy.text"));
+    QByteArray written = readAll(textName);
+    const auto floor = [&] {
+        QSaveFile file(copy);
+        file.open(QIODevice::WriteOnly);
+        file.write(written);
+        bench::keep(file.commit());
+    };
+    const auto save = [&] {
+        if (!form.NotebookSave(QStringLiteral("Notepad")))
+            std::fprintf(stderr, "the save failed\n");
+    };
+    const auto saveAfter = [&](const QString &typed) {
+        return [&form, &save, typed] {
+            QTextCursor cursor(form.memText()->document());
+            cursor.setPosition(form.memText()->document()->characterCount() / 2);
+            cursor.movePosition(QTextCursor::StartOfBlock);
+            cursor.insertText(typed);
+            save();
+        };
+    };
+    const char *floorName = "QSaveFile of the same bytes";
+
+    compare(runs, "NotebookSave" + size + ", unchanged", save, floorName, floor);
+    saveAfter(QStringLiteral("x"))();
+    written = readAll(textName);
+    compare(runs, "NotebookSave" + size + " after a letter", saveAfter(QStringLiteral("x")),
+            floorName, floor);
+    compare(runs, "NotebookSave" + size + " after a paragraph", saveAfter(Paragraph), floorName,
+            floor);
+    return 0;
+}
