@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -635,8 +636,35 @@ QByteArray EncodeTextFile(QStringView editorText)
     return Utf8Bom.toByteArray() + utf8;
 }
 
+namespace {
+
+// Units between two recorded places: few enough that counting from the nearest place
+// costs little, many enough that a large notebook has only a few hundred.
+constexpr qsizetype PlaceSpacing = 64 * 1024;
+
+// encodedSize() of text[from, to), which starts `base` bytes into the file; records a
+// place after a line break every PlaceSpacing units or so.
+qint64 countRecording(QStringView text, qsizetype from, qsizetype to, qint64 base,
+                      FilePlaces &places)
+{
+    qint64 size = 0;
+    while (to - from > PlaceSpacing) {
+        const qsizetype lineBreak = text.indexOf(u'\n', from + PlaceSpacing);
+        if (lineBreak < 0 || lineBreak + 1 >= to)
+            break;
+        size += encodedSize(text.sliced(from, lineBreak + 1 - from));
+        from = lineBreak + 1;
+        places.units.append(from);
+        places.bytes.append(base + size);
+    }
+    return size + encodedSize(text.sliced(from, to - from));
+}
+
+} // namespace
+
 std::optional<Splice> SpliceTextFile(QStringView editorText, qsizetype from, qsizetype to,
-                                     QByteArrayView oldStart, qint64 oldSize)
+                                     qsizetype oldTo, QByteArrayView oldStart, qint64 oldSize,
+                                     const FilePlaces &places)
 {
     // Only the plain form (UTF-8, no mark, no declaration) is the same bytes piece by
     // piece. A text is written plainly unless it starts with U+FEFF or a declaration, or
@@ -649,20 +677,51 @@ std::optional<Splice> SpliceTextFile(QStringView editorText, qsizetype from, qsi
         || editorText.startsWith(QLatin1StringView(EncodingDeclaration))
         || editorText.first(std::min<qsizetype>(editorText.size(), 64 * 1024)).contains(QChar(0)))
         return std::nullopt;
-    if (from < 0 || from > to || to > editorText.size())
+    if (from < 0 || from > to || to > editorText.size() || from > oldTo)
         return std::nullopt;
     // The pieces are encoded apart, so no piece may end with a unit whose bytes depend on
     // the next one (CR before LF, a surrogate pair), nor begin with such a next unit.
     while (from > 0 && (editorText[from - 1] == u'\r' || editorText[from - 1].isHighSurrogate()))
         --from;
-    while (to < editorText.size() && (editorText[to] == u'\n' || editorText[to].isLowSurrogate()))
+    while (to < editorText.size() && (editorText[to] == u'\n' || editorText[to].isLowSurrogate())) {
         ++to;
+        ++oldTo;
+    }
+    const qsizetype growth = to - oldTo;
+    const bool placesFit = places.length == editorText.size() - growth
+                           && places.units.size() == places.bytes.size();
     Splice splice;
-    splice.headBytes = encodedSize(editorText.first(from));
-    splice.tailFrom = oldSize - encodedSize(editorText.sliced(to));
-    if (splice.tailFrom < splice.headBytes)
-        return std::nullopt;
+    splice.places.length = editorText.size();
+
+    // The head: counted from the last known place in it.
+    qsizetype known = 0;
+    if (placesFit)
+        known = std::upper_bound(places.units.cbegin(), places.units.cend(), from)
+                - places.units.cbegin();
+    splice.places.units = places.units.first(known);
+    splice.places.bytes = places.bytes.first(known);
+    const qsizetype headFrom = known > 0 ? places.units[known - 1] : 0;
+    const qint64 headBase = known > 0 ? places.bytes[known - 1] : 0;
+    splice.headBytes = headBase + countRecording(editorText, headFrom, from, headBase, splice.places);
     splice.middle = encodeForFile(editorText.sliced(from, to - from));
+
+    // The tail: counted up to the first known place after the stretch, whose bytes are
+    // the old file's; from there on the places only move.
+    const qint64 tailBase = splice.headBytes + splice.middle.size();
+    qsizetype next = placesFit ? std::upper_bound(places.units.cbegin(), places.units.cend(), oldTo)
+                                     - places.units.cbegin()
+                               : 0;
+    const bool placeAfter = placesFit && next < places.units.size();
+    const qsizetype tailTo = placeAfter ? places.units[next] + growth : editorText.size();
+    const qint64 tailToByte = placeAfter ? places.bytes[next] : oldSize;
+    splice.tailFrom = tailToByte - countRecording(editorText, to, tailTo, tailBase, splice.places);
+    if (splice.tailFrom < splice.headBytes || splice.tailFrom > oldSize)
+        return std::nullopt;
+    const qint64 shift = tailBase - splice.tailFrom;
+    for (; placeAfter && next < places.units.size(); ++next) {
+        splice.places.units.append(places.units[next] + growth);
+        splice.places.bytes.append(places.bytes[next] + shift);
+    }
     return splice;
 }
 
