@@ -341,32 +341,6 @@ bool crLfOnly(QByteArrayView bytes)
     return bytes.count('\r') == lineFeeds;
 }
 
-// How many of the eight units at `p` are ASCII other than CR and LF: the units at the
-// start of a line's text that go to the file as they are. Writes their bytes at `out`,
-// with up to eight bytes more that the caller writes over.
-Q_ALWAYS_INLINE int plainAsciiRun(const char16_t *p, char *out)
-{
-#if defined(__SSE2__)
-    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-    const __m128i ascii =
-        _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128());
-    const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('\n')),
-                                        _mm_cmpeq_epi16(units, _mm_set1_epi16('\r')));
-    // Only the plain units' bytes count, and those packed come out as they are.
-    _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(units, units));
-    const unsigned stops = ~unsigned(_mm_movemask_epi8(_mm_andnot_si128(breaks, ascii))) & 0xFFFF;
-    return stops == 0 ? 8 : std::countr_zero(stops) / 2;
-#else
-    for (int i = 0; i < 8; ++i) {
-        const char16_t c = p[i];
-        if (c >= 0x80 || c == u'\n' || c == u'\r')
-            return i;
-        out[i] = char(c);
-    }
-    return 8;
-#endif
-}
-
 // Writes the unit at `p` and what belongs to it as UTF-8 at `out`, a line break as CR LF.
 Q_ALWAYS_INLINE char *encodeOne(char *out, const char16_t *&p, const char16_t *end)
 {
@@ -392,7 +366,7 @@ QByteArray encodeForFile(QStringView text)
 {
     // Room for the worst case, three bytes a unit (a line break takes two); pages the
     // text does not need are never touched. Since every unit takes at most three bytes,
-    // while eight units are left there is room for the eight bytes plainAsciiRun writes.
+    // while eight units are left there is room for the eight bytes PlainAsciiRun writes.
     QByteArray bytes(3 * text.size(), Qt::Uninitialized);
     char *out = bytes.data();
     const char16_t *p = text.utf16();
@@ -400,7 +374,7 @@ QByteArray encodeForFile(QStringView text)
     // Runs of plain ASCII eight units at a time, each stopped by one unit written alone:
     // a line break, a letter beyond ASCII or a control character.
     while (end - p >= 8) {
-        const int run = plainAsciiRun(p, out);
+        const int run = Utf8Units::PlainAsciiRun(p, out);
         p += run;
         out += run;
         if (run < 8)
