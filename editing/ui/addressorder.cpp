@@ -134,10 +134,13 @@ int AddressOrder::firstRankFrom(int a, int b, int rank) const
         const int level = std::min({aligned, int(std::bit_width(unsigned(b - a))) - 1, top});
         const auto run = m_runs[level].begin() + a;
         const auto end = run + (1 << level);
-        const auto it = std::lower_bound(run, end, rank);
-        if (it != end && (best < 0 || *it < best))
-            best = *it;
         a += 1 << level;
+        // A run lies wholly below the rank, or wholly at or above it, more often than not.
+        if (*(end - 1) < rank)
+            continue;
+        const auto it = *run >= rank ? run : std::lower_bound(run, end, rank);
+        if (best < 0 || *it < best)
+            best = *it;
     }
     return best;
 }
