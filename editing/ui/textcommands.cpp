@@ -66,12 +66,14 @@ bool TextCommands::writable() const
 
 void TextCommands::RestoreView(QPlainTextEdit *editor, int target, int savedScroll)
 {
+    // Either scrolls just enough to show the caret.
     QTextCursor cursor = editor->textCursor();
     if (cursor.position() != target || cursor.hasSelection()) {
         cursor.setPosition(target);
         editor->setTextCursor(cursor);
+    } else {
+        editor->ensureCursorVisible();
     }
-    editor->ensureCursorVisible(); // scrolls just enough to show the caret
     QScrollBar *bar = editor->verticalScrollBar();
     if (bar->value() < savedScroll) {
         bar->setValue(savedScroll);

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -83,6 +84,7 @@ private slots:
     void superscriptLetters();
     void listContinuationIsOneUndoStep_data();
     void listContinuationIsOneUndoStep();
+    void listContinuationKeepsCaretInView();
     void commandKeysLetGoInAnyOrder();
     void dateTimeReplacesSelection();
     void underlineAndHardSpace();
@@ -327,6 +329,22 @@ void TestEditingCommands::listContinuationIsOneUndoStep()
 
     QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(text(), before);
+}
+
+void TestEditingCommands::listContinuationKeepsCaretInView()
+{
+    writeAtEnd("12. Item\nnext\n", 0, 8);
+    const QTextCursor at = editor()->textCursor();
+    editor()->moveCursor(QTextCursor::Start);
+    editor()->setTextCursor(at); // the line is the last one shown
+    QScrollBar *bar = editor()->verticalScrollBar();
+    const int scroll = bar->value();
+    QVERIFY(scroll > 0);
+    QTest::keyClick(editor(), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(blockText(), "13. ");
+    // The view moves by the new line only, and shows the caret.
+    QCOMPARE(bar->value(), scroll + 1);
+    QVERIFY(editor()->viewport()->rect().contains(editor()->cursorRect()));
 }
 
 void TestEditingCommands::commandKeysLetGoInAnyOrder()
