@@ -1,5 +1,7 @@
 #include "storage/ui/editortext.h"
 
+#include "tests/randomedits.h"
+
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QTest>
@@ -66,36 +68,7 @@ void TestEditorText::followsRandomEdits()
                                 QStringLiteral(u"\u017Eltý\u00A0kôň\n\n")};
     QRandomGenerator random(4242);
     for (int step = 0; step < 600; ++step) {
-        const int length = document->characterCount() - 1;
-        QTextCursor cursor(document);
-        const int from = random.bounded(length + 1);
-        cursor.setPosition(from);
-        cursor.setPosition(qMin(length, from + random.bounded(4)), QTextCursor::KeepAnchor);
-        switch (random.bounded(8)) {
-        case 0:
-            cursor.removeSelectedText();
-            break;
-        case 1:
-            document->undo();
-            break;
-        case 2:
-            document->redo();
-            break;
-        case 3:
-            cursor.beginEditBlock();
-            cursor.insertText(pieces[random.bounded(int(pieces.size()))]);
-            cursor.setPosition(random.bounded(document->characterCount()));
-            cursor.insertText("x");
-            cursor.endEditBlock();
-            break;
-        case 4:
-            if (random.bounded(20) == 0)
-                document->setPlainText(pieces[random.bounded(int(pieces.size()))]);
-            break;
-        default:
-            cursor.insertText(pieces[random.bounded(int(pieces.size()))]);
-            break;
-        }
+        RandomEdits::apply(document, random, pieces);
         if (random.bounded(3) == 0)
             QCOMPARE(text.text(), DocumentText(document));
     }

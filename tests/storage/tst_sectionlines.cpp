@@ -2,6 +2,7 @@
 
 #include "storage/notebookfiles.h"
 #include "storage/ui/editortext.h"
+#include "tests/randomedits.h"
 
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
@@ -56,40 +57,11 @@ void TestSectionLines::followsRandomEdits()
 
     const QStringList pieces = {"a", "\n", QStringLiteral(u"\u2028"), prefix,
                                 prefix + "7 Kratky\n", "\n" + prefix + "8 " + longTitle + "\n",
-                                QStringLiteral(u"\u00A7"), "x\ny", ""};
+                                QStringLiteral(u"\u00A7"), "x\ny", "",
+                                prefix + "5 Nove\n" + prefix + "6 " + longTitle};
     QRandomGenerator random(777);
     for (int step = 0; step < 800; ++step) {
-        const int length = document->characterCount() - 1;
-        QTextCursor cursor(document);
-        const int from = random.bounded(length + 1);
-        cursor.setPosition(from);
-        cursor.setPosition(qMin(length, from + random.bounded(5)), QTextCursor::KeepAnchor);
-        switch (random.bounded(9)) {
-        case 0:
-            cursor.removeSelectedText();
-            break;
-        case 1:
-            document->undo();
-            break;
-        case 2:
-            document->redo();
-            break;
-        case 3:
-            // Two pieces far apart in one edit.
-            cursor.beginEditBlock();
-            cursor.insertText(pieces[random.bounded(int(pieces.size()))]);
-            cursor.setPosition(random.bounded(document->characterCount()));
-            cursor.insertText(pieces[random.bounded(int(pieces.size()))]);
-            cursor.endEditBlock();
-            break;
-        case 4:
-            if (random.bounded(30) == 0)
-                document->setPlainText(prefix + "5 Nove\n" + longTitle);
-            break;
-        default:
-            cursor.insertText(pieces[random.bounded(int(pieces.size()))]);
-            break;
-        }
+        RandomEdits::apply(document, random, pieces);
         if (random.bounded(3) == 0)
             QCOMPARE(lines.lines(), sectionList(document));
     }
