@@ -294,8 +294,6 @@ void ResultsController::start(Command command)
             finish();
             return;
         }
-        if (command == Command::CheckLinks)
-            startCheck();
         break;
     case Command::QuickJump:
         if (!m_rankingKept) {
@@ -532,6 +530,10 @@ void ResultsController::prepareLinks(const QList<qsizetype> &signs)
         if (!m_names.contains(key))
             m_names.insert(key, text);
     });
+
+    // The workers read the text while the tree's items are judged here.
+    if (m_command == Command::CheckLinks)
+        startCheck();
 
     QList<ResultRow> rows;
     m_target = -1;
