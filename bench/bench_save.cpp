@@ -105,8 +105,12 @@ int main(int argc, char *argv[])
     const char *floorName = "QSaveFile of the same bytes";
 
     compare(runs, "NotebookSave" + size + ", unchanged", save, floorName, floor);
-    saveAfter(QStringLiteral("x"))();
+    // The first save after the load counts the whole text once (SpliceTextFile's places);
+    // the saves after it count only near the edit. Timed once, beside one floor.
+    const double firstMs = bench::fastestMs(1, saveAfter(QStringLiteral("x")));
     written = readAll(textName);
+    bench::report(("NotebookSave" + size + " after a letter, first").constData(), firstMs,
+                  floorName, bench::fastestMs(1, floor));
     compare(runs, "NotebookSave" + size + " after a letter", saveAfter(QStringLiteral("x")),
             floorName, floor);
     compare(runs, "NotebookSave" + size + " after a paragraph", saveAfter(Paragraph), floorName,

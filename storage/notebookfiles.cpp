@@ -152,9 +152,10 @@ TreeLoad LoadTreeFile(const QString &name)
 namespace {
 
 // Writes the file form of `storedText` into `file`: around the changed stretch from the
-// bytes of text file `name`, when they allow it, otherwise encoded whole.
+// bytes of text file `name`, when they allow it, otherwise encoded whole. `places` are
+// those of the file now and receive those of the file written.
 QString writeTextFile(WholeFile::PendingWrite &file, const QString &name, QStringView storedText,
-                      const std::optional<ChangedStretch> &changed)
+                      const std::optional<ChangedStretch> &changed, TextFile::FilePlaces &places)
 {
     if (changed) {
         QFile old(name);
@@ -162,13 +163,16 @@ QString writeTextFile(WholeFile::PendingWrite &file, const QString &name, QStrin
             const QByteArray start = old.read(16);
             const qint64 size = old.size();
             old.close();
-            if (const std::optional<TextFile::Splice> splice = TextFile::SpliceTextFile(
-                    storedText, changed->from, changed->to, start, size)) {
+            if (std::optional<TextFile::Splice> splice =
+                    TextFile::SpliceTextFile(storedText, changed->from, changed->to,
+                                             changed->oldTo, start, size, places)) {
+                places = std::move(splice->places);
                 return file.writeSpliced(name, size, splice->headBytes, splice->middle,
                                          splice->tailFrom);
             }
         }
     }
+    places = {};
     return file.write(TextFile::EncodeTextFile(storedText));
 }
 
@@ -176,7 +180,8 @@ QString writeTextFile(WholeFile::PendingWrite &file, const QString &name, QStrin
 
 SaveResult SavePair(const QString &textName, QStringView storedText,
                     const QString &treeName, const QList<TreeFile::Node> &nodes,
-                    bool writeTree, bool writeText, std::optional<ChangedStretch> changed)
+                    bool writeTree, bool writeText, std::optional<ChangedStretch> changed,
+                    TextFile::FilePlaces *places)
 {
     // Both files are written whole and flushed to the disk before either replaces its
     // old version; the two renames then follow each other directly, so a mixed pair
@@ -202,7 +207,8 @@ SaveResult SavePair(const QString &textName, QStringView storedText,
         return error.isEmpty() ? SaveResult{} : SaveResult{treeName, error};
     }
     WholeFile::PendingWrite text(textName);
-    const QString textError = writeTextFile(text, textName, storedText, changed);
+    TextFile::FilePlaces written = places ? *places : TextFile::FilePlaces();
+    const QString textError = writeTextFile(text, textName, storedText, changed, written);
     if (!textError.isEmpty())
         return {textName, textError};
 
@@ -212,8 +218,11 @@ SaveResult SavePair(const QString &textName, QStringView storedText,
             return {treeName, error};
     }
     const QString commitError = text.commit();
-    if (commitError.isEmpty())
+    if (commitError.isEmpty()) {
+        if (places)
+            *places = std::move(written);
         return {};
+    }
     if (tree) {
         // Put the tree file back as it was: its old bytes, or no file at all.
         QString restoreError;

@@ -69,12 +69,13 @@ struct SaveResult
     bool ok() const { return failedFile.isEmpty(); }
 };
 
-// Where a text differs from an earlier one: its units [from, to); the units before and
-// after the stretch are the earlier text's first and last ones.
+// Where a text differs from an earlier one: its units [from, to), which were [from,
+// oldTo) of the earlier text; the units before and after are the same in both.
 struct ChangedStretch
 {
     qsizetype from = 0;
     qsizetype to = 0;
+    qsizetype oldTo = 0;
 };
 
 // Writes the tree file (when `writeTree`) and then the text file (when `writeText`).
@@ -82,9 +83,12 @@ struct ChangedStretch
 // write fails, both files are left as they were before the call. With `changed`, the
 // text file holds the file form of a text that differs from `storedText` only there:
 // the new file takes its bytes around that stretch, and only the stretch is encoded.
+// `places`, when given, are the text file's known places (TextFile::FilePlaces); after a
+// successful save they are the new file's.
 SaveResult SavePair(const QString &textName, QStringView storedText,
                     const QString &treeName, const QList<TreeFile::Node> &nodes,
                     bool writeTree, bool writeText = true,
-                    std::optional<ChangedStretch> changed = std::nullopt);
+                    std::optional<ChangedStretch> changed = std::nullopt,
+                    TextFile::FilePlaces *places = nullptr);
 
 } // namespace NotebookFiles

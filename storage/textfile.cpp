@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -340,32 +341,6 @@ bool crLfOnly(QByteArrayView bytes)
     return bytes.count('\r') == lineFeeds;
 }
 
-// How many of the eight units at `p` are ASCII other than CR and LF: the units at the
-// start of a line's text that go to the file as they are. Writes their bytes at `out`,
-// with up to eight bytes more that the caller writes over.
-Q_ALWAYS_INLINE int plainAsciiRun(const char16_t *p, char *out)
-{
-#if defined(__SSE2__)
-    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-    const __m128i ascii =
-        _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128());
-    const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('\n')),
-                                        _mm_cmpeq_epi16(units, _mm_set1_epi16('\r')));
-    // Only the plain units' bytes count, and those packed come out as they are.
-    _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(units, units));
-    const unsigned stops = ~unsigned(_mm_movemask_epi8(_mm_andnot_si128(breaks, ascii))) & 0xFFFF;
-    return stops == 0 ? 8 : std::countr_zero(stops) / 2;
-#else
-    for (int i = 0; i < 8; ++i) {
-        const char16_t c = p[i];
-        if (c >= 0x80 || c == u'\n' || c == u'\r')
-            return i;
-        out[i] = char(c);
-    }
-    return 8;
-#endif
-}
-
 // Writes the unit at `p` and what belongs to it as UTF-8 at `out`, a line break as CR LF.
 Q_ALWAYS_INLINE char *encodeOne(char *out, const char16_t *&p, const char16_t *end)
 {
@@ -391,7 +366,7 @@ QByteArray encodeForFile(QStringView text)
 {
     // Room for the worst case, three bytes a unit (a line break takes two); pages the
     // text does not need are never touched. Since every unit takes at most three bytes,
-    // while eight units are left there is room for the eight bytes plainAsciiRun writes.
+    // while eight units are left there is room for the eight bytes PlainAsciiRun writes.
     QByteArray bytes(3 * text.size(), Qt::Uninitialized);
     char *out = bytes.data();
     const char16_t *p = text.utf16();
@@ -399,7 +374,7 @@ QByteArray encodeForFile(QStringView text)
     // Runs of plain ASCII eight units at a time, each stopped by one unit written alone:
     // a line break, a letter beyond ASCII or a control character.
     while (end - p >= 8) {
-        const int run = plainAsciiRun(p, out);
+        const int run = Utf8Units::PlainAsciiRun(p, out);
         p += run;
         out += run;
         if (run < 8)
@@ -635,8 +610,35 @@ QByteArray EncodeTextFile(QStringView editorText)
     return Utf8Bom.toByteArray() + utf8;
 }
 
+namespace {
+
+// Units between two recorded places: few enough that counting from the nearest place
+// costs little, many enough that a large notebook has only a few hundred.
+constexpr qsizetype PlaceSpacing = 64 * 1024;
+
+// encodedSize() of text[from, to), which starts `base` bytes into the file; records a
+// place after a line break every PlaceSpacing units or so.
+qint64 countRecording(QStringView text, qsizetype from, qsizetype to, qint64 base,
+                      FilePlaces &places)
+{
+    qint64 size = 0;
+    while (to - from > PlaceSpacing) {
+        const qsizetype lineBreak = text.indexOf(u'\n', from + PlaceSpacing);
+        if (lineBreak < 0 || lineBreak + 1 >= to)
+            break;
+        size += encodedSize(text.sliced(from, lineBreak + 1 - from));
+        from = lineBreak + 1;
+        places.units.append(from);
+        places.bytes.append(base + size);
+    }
+    return size + encodedSize(text.sliced(from, to - from));
+}
+
+} // namespace
+
 std::optional<Splice> SpliceTextFile(QStringView editorText, qsizetype from, qsizetype to,
-                                     QByteArrayView oldStart, qint64 oldSize)
+                                     qsizetype oldTo, QByteArrayView oldStart, qint64 oldSize,
+                                     const FilePlaces &places)
 {
     // Only the plain form (UTF-8, no mark, no declaration) is the same bytes piece by
     // piece. A text is written plainly unless it starts with U+FEFF or a declaration, or
@@ -649,20 +651,51 @@ std::optional<Splice> SpliceTextFile(QStringView editorText, qsizetype from, qsi
         || editorText.startsWith(QLatin1StringView(EncodingDeclaration))
         || editorText.first(std::min<qsizetype>(editorText.size(), 64 * 1024)).contains(QChar(0)))
         return std::nullopt;
-    if (from < 0 || from > to || to > editorText.size())
+    if (from < 0 || from > to || to > editorText.size() || from > oldTo)
         return std::nullopt;
     // The pieces are encoded apart, so no piece may end with a unit whose bytes depend on
     // the next one (CR before LF, a surrogate pair), nor begin with such a next unit.
     while (from > 0 && (editorText[from - 1] == u'\r' || editorText[from - 1].isHighSurrogate()))
         --from;
-    while (to < editorText.size() && (editorText[to] == u'\n' || editorText[to].isLowSurrogate()))
+    while (to < editorText.size() && (editorText[to] == u'\n' || editorText[to].isLowSurrogate())) {
         ++to;
+        ++oldTo;
+    }
+    const qsizetype growth = to - oldTo;
+    const bool placesFit = places.length == editorText.size() - growth
+                           && places.units.size() == places.bytes.size();
     Splice splice;
-    splice.headBytes = encodedSize(editorText.first(from));
-    splice.tailFrom = oldSize - encodedSize(editorText.sliced(to));
-    if (splice.tailFrom < splice.headBytes)
-        return std::nullopt;
+    splice.places.length = editorText.size();
+
+    // The head: counted from the last known place in it.
+    qsizetype known = 0;
+    if (placesFit)
+        known = std::upper_bound(places.units.cbegin(), places.units.cend(), from)
+                - places.units.cbegin();
+    splice.places.units = places.units.first(known);
+    splice.places.bytes = places.bytes.first(known);
+    const qsizetype headFrom = known > 0 ? places.units[known - 1] : 0;
+    const qint64 headBase = known > 0 ? places.bytes[known - 1] : 0;
+    splice.headBytes = headBase + countRecording(editorText, headFrom, from, headBase, splice.places);
     splice.middle = encodeForFile(editorText.sliced(from, to - from));
+
+    // The tail: counted up to the first known place after the stretch, whose bytes are
+    // the old file's; from there on the places only move.
+    const qint64 tailBase = splice.headBytes + splice.middle.size();
+    qsizetype next = placesFit ? std::upper_bound(places.units.cbegin(), places.units.cend(), oldTo)
+                                     - places.units.cbegin()
+                               : 0;
+    const bool placeAfter = placesFit && next < places.units.size();
+    const qsizetype tailTo = placeAfter ? places.units[next] + growth : editorText.size();
+    const qint64 tailToByte = placeAfter ? places.bytes[next] : oldSize;
+    splice.tailFrom = tailToByte - countRecording(editorText, to, tailTo, tailBase, splice.places);
+    if (splice.tailFrom < splice.headBytes || splice.tailFrom > oldSize)
+        return std::nullopt;
+    const qint64 shift = tailBase - splice.tailFrom;
+    for (; placeAfter && next < places.units.size(); ++next) {
+        splice.places.units.append(places.units[next] + growth);
+        splice.places.bytes.append(places.bytes[next] + shift);
+    }
     return splice;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -86,23 +87,36 @@ ReadResult ReadTextFile(const QString &fileName);
 // file reads back as the same text.
 QByteArray EncodeTextFile(QStringView editorText);
 
+// Places in a text and how many bytes of its file form come before each: `bytes[i]`
+// before unit `units[i]`. Each place follows a line break, where the file form divides
+// cleanly. They spare a later SpliceTextFile of the same file counting the whole text.
+struct FilePlaces
+{
+    qsizetype length = -1; // of the text they belong to; -1 for none
+    QList<qsizetype> units;
+    QList<qint64> bytes;
+};
+
 // A file form made of an older file's bytes: its first `headBytes`, then `middle`, then
-// its bytes from `tailFrom` to its end.
+// its bytes from `tailFrom` to its end; and places in the new text.
 struct Splice
 {
     qint64 headBytes = 0;
     QByteArray middle;
     qint64 tailFrom = 0;
+    FilePlaces places;
 };
 
 // How EncodeTextFile(editorText) is made from the file of an earlier text, when that file
 // holds the earlier text's EncodeTextFile (`oldSize` bytes, the first of which, up to
-// 16, are `oldStart`) and the two texts differ only in units [from, to) of editorText:
-// the units before `from` and those from `to` on are the earlier text's first and last
-// ones. Only the units in the stretch are encoded; the rest are counted. No value when
-// a file form is not plain UTF-8 (a mark, a declaration) or the stretch does not fit.
+// 16, are `oldStart`) and the two texts differ only in units [from, to) of editorText,
+// which were [from, oldTo) of the earlier one: the units before and after are the same.
+// Only the units in the stretch are encoded; the rest are counted, apart from what
+// `places` of the earlier text (when they belong to it) already tell. No value when a
+// file form is not plain UTF-8 (a mark, a declaration) or the stretch does not fit.
 std::optional<Splice> SpliceTextFile(QStringView editorText, qsizetype from, qsizetype to,
-                                     QByteArrayView oldStart, qint64 oldSize);
+                                     qsizetype oldTo, QByteArrayView oldStart, qint64 oldSize,
+                                     const FilePlaces &places = {});
 
 // Writes EncodeTextFile(editorText). Returns "" on success, otherwise the error text; a
 // failed write leaves the previous file untouched.

@@ -24,19 +24,30 @@ bool isLineBreak(QChar c)
 }
 
 // Appends `text` as UTF-8 with its line breaks as spaces, so that it stays one line.
-// A surrogate without its partner becomes U+FFFD.
+// A surrogate without its partner becomes U+FFFD. Needs room for three bytes a unit.
 char *appendUtf8Line(char *out, QStringView text)
 {
     const char16_t *p = text.utf16();
     const char16_t *const end = p + text.size();
-    while (p < end) {
-        char32_t c = *p++;
+    const auto one = [&p, end](char *out) {
+        const char32_t c = *p++;
         if (c < 0x80) {
             *out++ = (c == u'\r' || c == u'\n') ? ' ' : char(c);
-            continue;
+            return out;
         }
-        out = Utf8Units::AppendNonAscii(out, c, p, end);
+        return Utf8Units::AppendNonAscii(out, c, p, end);
+    };
+    // Plain ASCII eight units at a time; with eight units left there is room for the
+    // eight bytes PlainAsciiRun writes.
+    while (end - p >= 8) {
+        const int run = Utf8Units::PlainAsciiRun(p, out);
+        p += run;
+        out += run;
+        if (run < 8)
+            out = one(out);
     }
+    while (p < end)
+        out = one(out);
     return out;
 }
 
@@ -127,27 +138,28 @@ ReadResult ReadTreeFile(const QString &fileName)
 
 QByteArray SerializeTree(const QList<Node> &nodes)
 {
-    // Room for the worst case: three bytes a UTF-16 unit, the indentation and CR LF.
-    qsizetype capacity = 0;
-    int previousLevel = -1;
-    for (const Node &node : nodes) {
-        previousLevel = qBound(0, node.level, previousLevel + 1);
-        capacity += previousLevel + 3 * node.text.size() + 2;
-    }
+    // One pass over the nodes: the buffer grows when a node might not fit, with room for
+    // its worst case, three bytes a UTF-16 unit, its indentation and CR LF.
     const bool marked = !nodes.isEmpty() && nodes.first().text.startsWith(QChar::ByteOrderMark);
-    QByteArray file(capacity + (marked ? Utf8Bom.size() : 0), Qt::Uninitialized);
+    QByteArray file(Utf8Bom.size() + 64 * nodes.size(), Qt::Uninitialized);
     char *out = file.data();
     if (marked)
         out = std::copy(Utf8Bom.begin(), Utf8Bom.end(), out);
-    previousLevel = -1;
+    int previousLevel = -1;
     for (const Node &node : nodes) {
         const int level = qBound(0, node.level, previousLevel + 1);
         previousLevel = level;
-        out = std::fill_n(out, level, '\t');
         // Line breaks become spaces, so they count as leading blanks too.
         QStringView text = node.text;
         while (!text.isEmpty() && (isIndent(text.front()) || isLineBreak(text.front())))
             text = text.sliced(1);
+        const qsizetype needed = level + 3 * text.size() + 2;
+        if (file.constData() + file.size() - out < needed) {
+            const qsizetype written = out - file.constData();
+            file.resize(std::max(2 * file.size(), written + needed));
+            out = file.data() + written;
+        }
+        out = std::fill_n(out, level, '\t');
         out = appendUtf8Line(out, text);
         *out++ = '\r';
         *out++ = '\n';

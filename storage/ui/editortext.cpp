@@ -110,6 +110,7 @@ std::optional<NotebookFiles::ChangedStretch> EditorText::changedSinceMark() cons
     if (!m_sinceMark.known || m_sinceMark.length + m_sinceMark.growth != length)
         return std::nullopt;
     if (!m_sinceMark.changed)
-        return NotebookFiles::ChangedStretch{length, length};
-    return NotebookFiles::ChangedStretch{m_sinceMark.from, m_sinceMark.to + m_sinceMark.growth};
+        return NotebookFiles::ChangedStretch{length, length, length};
+    return NotebookFiles::ChangedStretch{m_sinceMark.from, m_sinceMark.to + m_sinceMark.growth,
+                                         m_sinceMark.to};
 }

@@ -93,6 +93,7 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
     StoredFileName = read.canonical ? name : QString();
     StoredFile = stamp;
     StoredWithHardSpacesShown = false;
+    StoredPlaces = {};
     Modified = false;
     Changes = 0;
     Directory = directoryPart(name);

@@ -2,6 +2,7 @@
 
 #include "storage/diskstate.h"
 #include "storage/standins.h"
+#include "storage/textfile.h"
 
 #include <QString>
 #include <QStringList>
@@ -62,6 +63,8 @@ struct TMemoEdit
     QString StoredFileName;
     DiskState::Stamp StoredFile;
     bool StoredWithHardSpacesShown = false;
+    // Places in that text and where that file has them, when known (see SpliceTextFile).
+    TextFile::FilePlaces StoredPlaces;
 
     // True when text file `name` still holds the file form of the editor's text as it
     // was at its last load or save.

@@ -256,7 +256,8 @@ QString NotebookSession::saveFiles(const QString &base)
     progress.report(TextGatheredPercent);
     const NotebookFiles::SaveResult result =
         NotebookFiles::SavePair(textName, stored, treeName, m_hooks.treeNodes(), writeTree,
-                                writeText, writeText ? changedSinceSave(textName, copy) : std::nullopt);
+                                writeText, writeText ? changedSinceSave(textName, copy) : std::nullopt,
+                                &m_editor->StoredPlaces);
     if (!result.ok())
         return StorageText::SaveFailed().arg(result.failedFile, result.error);
     m_editor->NoteStored(textName, hardSpaces);
@@ -289,6 +290,7 @@ NotebookSession::changedSinceSave(const QString &textName, bool storedIsCopy) co
         return std::nullopt;
     changed->from -= prefix;
     changed->to -= prefix;
+    changed->oldTo -= prefix;
     return changed;
 }
 

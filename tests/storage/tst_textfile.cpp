@@ -274,34 +274,49 @@ void TestTextFile::splicedFileIsTheWholeEncoding()
         const qsizetype to =
             at + typed.size() + random.bounded(int(now.size() - at - typed.size()) + 1);
 
+        const qsizetype oldTo = to - typed.size() + removed;
+
         const QByteArray oldFile = EncodeTextFile(old);
         const std::optional<Splice> splice =
-            SpliceTextFile(now, from, to, oldFile.first(std::min<qsizetype>(16, oldFile.size())),
-                           oldFile.size());
+            SpliceTextFile(now, from, to, oldTo,
+                           oldFile.first(std::min<qsizetype>(16, oldFile.size())), oldFile.size());
         const QByteArray shown = QByteArray::number(round);
         QVERIFY2(splice, shown.constData());
         const QByteArray spliced = oldFile.first(splice->headBytes) + splice->middle
                                    + oldFile.sliced(splice->tailFrom);
         QVERIFY2(spliced == EncodeTextFile(now), shown.constData());
     }
-    // A long text, with stretches of the fast count long enough to be summed in parts.
-    QString old;
-    while (old.size() < 300000)
-        old += QString::fromUtf8("Stručne o čom je reč, ľad a šťava.\n") + randomText(10);
-    const QString now = QString(old).insert(150000, u'x');
-    const QByteArray oldFile = EncodeTextFile(old);
-    const std::optional<Splice> splice =
-        SpliceTextFile(now, 150000, 150001, oldFile.first(16), oldFile.size());
-    QVERIFY(splice);
-    QCOMPARE(oldFile.first(splice->headBytes) + splice->middle + oldFile.sliced(splice->tailFrom),
-             EncodeTextFile(now));
+    // A long text, with stretches of the fast count long enough to be summed in parts,
+    // edited again and again, each file made from the one before and its places.
+    QString text;
+    while (text.size() < 300000)
+        text += QString::fromUtf8("Stručne o čom je reč, ľad a šťava.\n") + randomText(10);
+    QByteArray file = EncodeTextFile(text);
+    FilePlaces places;
+    for (int edit = 0; edit < 200; ++edit) {
+        const QByteArray shown = "edit " + QByteArray::number(edit);
+        const qsizetype at = random.bounded(int(text.size()) + 1);
+        const qsizetype removed = random.bounded(int(std::min<qsizetype>(text.size() - at, 3000)) + 1);
+        // Now and then a line break typed, or a long paste.
+        const QString typed = edit % 7 == 0 ? QString(u'\n')
+                              : edit % 11 == 0 ? text.mid(1000, 70000) : randomText(20);
+        text.replace(at, removed, typed);
+        const std::optional<Splice> splice = SpliceTextFile(
+            text, at, at + typed.size(), at + removed, file.first(16), file.size(), places);
+        QVERIFY2(splice, shown.constData());
+        file = file.first(splice->headBytes) + splice->middle + file.sliced(splice->tailFrom);
+        QVERIFY2(file == EncodeTextFile(text), shown.constData());
+        places = splice->places;
+        QCOMPARE(places.length, text.size());
+    }
+    QVERIFY(places.units.size() > 2);
 
     // Files in other forms than plain UTF-8 are not spliced.
     const QByteArray plain("abc\r\n");
-    QVERIFY(!SpliceTextFile(u"abc\n", 0, 1, "\xEF\xBB\xBF" "abc\r\n", 8));
-    QVERIFY(!SpliceTextFile(text(u"\uFEFFabc\n"), 0, 1, plain, plain.size()));
-    QVERIFY(!SpliceTextFile(u"{%encoding cp1250}\n", 0, 1, plain, plain.size()));
-    QVERIFY(!SpliceTextFile(text(u"a\0\n"), 0, 1, plain, plain.size()));
+    QVERIFY(!SpliceTextFile(u"abc\n", 0, 1, 1, "\xEF\xBB\xBF" "abc\r\n", 8));
+    QVERIFY(!SpliceTextFile(::text(u"\uFEFFabc\n"), 0, 1, 1, plain, plain.size()));
+    QVERIFY(!SpliceTextFile(u"{%encoding cp1250}\n", 0, 1, 1, plain, plain.size()));
+    QVERIFY(!SpliceTextFile(::text(u"a\0\n"), 0, 1, 1, plain, plain.size()));
 }
 
 namespace {
