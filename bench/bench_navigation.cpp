@@ -189,7 +189,10 @@ void measureWindowJumps()
                                     .toUtf8();
     bytes.prepend(contents);
     QByteArray tree = NotebookGenerator::tree(20000, 3);
-    tree += QStringLiteral("Koniec A:#%1%2\r\nKoniec B:#%1%3\r\n").arg(prefix, idA, idB).toUtf8();
+    // Two items that only group others (their address is the bare prefix) come first.
+    tree += QStringLiteral("Skupina A:#%1\r\nSkupina B:#%1\r\nKoniec A:#%1%2\r\nKoniec B:#%1%3\r\n")
+                .arg(prefix, idA, idB)
+                .toUtf8();
 
     QTemporaryDir dir;
     WholeFile::WriteWholeFile(dir.filePath(QStringLiteral("Notepad.text")), bytes);
@@ -254,16 +257,26 @@ void measureWindowJumps()
         const QModelIndex nodeB = nodes.indexAt(nodes.nodeCount() - 1);
         view->scrollTo(nodeB);
         QCoreApplication::processEvents();
-        const auto click = [&](int which) {
-            const QRect rect = view->visualRect(which == 0 ? nodeA : nodeB);
+        const auto clickOn = [&](const QModelIndex &node) {
+            const QRect rect = view->visualRect(node);
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                               QPoint(rect.left() + 5, rect.center().y()));
         };
+        const auto click = [&](int which) { clickOn(which == 0 ? nodeA : nodeB); };
         click(0);
         landed("tree item A", placeA);
         compareInWindow("tree item clicked, 2 sections at 92 %", bothWays(click),
                         floorBothWays(0, 0));
         landed("tree item B", placeB);
+        // The same beside the tree's own part of a click: items that lead nowhere.
+        const QModelIndex groupA = nodes.indexAt(nodes.nodeCount() - 4);
+        const QModelIndex groupB = nodes.indexAt(nodes.nodeCount() - 3);
+        compareInWindow("tree item clicked, beside a click that only selects", bothWays(click),
+                        [&] {
+                            clickOn(groupA);
+                            floorBothWays(0, 0)();
+                            clickOn(groupB);
+                        });
 
         // A contents line followed by F9, and by a double click.
         QAction *runLink = form.menus()->action(QStringLiteral("mmiRunLink"));
@@ -329,19 +342,23 @@ void measureWindowJumps()
         }, floorBothWays(placeB, placeA));
 
         // The first jump after a letter typed into a header near the start: the ordered
-        // heads are built again.
+        // heads take in the changed head.
         const qsizetype early = text.indexOf(u'\n' + prefix + u'3') + 1;
         double typedMs = 1e300, floorMs = 1e300;
         for (int i = 0; i < 5; ++i) {
             caretAt(early + prefix.size() + 1);
             editor->textCursor().insertText(QStringLiteral("x"));
-            floorMs = std::min(floorMs, bench::fastestMs(1, floorBothWays(0, 0)));
+            floorMs = std::min(floorMs, bench::fastestMs(1, [&] {
+                                   clickOn(groupA);
+                                   floorBothWays(0, 0)();
+                                   clickOn(groupB);
+                               }));
             caretAt(early + prefix.size() + 1);
             editor->textCursor().deleteChar();
             typedMs = std::min(typedMs, bench::fastestMs(1, bothWays(click)));
         }
         bench::report("tree items clicked after a header edit", typedMs,
-                      "caret moved to the known place", floorMs);
+                      "a click that only selects + caret moves", floorMs);
         form.editorState().Modified = false;
         form.editorState().Memo->document()->setModified(false);
     }

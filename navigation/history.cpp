@@ -40,8 +40,7 @@ void History::AddToHist(TLink &current)
     if (!current.Target.isEmpty())
         return;
     const QString entry = NormalizeHistEntry(LinkCodec::BuildNodeText(current));
-    const QString newest =
-        m_entries.isEmpty() ? QString() : NormalizeHistEntry(m_entries.constLast());
+    const QString newest = m_entries.isEmpty() ? QString() : newestForm();
     current = LinkCodec::ParseLink(entry);
     if (entry != newest) {
         const qsizetype visited = m_anchors.indexOf(current.Anchor);
@@ -59,6 +58,15 @@ void History::AddToHist(TLink &current)
         m_anchors.removeFirst();
     }
     m_pos = int(m_entries.size());
+}
+
+const QString &History::newestForm()
+{
+    if (m_entries.constLast() != m_newestSource) {
+        m_newestSource = m_entries.constLast();
+        m_newestForm = NormalizeHistEntry(m_newestSource);
+    }
+    return m_newestForm;
 }
 
 QString History::followText() const

@@ -47,8 +47,14 @@ public:
     static QString labelOf(QStringView entry);
 
 private:
+    // NormalizeHistEntry of the newest entry, made once for each newest entry.
+    const QString &newestForm();
+
     QStringList m_entries;
     // The section address of each entry, read once when it is recorded.
     QStringList m_anchors;
+    // The newest entry as a new one is compared with it, and the entry it was made from.
+    QString m_newestSource;
+    QString m_newestForm;
     int m_pos = 0;
 };
