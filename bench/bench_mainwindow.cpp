@@ -32,6 +32,8 @@ constexpr quint32 Seed = 42;
 constexpr int TreeNodes = 20000;
 // The notebook's size in MB; the first argument changes it.
 int NotebookMegabytes = 50;
+// A second argument "save" runs the saves alone (for the larger notebooks).
+bool SavesOnly = false;
 
 // Runs the case and its floor in turns, so that a busy machine slows both alike.
 template<typename Case, typename Floor>
@@ -100,18 +102,20 @@ void benchLoadSave(const QTemporaryDir &dir)
     floorEditor.resize(form.memText()->size());
     showAndWait(&floorEditor);
 
-    compare(
-        named("NotebookLoad 50 MB").constData(),
-        [&] {
-            form.editorState().FileName.clear();
-            form.NotebookLoad(QStringLiteral("Notepad"));
-        },
-        "QPlainTextEdit::setPlainText",
-        [&] { floorEditor.setPlainText(text); });
+    if (!SavesOnly) {
+        compare(
+            named("NotebookLoad 50 MB").constData(),
+            [&] {
+                form.editorState().FileName.clear();
+                form.NotebookLoad(QStringLiteral("Notepad"));
+            },
+            "QPlainTextEdit::setPlainText",
+            [&] { floorEditor.setPlainText(text); });
+    }
 
     // What showing a load's progress costs it: the fill in pieces and the title painted
     // at each step, beside the same load with no one watching.
-    {
+    if (!SavesOnly) {
         TMemoEdit &editor = form.editorState();
         const QString name = QStringLiteral("Notepad.text");
         TitleProgress titles(&form, form.pnlTitle());
@@ -145,7 +149,7 @@ void benchLoadSave(const QTemporaryDir &dir)
         "QSaveFile of the same bytes", floor);
     // A letter typed near the start of the text, where every later place moves, with
     // everything the window does on the key press and release, and the repaint.
-    {
+    if (!SavesOnly) {
         QPlainTextEdit *editor = form.memText();
         const QString header = QStringLiteral(u"\n\u00A7\u00A0\u00A0\u00A02");
         const qsizetype at = form.editorText().indexOf(header, 1000);
@@ -190,9 +194,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     if (argc > 1)
         NotebookMegabytes = std::max(1, atoi(argv[1]));
+    SavesOnly = argc > 2 && QByteArray(argv[2]) == "save";
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
-    benchStartUp(dir);
+    if (!SavesOnly)
+        benchStartUp(dir);
     benchLoadSave(dir);
     return 0;
 }
