@@ -153,6 +153,20 @@ int main(int argc, char *argv[])
     bench::report("broken links, 50 MB", broken.wholeMs, "counting matches, case-insensitive",
                   floor);
     bench::report("  its first rows", broken.firstRowsMs, "one frame", FrameMs);
+    // The same after a word is typed and taken back in a header line: the addresses are
+    // read again (the tree's items are kept).
+    floor = countingPassMs(kept, word);
+    const Timing brokenAfterEdit = runCommand(results, [&] {
+        QTextCursor edit(editor.document());
+        edit.setPosition(int(sections[sections.size() / 2].position + 5));
+        edit.insertText(QStringLiteral("slovo "));
+        edit.setPosition(int(sections[sections.size() / 2].position + 5));
+        edit.setPosition(int(sections[sections.size() / 2].position + 11), QTextCursor::KeepAnchor);
+        edit.removeSelectedText();
+        results.CheckLinks();
+    });
+    bench::report("  after a header edit (the edit included)", brokenAfterEdit.wholeMs,
+                  "counting matches, case-insensitive", floor);
 
     // Quick jump: one key's ranking over every section, the slowest of a typed word.
     const QuickJump ranking(sections);
