@@ -206,6 +206,14 @@ ResultsController::ResultsController(QPlainTextEdit *memText, Navigator *navigat
     });
     connect(m_memText->document(), &QTextDocument::contentsChange, this,
             &ResultsController::noteChange);
+    // Any change of the tree: its items are read and judged again.
+    const auto treeChanged = [this] { m_itemsKept = false; };
+    connect(m_tree, &QAbstractItemModel::modelReset, this, treeChanged);
+    connect(m_tree, &QAbstractItemModel::rowsInserted, this, treeChanged);
+    connect(m_tree, &QAbstractItemModel::rowsRemoved, this, treeChanged);
+    connect(m_tree, &QAbstractItemModel::rowsMoved, this, treeChanged);
+    connect(m_tree, &QAbstractItemModel::dataChanged, this, treeChanged);
+    connect(m_tree, &QAbstractItemModel::layoutChanged, this, treeChanged);
     connect(m_memText->document(), &QTextDocument::contentsChange, this,
             &ResultsController::textChanged);
 }
@@ -515,21 +523,16 @@ void ResultsController::showStatus()
 
 void ResultsController::prepareLinks(const QList<qsizetype> &signs)
 {
-    m_addresses = LinkScan::AddressResolver(m_text, m_sections, m_hardSpaces, &signs);
-    struct Node
-    {
-        QString caption;
-        QString text;
-    };
-    QList<Node> nodes;
-    m_names.clear();
-    forEachNode(*m_tree, [&](int, const QString &caption, const QString &text) {
-        nodes.append({caption, text});
-        // The tree's name lookup takes the first item of a caption.
-        const QString key = lowered(caption);
-        if (!m_names.contains(key))
-            m_names.insert(key, text);
-    });
+    if (!m_addressesKept || m_addressesHardSpaces != m_hardSpaces
+        || m_addressesSigns != signs.size()) {
+        m_addresses = LinkScan::AddressResolver(m_text, m_sections, m_hardSpaces, &signs);
+        m_addressesKept = true;
+        m_addressesHardSpaces = m_hardSpaces;
+        m_addressesSigns = signs.size();
+        m_itemsJudged = false;
+    }
+    if (!m_itemsKept)
+        readTree();
 
     // The workers read the text while the tree's items are judged here.
     if (m_command == Command::CheckLinks)
@@ -541,46 +544,72 @@ void ResultsController::prepareLinks(const QList<qsizetype> &signs)
         m_target = LinkScan::SectionAt(m_sections, m_memText->textCursor().position());
         if (m_target < 0)
             return;
-    }
-    if (m_command == Command::LinksHere)
         m_needles = m_addresses.AddressesLeadingTo(m_target);
-    for (int i = 0; i < nodes.size(); ++i) {
-        const TLink link = LinkCodec::ParseLink(nodes[i].text);
-        if (m_command == Command::LinksHere && !nodes[i].caption.isEmpty()
-            && LinkScan::SectionOf({0, 0, nodes[i].text, link.Target, link.Anchor},
-                                   m_addresses, {})
-                   == m_target) {
-            // Its name, written in the text, may lead here (a name link, "#" + name).
-            m_needles.append(nodes[i].caption);
-        }
-        if (!followedInTree(link))
-            continue;
-        if (m_command == Command::LinksHere) {
-            if (!link.Target.isEmpty() || !isSectionAddress(link.Anchor)
-                || m_addresses.Resolve(link.Anchor) != m_target) {
+        for (int i = 0; i < m_items.size(); ++i) {
+            const TreeItem &item = m_items[i];
+            if (!item.caption.isEmpty()
+                && LinkScan::SectionOf({0, 0, item.text, item.link.Target, item.link.Anchor},
+                                       m_addresses, {})
+                       == m_target) {
+                // Its name, written in the text, may lead here (a name link, "#" + name).
+                m_needles.append(item.caption);
+            }
+            if (!followedInTree(item.link) || !item.link.Target.isEmpty()
+                || !isSectionAddress(item.link.Anchor)
+                || m_addresses.Resolve(item.link.Anchor) != m_target) {
                 continue;
             }
             rows.append({ResultRow::Kind::TreeItem, 0, 0, i, {}});
             // Its caption written in the text is a name link to the section too; the
             // scan looks for it slice by slice.
-            if (m_names.value(lowered(nodes[i].caption)) == nodes[i].text)
-                m_nameCaptions.append({nodes[i].caption, nodes[i].text});
-            continue;
+            if (m_names.value(lowered(item.caption)) == item.text)
+                m_nameCaptions.append({item.caption, item.text});
         }
-        if (!link.Target.isEmpty()) {
-            const auto state = checkTarget(link.Target);
+    } else {
+        if (!m_itemsJudged) {
+            m_judgedItems.clear();
+            for (int i = 0; i < m_items.size(); ++i) {
+                const TLink &link = m_items[i].link;
+                if (!followedInTree(link))
+                    continue;
+                if (!link.Target.isEmpty())
+                    m_judgedItems.append({i, true});
+                else if (isSectionAddress(link.Anchor) && m_addresses.Resolve(link.Anchor) < 0)
+                    m_judgedItems.append({i, false});
+            }
+            m_itemsJudged = true;
+        }
+        // Files are looked for anew: they may have come or gone since.
+        for (const JudgedItem &judged : std::as_const(m_judgedItems)) {
+            if (!judged.file) {
+                rows.append({ResultRow::Kind::TreeItem, 0, 0, judged.node, NoteMissingSection});
+                continue;
+            }
+            const auto state = checkTarget(m_items[judged.node].link.Target);
             if (state == LinkScan::TargetState::Missing)
-                rows.append({ResultRow::Kind::TreeItem, 0, 0, i, NoteMissingFile});
+                rows.append({ResultRow::Kind::TreeItem, 0, 0, judged.node, NoteMissingFile});
             else if (state == LinkScan::TargetState::NotChecked)
-                m_notChecked.append({ResultRow::Kind::TreeItem, 0, 0, i, NoteNotChecked});
-        } else if (isSectionAddress(link.Anchor) && m_addresses.Resolve(link.Anchor) < 0) {
-            rows.append({ResultRow::Kind::TreeItem, 0, 0, i, NoteMissingSection});
+                m_notChecked.append({ResultRow::Kind::TreeItem, 0, 0, judged.node, NoteNotChecked});
         }
-    }
-    if (m_command == Command::CheckLinks)
         m_broken += int(rows.size());
+    }
     m_found += int(rows.size());
     m_model.append(rows);
+}
+
+void ResultsController::readTree()
+{
+    m_items.clear();
+    m_names.clear();
+    forEachNode(*m_tree, [&](int, const QString &caption, const QString &text) {
+        m_items.append({caption, text, LinkCodec::ParseLink(text)});
+        // The tree's name lookup takes the first item of a caption.
+        const QString key = lowered(caption);
+        if (!m_names.contains(key))
+            m_names.insert(key, text);
+    });
+    m_itemsKept = true;
+    m_itemsJudged = false;
 }
 
 void ResultsController::noteChange(int position, int removed, int added)
@@ -617,6 +646,7 @@ void ResultsController::updateSections()
         m_sectionsKept = true;
         m_sectionsHardSpaces = m_hardSpaces;
         m_rankingKept = false;
+        m_addressesKept = false;
         m_staleFrom = m_staleTo = -1;
         return;
     }
@@ -644,6 +674,11 @@ void ResultsController::updateSections()
                                  });
     for (; sign != entries.end() && sign->position <= to; ++sign)
         signs.append(sign->position);
+    // A header or fragment address may have changed in these lines. One that went
+    // elsewhere changed the number of signs, which the resolver also checks; edits that
+    // hold no sign keep the order of the places it knows and the sections they lie in.
+    if (!signs.isEmpty())
+        m_addressesKept = false;
     const QList<LinkScan::Section> read = LinkScan::SectionsAt(m_text, signs, m_hardSpaces);
     m_sections.insert(at, read.size(), {});
     std::copy(read.begin(), read.end(), m_sections.begin() + at);

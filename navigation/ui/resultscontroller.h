@@ -3,6 +3,7 @@
 #include "navigation/linkscan.h"
 #include "navigation/quickjump.h"
 #include "navigation/ui/resultsmodel.h"
+#include "tree/link.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -71,6 +72,7 @@ private:
                        const std::function<void(LinkScan::FoundLink &&)> &judge);
     void finish();
     void prepareLinks(const QList<qsizetype> &signs);
+    void readTree();
     QList<qsizetype> sectionSigns() const;
     void showStatus();
     void follow(int row);
@@ -102,6 +104,29 @@ private:
     QList<LinkScan::Section> m_sections;
     LinkScan::AddressResolver m_addresses;
     QHash<QString, QString> m_names; // lower-cased tree captions: their node texts
+    // The resolver and the tree's items, read and judged once, are kept between commands:
+    // the resolver until a header or fragment address may have changed, the items until
+    // the tree changes.
+    bool m_addressesKept = false;
+    bool m_addressesHardSpaces = false;
+    qsizetype m_addressesSigns = 0; // the places of the section sign it was built with
+    struct TreeItem
+    {
+        QString caption;
+        QString text;
+        TLink link;
+    };
+    QList<TreeItem> m_items; // the tree's items in absolute-index order
+    bool m_itemsKept = false;
+    // The items a check of the links lists or looks at: their index and whether they
+    // name a file (looked for anew each time) or a section no header has.
+    struct JudgedItem
+    {
+        int node = 0;
+        bool file = false;
+    };
+    QList<JudgedItem> m_judgedItems;
+    bool m_itemsJudged = false;
     ::QuickJump m_ranking;
     // The section list is kept between commands and follows edits: sections after an
     // edit move, and the header lines around the edited stretches are read again when

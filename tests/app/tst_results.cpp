@@ -86,6 +86,7 @@ private slots:
     void builtInNotebookHasNoBrokenLinks();
     void quickJump();
     void quickJumpFollowsEdits();
+    void checksFollowEditsAndTree();
 
 private:
     void start();
@@ -407,6 +408,131 @@ void TestResults::quickJumpFollowsEdits()
     QVERIFY(!EditorText::of(editor->document()).text().contains(QString::fromUtf16(u"2.2 Nov")));
     reopen();
     QCOMPARE(shown, before);
+}
+
+void TestResults::checksFollowEditsAndTree()
+{
+    // What a check reads once is kept between commands; after edits of headers and
+    // fragment addresses, edits elsewhere and a change of the tree, both commands list
+    // what a controller that never ran lists.
+    writeNotebook();
+    start();
+    QPlainTextEdit *editor = m_form->memText();
+    const auto rowsOf = [](ResultsModel *model) {
+        QStringList rows;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const ResultRow &r = model->row(row);
+            rows << QString("%1 %2 %3 %4 %5")
+                        .arg(int(r.kind))
+                        .arg(r.position)
+                        .arg(r.length)
+                        .arg(r.node)
+                        .arg(r.note);
+        }
+        return rows;
+    };
+    const auto run = [&](Qt::Key key, void (ResultsController::*command)()) {
+        QTest::keyClick(editor, key, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(panel()->isVisible());
+        waitForScan();
+        const QStringList kept = rowsOf(model());
+        const QString status = panel()->lblResultsCount()->text();
+        QTest::keyClick(panel()->lstResults(), Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), editor);
+
+        ResultsPanel freshPanel;
+        ResultsController fresh(editor, m_form->navigator(), &m_form->tvCntData(),
+                                m_form->tvCntText(), &freshPanel);
+        (fresh.*command)();
+        QTRY_VERIFY(!fresh.scanning());
+        QCOMPARE(kept, rowsOf(fresh.model()));
+        QCOMPARE(status, freshPanel.lblResultsCount()->text());
+        freshPanel.close();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        editor->setFocus();
+    };
+    const auto checkBoth = [&] {
+        run(Qt::Key_K, &ResultsController::CheckLinks);
+        moveCaretTo("Jano");
+        run(Qt::Key_L, &ResultsController::LinksHere);
+        QVERIFY(!QTest::currentTestFailed());
+    };
+    const auto brokenRows = [&] {
+        QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+        waitForScan();
+        const QStringList notes = rowNotes();
+        QTest::keyClick(panel()->lstResults(), Qt::Key_Escape);
+        return notes.join(u'|');
+    };
+    const auto type = [&](const QString &text) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    };
+    checkBoth();
+    if (QTest::currentTestFailed())
+        return;
+
+    // A header typed: the link to 9.9 is no longer broken.
+    moveCaretTo("Jano");
+    type(prefix + "9.9 Nové");
+    QTest::keyClick(editor, Qt::Key_Return);
+    checkBoth();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!brokenRows().contains(":#9.9"));
+
+    // The header renamed: broken again.
+    moveCaretTo(QString::fromUtf16(u"9 Nové"));
+    QTest::keyClick(editor, Qt::Key_Delete);
+    type("8");
+    checkBoth();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(brokenRows().contains(":#9.9"));
+
+    // A fragment address typed in a line: the tree item leading to 7 leads there.
+    moveCaretTo("Jano");
+    QTest::keyClick(editor, Qt::Key_End);
+    type(" (" + prefix + "7)");
+    checkBoth();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!brokenRows().contains(QString::fromUtf16(u"tree:Zlý")));
+
+    // An edit with no section sign: the places after it move.
+    moveCaretTo("O programe.");
+    type("Slovo ");
+    checkBoth();
+    if (QTest::currentTestFailed())
+        return;
+
+    // The typed header removed with its line, and the fragment's parenthesis.
+    moveCaretTo(QString::fromUtf16(u"9.8 Nov"));
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    moveCaretTo("(" + prefix + "7)");
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QVERIFY(!EditorText::of(editor->document()).text().contains("(" + prefix));
+    checkBoth();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(brokenRows().contains(QString::fromUtf16(u"tree:Zlý")));
+
+    // The tree's broken item deleted with the tree's own key.
+    ContentTreeView *tree = m_form->tvCntText();
+    const int items = m_form->tvCntData().nodeCount();
+    tree->setCurrentIndex(m_form->tvCntData().indexAt(5));
+    QCOMPARE(m_form->tvCntData().caption(tree->currentIndex()), QString::fromUtf16(u"Zlý"));
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Minus, Qt::KeypadModifier);
+    QCOMPARE(m_form->tvCntData().nodeCount(), items - 1);
+    editor->setFocus();
+    checkBoth();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!brokenRows().contains(QString::fromUtf16(u"tree:Zlý")));
 }
 
 QTEST_MAIN(TestResults)
