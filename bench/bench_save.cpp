@@ -105,8 +105,8 @@ int main(int argc, char *argv[])
     const char *floorName = "QSaveFile of the same bytes";
 
     compare(runs, "NotebookSave" + size + ", unchanged", save, floorName, floor);
-    // The first save after the load counts the whole text once (SpliceTextFile's places);
-    // the saves after it count only near the edit. Timed once, beside one floor.
+    // The first save after the load reads the document near the edit, from the places
+    // the load counted; it happens once, so it is timed once, beside one floor.
     const double firstMs = bench::fastestMs(1, saveAfter(QStringLiteral("x")));
     written = readAll(textName);
     bench::report(("NotebookSave" + size + " after a letter, first").constData(), firstMs,

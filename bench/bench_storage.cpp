@@ -63,6 +63,12 @@ void benchText(const QTemporaryDir &dir, int megabytes)
         [&] { bench::keep(QString::fromUtf8(readAll(path))); });
 
     const QString editorText = TextFile::ReadTextFile(path).text;
+    // The places a load counts for the first save after it, beside the read they follow.
+    compare(
+        "PlacesOf " + size,
+        [&] { bench::keep(TextFile::PlacesOf(editorText)); },
+        "ReadTextFile",
+        [&] { bench::keep(TextFile::ReadTextFile(path)); });
     compare(
         "EncodeTextFile " + size,
         [&] { bench::keep(TextFile::EncodeTextFile(editorText)); },

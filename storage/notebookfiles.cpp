@@ -154,7 +154,8 @@ namespace {
 // Writes the file form of `storedText` into `file`: around the changed stretch from the
 // bytes of text file `name`, when they allow it, otherwise encoded whole. `places` are
 // those of the file now and receive those of the file written.
-QString writeTextFile(WholeFile::PendingWrite &file, const QString &name, QStringView storedText,
+QString writeTextFile(WholeFile::PendingWrite &file, const QString &name,
+                      const TextFile::TextPieces &storedText,
                       const std::optional<ChangedStretch> &changed, TextFile::FilePlaces &places)
 {
     if (changed) {
@@ -173,12 +174,23 @@ QString writeTextFile(WholeFile::PendingWrite &file, const QString &name, QStrin
         }
     }
     places = {};
-    return file.write(TextFile::EncodeTextFile(storedText));
+    QString holder;
+    return file.write(
+        TextFile::EncodeTextFile(storedText.read(0, storedText.length, holder)));
 }
 
 } // namespace
 
 SaveResult SavePair(const QString &textName, QStringView storedText,
+                    const QString &treeName, const QList<TreeFile::Node> &nodes,
+                    bool writeTree, bool writeText, std::optional<ChangedStretch> changed,
+                    TextFile::FilePlaces *places)
+{
+    return SavePair(textName, TextFile::PiecesOf(storedText), treeName, nodes, writeTree,
+                    writeText, changed, places);
+}
+
+SaveResult SavePair(const QString &textName, const TextFile::TextPieces &storedText,
                     const QString &treeName, const QList<TreeFile::Node> &nodes,
                     bool writeTree, bool writeText, std::optional<ChangedStretch> changed,
                     TextFile::FilePlaces *places)

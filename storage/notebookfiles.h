@@ -90,5 +90,11 @@ SaveResult SavePair(const QString &textName, QStringView storedText,
                     bool writeTree, bool writeText = true,
                     std::optional<ChangedStretch> changed = std::nullopt,
                     TextFile::FilePlaces *places = nullptr);
+// The same for a stored text read in pieces (a whole encoding reads it whole).
+SaveResult SavePair(const QString &textName, const TextFile::TextPieces &storedText,
+                    const QString &treeName, const QList<TreeFile::Node> &nodes,
+                    bool writeTree, bool writeText = true,
+                    std::optional<ChangedStretch> changed = std::nullopt,
+                    TextFile::FilePlaces *places = nullptr);
 
 } // namespace NotebookFiles

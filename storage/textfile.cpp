@@ -618,25 +618,48 @@ constexpr qsizetype PlaceSpacing = 64 * 1024;
 
 // encodedSize() of text[from, to), which starts `base` bytes into the file; records a
 // place after a line break every PlaceSpacing units or so.
-qint64 countRecording(QStringView text, qsizetype from, qsizetype to, qint64 base,
+qint64 countRecording(const TextPieces &text, qsizetype from, qsizetype to, qint64 base,
                       FilePlaces &places)
 {
+    QString holder;
+    const QStringView piece = text.read(from, to, holder);
     qint64 size = 0;
-    while (to - from > PlaceSpacing) {
-        const qsizetype lineBreak = text.indexOf(u'\n', from + PlaceSpacing);
-        if (lineBreak < 0 || lineBreak + 1 >= to)
+    qsizetype at = 0;
+    while (piece.size() - at > PlaceSpacing) {
+        const qsizetype lineBreak = piece.indexOf(u'\n', at + PlaceSpacing);
+        if (lineBreak < 0 || lineBreak + 1 >= piece.size())
             break;
-        size += encodedSize(text.sliced(from, lineBreak + 1 - from));
-        from = lineBreak + 1;
-        places.units.append(from);
+        size += encodedSize(piece.sliced(at, lineBreak + 1 - at));
+        at = lineBreak + 1;
+        places.units.append(from + at);
         places.bytes.append(base + size);
     }
-    return size + encodedSize(text.sliced(from, to - from));
+    return size + encodedSize(piece.sliced(at));
+}
+
+QChar unitAt(const TextPieces &text, qsizetype at)
+{
+    QString holder;
+    return text.read(at, at + 1, holder).front();
 }
 
 } // namespace
 
+TextPieces PiecesOf(QStringView text)
+{
+    return {text.size(), [text](qsizetype from, qsizetype to, QString &) {
+                return text.sliced(from, to - from);
+            }};
+}
+
 std::optional<Splice> SpliceTextFile(QStringView editorText, qsizetype from, qsizetype to,
+                                     qsizetype oldTo, QByteArrayView oldStart, qint64 oldSize,
+                                     const FilePlaces &places)
+{
+    return SpliceTextFile(PiecesOf(editorText), from, to, oldTo, oldStart, oldSize, places);
+}
+
+std::optional<Splice> SpliceTextFile(const TextPieces &editorText, qsizetype from, qsizetype to,
                                      qsizetype oldTo, QByteArrayView oldStart, qint64 oldSize,
                                      const FilePlaces &places)
 {
@@ -647,25 +670,35 @@ std::optional<Splice> SpliceTextFile(QStringView editorText, qsizetype from, qsi
     if (oldStart.startsWith(Utf8Bom) || oldStart.startsWith(EncodingDeclaration)
         || oldStart.size() < std::min<qint64>(oldSize, EncodingDeclaration.size()))
         return std::nullopt;
-    if (editorText.startsWith(QChar(QChar::ByteOrderMark))
-        || editorText.startsWith(QLatin1StringView(EncodingDeclaration))
-        || editorText.first(std::min<qsizetype>(editorText.size(), 64 * 1024)).contains(QChar(0)))
+    const qsizetype length = editorText.length;
+    QString startHolder;
+    const QStringView start =
+        editorText.read(0, std::min<qsizetype>(length, 64 * 1024), startHolder);
+    if (start.startsWith(QChar(QChar::ByteOrderMark))
+        || start.startsWith(QLatin1StringView(EncodingDeclaration)) || start.contains(QChar(0)))
         return std::nullopt;
-    if (from < 0 || from > to || to > editorText.size() || from > oldTo)
+    if (from < 0 || from > to || to > length || from > oldTo)
         return std::nullopt;
     // The pieces are encoded apart, so no piece may end with a unit whose bytes depend on
     // the next one (CR before LF, a surrogate pair), nor begin with such a next unit.
-    while (from > 0 && (editorText[from - 1] == u'\r' || editorText[from - 1].isHighSurrogate()))
+    while (from > 0) {
+        const QChar before = unitAt(editorText, from - 1);
+        if (before != u'\r' && !before.isHighSurrogate())
+            break;
         --from;
-    while (to < editorText.size() && (editorText[to] == u'\n' || editorText[to].isLowSurrogate())) {
+    }
+    while (to < length) {
+        const QChar after = unitAt(editorText, to);
+        if (after != u'\n' && !after.isLowSurrogate())
+            break;
         ++to;
         ++oldTo;
     }
     const qsizetype growth = to - oldTo;
-    const bool placesFit = places.length == editorText.size() - growth
+    const bool placesFit = places.length == length - growth
                            && places.units.size() == places.bytes.size();
     Splice splice;
-    splice.places.length = editorText.size();
+    splice.places.length = length;
 
     // The head: counted from the last known place in it.
     qsizetype known = 0;
@@ -677,7 +710,10 @@ std::optional<Splice> SpliceTextFile(QStringView editorText, qsizetype from, qsi
     const qsizetype headFrom = known > 0 ? places.units[known - 1] : 0;
     const qint64 headBase = known > 0 ? places.bytes[known - 1] : 0;
     splice.headBytes = headBase + countRecording(editorText, headFrom, from, headBase, splice.places);
-    splice.middle = encodeForFile(editorText.sliced(from, to - from));
+    {
+        QString holder;
+        splice.middle = encodeForFile(editorText.read(from, to, holder));
+    }
 
     // The tail: counted up to the first known place after the stretch, whose bytes are
     // the old file's; from there on the places only move.
@@ -686,7 +722,7 @@ std::optional<Splice> SpliceTextFile(QStringView editorText, qsizetype from, qsi
                                      - places.units.cbegin()
                                : 0;
     const bool placeAfter = placesFit && next < places.units.size();
-    const qsizetype tailTo = placeAfter ? places.units[next] + growth : editorText.size();
+    const qsizetype tailTo = placeAfter ? places.units[next] + growth : length;
     const qint64 tailToByte = placeAfter ? places.bytes[next] : oldSize;
     splice.tailFrom = tailToByte - countRecording(editorText, to, tailTo, tailBase, splice.places);
     if (splice.tailFrom < splice.headBytes || splice.tailFrom > oldSize)
@@ -697,6 +733,14 @@ std::optional<Splice> SpliceTextFile(QStringView editorText, qsizetype from, qsi
         splice.places.bytes.append(places.bytes[next] + shift);
     }
     return splice;
+}
+
+FilePlaces PlacesOf(QStringView editorText)
+{
+    FilePlaces places;
+    places.length = editorText.size();
+    countRecording(PiecesOf(editorText), 0, editorText.size(), 0, places);
+    return places;
 }
 
 QString WriteTextFile(const QString &fileName, QStringView editorText)

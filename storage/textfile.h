@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 // Reading text files of any common encoding into the editor's form, and writing the
@@ -117,6 +118,29 @@ struct Splice
 std::optional<Splice> SpliceTextFile(QStringView editorText, qsizetype from, qsizetype to,
                                      qsizetype oldTo, QByteArrayView oldStart, qint64 oldSize,
                                      const FilePlaces &places = {});
+
+// A text read a piece at a time, for one that is not at hand as one string (an
+// editor's document): `read(from, to, holder)` gives units [from, to) of the
+// `length`, either as a view of text that outlives the call or held in `holder`.
+struct TextPieces
+{
+    qsizetype length = 0;
+    std::function<QStringView(qsizetype from, qsizetype to, QString &holder)> read;
+};
+
+// The text of `text` as pieces.
+TextPieces PiecesOf(QStringView text);
+
+// SpliceTextFile of a text read in pieces: only the stretch, its neighbourhood up to
+// the nearest places, and the start are read.
+std::optional<Splice> SpliceTextFile(const TextPieces &editorText, qsizetype from, qsizetype to,
+                                     qsizetype oldTo, QByteArrayView oldStart, qint64 oldSize,
+                                     const FilePlaces &places = {});
+
+// The places of `editorText` in its file form, as SpliceTextFile records them, for a
+// file known to hold EncodeTextFile(editorText) in the plain form (a loaded file found
+// canonical, say). They let the first splice after a load count only near the edit.
+FilePlaces PlacesOf(QStringView editorText);
 
 // Writes EncodeTextFile(editorText). Returns "" on success, otherwise the error text; a
 // failed write leaves the previous file untouched.

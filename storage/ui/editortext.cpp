@@ -1,5 +1,6 @@
 #include "storage/ui/editortext.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -22,6 +23,36 @@ QString DocumentText(const QTextDocument *document)
     QString text = document->toRawText();
     toLineBreaks(text);
     return text;
+}
+
+QString DocumentPiece(const QTextDocument *document, qsizetype from, qsizetype to)
+{
+    QString piece;
+    piece.reserve(to - from);
+    // Each block is its text and then one separator, which the last block's end is not.
+    for (QTextBlock block = document->findBlock(int(from)); block.isValid() && block.position() < to;
+         block = block.next()) {
+        const qsizetype start = block.position();
+        const QString text = block.text();
+        const qsizetype end = start + text.size();
+        const qsizetype first = std::max(from, start);
+        const qsizetype last = std::min(to, end);
+        if (last > first)
+            piece += QStringView(text).sliced(first - start, last - first);
+        if (end >= from && end < to)
+            piece += u'\n';
+    }
+    toLineBreaks(piece);
+    return piece;
+}
+
+TextFile::TextPieces DocumentPieces(const QTextDocument *document, qsizetype offset)
+{
+    return {document->characterCount() - 1 - offset,
+            [document, offset](qsizetype from, qsizetype to, QString &holder) {
+                holder = DocumentPiece(document, offset + from, offset + to);
+                return QStringView(holder);
+            }};
 }
 
 EditorText::EditorText(QTextDocument *document, QObject *parent)

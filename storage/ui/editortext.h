@@ -14,6 +14,13 @@ class QTextDocument;
 // space, which destroys header lines and section addresses.)
 QString DocumentText(const QTextDocument *document);
 
+// Units [from, to) of DocumentText(document), read from the blocks that hold them.
+QString DocumentPiece(const QTextDocument *document, qsizetype from, qsizetype to);
+
+// DocumentText(document) from unit `offset` on, as pieces read when asked for: the
+// document must not change while they are read.
+TextFile::TextPieces DocumentPieces(const QTextDocument *document, qsizetype offset = 0);
+
 // A cached DocumentText of one document, kept across changes, so searches that run on
 // every followed link do not copy a large notebook each time. After an edit only the
 // stretch that changed is read from the document again (copying a 50 MB notebook whole

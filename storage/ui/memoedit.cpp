@@ -80,6 +80,12 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
     Encoding = read.encoding;
     EditorStandIns = StandIns::For(read.text);
     EditorStandIns.toEditor(read.text);
+    // The places of a file that holds the plain form of the text let the first save
+    // after the load read only near the edit (a count of the whole text, taken once here
+    // where the text is at hand).
+    TextFile::FilePlaces places;
+    if (read.canonical && !EditorStandIns.active())
+        places = TextFile::PlacesOf(read.text);
     read.text.prepend(prefix);
     // Reading and decoding take about a tenth of a load, filling the editor the rest.
     constexpr int ReadPercent = 10;
@@ -93,7 +99,7 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
     StoredFileName = read.canonical ? name : QString();
     StoredFile = stamp;
     StoredWithHardSpacesShown = false;
-    StoredPlaces = {};
+    StoredPlaces = std::move(places);
     Modified = false;
     Changes = 0;
     Directory = directoryPart(name);

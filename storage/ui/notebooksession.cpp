@@ -238,10 +238,22 @@ QString NotebookSession::saveFiles(const QString &base)
     WorkProgress progress(m_hooks.progress, WorkProgress::Work::Saving, textName, writeText);
     // Without shown hard spaces the stored text is a view of the editor's text: a large
     // notebook is not copied once more.
+    // When the file holds the text as last loaded or saved, with its places known, and
+    // only a known stretch changed, the save reads that stretch and its surroundings up
+    // to the nearest places from the document: the whole text is not gathered.
+    QTextDocument *document = m_memText->document();
+    std::optional<NotebookFiles::ChangedStretch> changed =
+        writeText ? changedSinceSave(textName, false) : std::nullopt;
+    const bool inPieces = changed && m_editor->StoredPlaces.length >= 0
+                          && document->characterCount() - 1 >= m_readOnlyPrefix.size()
+                          && DocumentPiece(document, 0, m_readOnlyPrefix.size()) == m_readOnlyPrefix;
     static const QString nothing;
-    const QString &text = writeText ? editorText() : nothing;
+    const QString &text = writeText && !inPieces ? editorText() : nothing;
     // A prefix in the shown form, or not in front, is found by the slower copy.
-    const bool copy = writeText && (hardSpaces || !text.startsWith(m_readOnlyPrefix));
+    const bool copy =
+        writeText && !inPieces && (hardSpaces || !text.startsWith(m_readOnlyPrefix));
+    if (copy)
+        changed.reset();
     const QString replaced =
         copy ? NotebookFiles::StoredText(text, m_readOnlyPrefix, hardSpaces) : QString();
     QStringView stored =
@@ -255,9 +267,13 @@ QString NotebookSession::saveFiles(const QString &base)
     constexpr int TextGatheredPercent = 10;
     progress.report(TextGatheredPercent);
     const NotebookFiles::SaveResult result =
-        NotebookFiles::SavePair(textName, stored, treeName, m_hooks.treeNodes(), writeTree,
-                                writeText, writeText ? changedSinceSave(textName, copy) : std::nullopt,
-                                &m_editor->StoredPlaces);
+        inPieces ? NotebookFiles::SavePair(textName,
+                                           DocumentPieces(document, m_readOnlyPrefix.size()),
+                                           treeName, m_hooks.treeNodes(), writeTree, writeText,
+                                           changed, &m_editor->StoredPlaces)
+                 : NotebookFiles::SavePair(textName, stored, treeName, m_hooks.treeNodes(),
+                                           writeTree, writeText, changed,
+                                           &m_editor->StoredPlaces);
     if (!result.ok())
         return StorageText::SaveFailed().arg(result.failedFile, result.error);
     m_editor->NoteStored(textName, hardSpaces);

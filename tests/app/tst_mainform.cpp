@@ -82,6 +82,8 @@ private slots:
     void saveWritesOnlyWhatDiffers_data();
     void saveWritesOnlyWhatDiffers();
     void savesAfterEditsWriteTheWholeText();
+    void firstSaveAfterLoadWritesTheWholeText_data();
+    void firstSaveAfterLoadWritesTheWholeText();
     void saveAsBackUpThenReloadFromBackUp();
     void reloadFromMissingBackUp();
     void lfOnlyFilesLoadAndSaveAsCrLf();
@@ -418,6 +420,90 @@ void TestMainForm::savesAfterEditsWriteTheWholeText()
             QVERIFY2(storedEditorText() == shown, shownRound.constData());
         }
     }
+}
+
+void TestMainForm::firstSaveAfterLoadWritesTheWholeText_data()
+{
+    QTest::addColumn<double>("at");
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("a letter in the middle") << 0.5 << "letter";
+    QTest::newRow("a line break near the start") << 0.001 << "return";
+    QTest::newRow("a soft break and a hard space at the end") << 1.0 << "soft";
+    QTest::newRow("two lines joined") << 0.3 << "join";
+    QTest::newRow("many lines replaced by a letter") << 0.4 << "replace";
+    QTest::newRow("lines pasted") << 0.7 << "paste";
+}
+
+// The first save after a load takes the file's bytes around the edit (found from the
+// places counted at the load, in a text long enough to have many) and must still give
+// the file the window's whole text; so must the save after it.
+void TestMainForm::firstSaveAfterLoadWritesTheWholeText()
+{
+    QFETCH(double, at);
+    QFETCH(QString, edit);
+    QString text;
+    for (int line = 0; text.size() < 300000; ++line) {
+        if (line % 97 == 0)
+            text += headerPrefix + QString::number(line / 97 + 1) + QStringLiteral(" Kapitola\n");
+        text += QStringLiteral(u"Riadok %1: ďaleko za\u00A0riekou \U0001F600 stál most.\n").arg(line);
+    }
+    writeBytes("Notepad.text", TextFile::EncodeTextFile(text));
+    writeBytes("Notepad.tree", crlfUtf8("Mine:#" + headerPrefix + "1\n"));
+    start();
+    showActive();
+    QCOMPARE(storedEditorText(), text);
+    m_dialogs.messages.clear();
+
+    QPlainTextEdit *editor = m_form->memText();
+    const auto caretTo = [&](double fraction) {
+        const int prefix = int(m_form->readOnlyPrefix().size());
+        const int length = editor->document()->characterCount() - 1;
+        QTextCursor cursor = editor->textCursor();
+        // Two units into a line, as a click would put it: never inside a pair of units.
+        cursor.setPosition(prefix + int(fraction * (length - prefix)));
+        cursor.movePosition(QTextCursor::StartOfBlock);
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 2);
+        editor->setTextCursor(cursor);
+    };
+    caretTo(at);
+    QVERIFY(!editor->isReadOnly());
+    if (edit == "letter") {
+        QTest::keyClick(editor, Qt::Key_X);
+    } else if (edit == "return") {
+        QTest::keyClick(editor, Qt::Key_Return);
+    } else if (edit == "soft") {
+        QTest::keyClick(editor, Qt::Key_Up);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QStringLiteral(u"\u00A0"), {});
+    } else if (edit == "join") {
+        QTest::keyClick(editor, Qt::Key_Home);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+    } else if (edit == "replace") {
+        for (int i = 0; i < 2000; ++i)
+            QTest::keyClick(editor, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(editor, Qt::Key_Z);
+    } else if (edit == "paste") {
+        QTest::keyClick(editor, Qt::Key_Home);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(editor, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+        caretTo(0.9);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    }
+    QVERIFY(storedEditorText() != text);
+    QTest::keyClick(m_form.get(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(m_dialogs.messages.isEmpty());
+    QCOMPARE(readBytes("Notepad.text"), TextFile::EncodeTextFile(storedEditorText()));
+
+    caretTo(0.2);
+    QTest::keyClicks(editor, QStringLiteral("ej"));
+    QTest::keyClick(m_form.get(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(m_dialogs.messages.isEmpty());
+    const QString saved = storedEditorText();
+    QCOMPARE(readBytes("Notepad.text"), TextFile::EncodeTextFile(saved));
+    m_form->mmiReloadClick();
+    QCOMPARE(storedEditorText(), saved);
 }
 
 void TestMainForm::saveAsBackUpThenReloadFromBackUp()
