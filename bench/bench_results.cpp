@@ -153,16 +153,21 @@ int main(int argc, char *argv[])
     bench::report("broken links, 50 MB", broken.wholeMs, "counting matches, case-insensitive",
                   floor);
     bench::report("  its first rows", broken.firstRowsMs, "one frame", FrameMs);
+    // A word typed and taken back in the header line of the middle section.
+    const auto typeAndTakeBack = [&] {
+        const int at = int(sections[sections.size() / 2].position + 5);
+        QTextCursor edit(editor.document());
+        edit.setPosition(at);
+        edit.insertText(QStringLiteral("slovo "));
+        edit.setPosition(at);
+        edit.setPosition(at + 6, QTextCursor::KeepAnchor);
+        edit.removeSelectedText();
+    };
     // The same after a word is typed and taken back in a header line: the addresses are
     // read again (the tree's items are kept).
     floor = countingPassMs(kept, word);
     const Timing brokenAfterEdit = runCommand(results, [&] {
-        QTextCursor edit(editor.document());
-        edit.setPosition(int(sections[sections.size() / 2].position + 5));
-        edit.insertText(QStringLiteral("slovo "));
-        edit.setPosition(int(sections[sections.size() / 2].position + 5));
-        edit.setPosition(int(sections[sections.size() / 2].position + 11), QTextCursor::KeepAnchor);
-        edit.removeSelectedText();
+        typeAndTakeBack();
         results.CheckLinks();
     });
     bench::report("  after a header edit (the edit included)", brokenAfterEdit.wholeMs,
@@ -188,24 +193,14 @@ int main(int argc, char *argv[])
     // the list is closed: the kept section list follows the edit.
     const Timing jumpAfterEdit = runCommand(results, [&] {
         panel.close();
-        QTextCursor edit(editor.document());
-        edit.setPosition(int(sections[sections.size() / 2].position + 5));
-        edit.insertText(QStringLiteral("slovo "));
-        edit.setPosition(int(sections[sections.size() / 2].position + 5));
-        edit.setPosition(int(sections[sections.size() / 2].position + 11), QTextCursor::KeepAnchor);
-        edit.removeSelectedText();
+        typeAndTakeBack();
         results.QuickJump();
         panel.edtResults()->setText(QStringLiteral("2.1"));
     });
     bench::report("  after an edit (the edit included)", jumpAfterEdit.wholeMs, "one frame",
                   FrameMs);
     const double editMs = bench::fastestMs(Runs, [&] {
-        QTextCursor edit(editor.document());
-        edit.setPosition(int(sections[sections.size() / 2].position + 5));
-        edit.insertText(QStringLiteral("slovo "));
-        edit.setPosition(int(sections[sections.size() / 2].position + 5));
-        edit.setPosition(int(sections[sections.size() / 2].position + 11), QTextCursor::KeepAnchor);
-        edit.removeSelectedText();
+        typeAndTakeBack();
         bench::keep(EditorText::of(editor.document()).text().size());
     });
     bench::report("  the edit alone, the kept text brought up to date", editMs, "one frame",
