@@ -2,6 +2,8 @@
 
 #include "text/textutils.h"
 
+#include <QStringBuilder>
+
 #include <array>
 
 using namespace TextUtils;
@@ -199,18 +201,8 @@ QString BuildNodeText(const TLink &link)
         text += QLatin1String("   ");
     }
     appendEscaped(text, link.Caption);
-    text += u'|';
-    text += link.ImageName;
-    text += u'|';
-    text += link.TypeName;
-    text += u':';
-    text += link.Target;
-    text += u'#';
-    text += link.Anchor;
-    text += u':';
-    text += link.PosText;
-    text += u'>';
-    text += link.ModeText;
+    text += u'|' % link.ImageName % u'|' % link.TypeName % u':' % link.Target % u'#'
+        % link.Anchor % u':' % link.PosText % u'>' % link.ModeText;
     return text;
 }
 
