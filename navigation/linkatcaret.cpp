@@ -113,12 +113,6 @@ QString TextAtCaret(QStringView line, qsizetype column, QStringView selected)
         }
     }
 
-    if (prefix.isEmpty() && tail.isEmpty()) {
-        s = TrimmedLeft(s, EndTrim);
-        while (s.size() > 1 && HoldsUnit(EndTrim, s.back()))
-            s.chop(1);
-        return TrimmedLeft(TrimmedRight(s, EndTrim), EndTrim).toString();
-    }
     QString result;
     result.reserve(prefix.size() + s.size() + tail.size());
     result += prefix;
