@@ -157,10 +157,6 @@ void scanLine(QStringView line, qsizetype lineStart, const LinkAtCaret::NameLook
     }
 }
 
-} // namespace
-
-namespace {
-
 // Appends the section whose header line begins at `at`, if one does; returns the end
 // of that line, or `at` when it holds no header.
 qsizetype appendSectionAt(QStringView text, qsizetype at, bool hardSpacesShown,
