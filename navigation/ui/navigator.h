@@ -61,9 +61,9 @@ private:
     QLabel *m_title = nullptr;
     LinkDispatcher *m_dispatcher = nullptr;
     std::function<void()> m_addToHist;
+    QSet<int> m_keysDown; // keys whose press reached the editor, until released
     // While a selection reaches into the read-only prefix the editor is read-only;
     // m_readOnlyBelow is the state it returns to afterwards.
-    QSet<int> m_keysDown; // keys whose press reached the editor, until released
     bool m_prefixLocked = false;
     bool m_readOnlyBelow = false;
 };
