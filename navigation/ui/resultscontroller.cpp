@@ -78,6 +78,18 @@ bool isSectionAddress(const QString &anchor)
            && anchor.size() > NotebookText::HeaderPrefix.size();
 }
 
+// The state of `target`, looked for once and then taken from `checked`.
+LinkScan::TargetState checkTargetOnce(QHash<QString, LinkScan::TargetState> &checked,
+                                      const QString &target, const QString &directory)
+{
+    const auto known = checked.constFind(target);
+    if (known != checked.constEnd())
+        return *known;
+    const LinkScan::TargetState state = LinkScan::CheckTarget(target, directory);
+    checked.insert(target, state);
+    return state;
+}
+
 // Visits the tree's nodes in absolute-index order with their caption and node text.
 template<typename Fn>
 void forEachNode(const ContentModel &tree, Fn &&fn)
@@ -128,14 +140,6 @@ void checkPart(ResultsController::LinkCheck &check, int index, QString &text, qs
         return names.value(lowered(name), name);
     };
     QHash<QString, LinkScan::TargetState> checked;
-    const auto checkTarget = [&](const QString &target) {
-        const auto known = checked.constFind(target);
-        if (known != checked.constEnd())
-            return *known;
-        const LinkScan::TargetState state = LinkScan::CheckTarget(target, directory);
-        checked.insert(target, state);
-        return state;
-    };
     for (qsizetype at = from; at < until && !check.cancelled;) {
         QList<ResultRow> broken;
         QList<ResultRow> notChecked;
@@ -143,7 +147,7 @@ void checkPart(ResultsController::LinkCheck &check, int index, QString &text, qs
             if (!link.target.isEmpty()) {
                 if (!LinkScan::IsFileOrAddress(link.target))
                     return; // prose written as "caption: more words"
-                const auto state = checkTarget(link.target);
+                const auto state = checkTargetOnce(checked, link.target, directory);
                 if (state == LinkScan::TargetState::Missing)
                     broken.append({ResultRow::Kind::Text, link.position, link.length, -1,
                                    NoteMissingFile});
@@ -699,12 +703,7 @@ QList<qsizetype> ResultsController::sectionSigns() const
 
 LinkScan::TargetState ResultsController::checkTarget(const QString &target)
 {
-    const auto known = m_checked.constFind(target);
-    if (known != m_checked.constEnd())
-        return *known;
-    const LinkScan::TargetState state = LinkScan::CheckTarget(target, m_directory);
-    m_checked.insert(target, state);
-    return state;
+    return checkTargetOnce(m_checked, target, m_directory);
 }
 
 QString ResultsController::nameLookup(const QString &name) const
