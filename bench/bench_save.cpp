@@ -17,30 +17,13 @@
 #include <QTest>
 #include <QTextCursor>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 
 namespace {
 
 constexpr quint32 Seed = 42;
 constexpr int TreeNodes = 20000;
-
-// Runs the case and its floor in turns, so that a busy machine slows both alike, and
-// reports the fastest of each.
-template<typename Case, typename Floor>
-void compare(int runs, const QByteArray &caseName, Case &&runCase, const char *floorName,
-             Floor &&runFloor)
-{
-    double caseMs = std::numeric_limits<double>::max();
-    double floorMs = caseMs;
-    for (int i = 0; i < runs; ++i) {
-        floorMs = std::min(floorMs, bench::fastestMs(1, runFloor));
-        caseMs = std::min(caseMs, bench::fastestMs(1, runCase));
-    }
-    bench::report(caseName.constData(), caseMs, floorName, floorMs);
-}
 
 void put(const QString &path, const QByteArray &bytes)
 {
@@ -104,16 +87,16 @@ int main(int argc, char *argv[])
     };
     const char *floorName = "QSaveFile of the same bytes";
 
-    compare(runs, "NotebookSave" + size + ", unchanged", save, floorName, floor);
+    bench::compareInTurns(runs, "NotebookSave" + size + ", unchanged", save, floorName, floor);
     // The first save after the load reads the document near the edit, from the places
     // the load counted; it happens once, so it is timed once, beside one floor.
     const double firstMs = bench::fastestMs(1, saveAfter(QStringLiteral("x")));
     written = readAll(textName);
     bench::report(("NotebookSave" + size + " after a letter, first").constData(), firstMs,
                   floorName, bench::fastestMs(1, floor));
-    compare(runs, "NotebookSave" + size + " after a letter", saveAfter(QStringLiteral("x")),
-            floorName, floor);
-    compare(runs, "NotebookSave" + size + " after a paragraph", saveAfter(Paragraph), floorName,
-            floor);
+    bench::compareInTurns(runs, "NotebookSave" + size + " after a letter",
+                          saveAfter(QStringLiteral("x")), floorName, floor);
+    bench::compareInTurns(runs, "NotebookSave" + size + " after a paragraph",
+                          saveAfter(Paragraph), floorName, floor);
     return 0;
 }

@@ -11,9 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <limits>
 
 namespace {
 
@@ -26,20 +24,6 @@ QByteArray readAll(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
-}
-
-// Runs the case and its floor in turns, so that a busy machine slows both alike, and
-// reports the fastest run of each.
-template<typename Case, typename Floor>
-void compare(const QByteArray &caseName, Case &&runCase, const char *floorName, Floor &&runFloor)
-{
-    double caseMs = std::numeric_limits<double>::max();
-    double floorMs = caseMs;
-    for (int i = 0; i < Runs; ++i) {
-        floorMs = std::min(floorMs, bench::fastestMs(1, runFloor));
-        caseMs = std::min(caseMs, bench::fastestMs(1, runCase));
-    }
-    bench::report(caseName.constData(), caseMs, floorName, floorMs);
 }
 
 void put(const QString &path, const QByteArray &bytes)
@@ -56,7 +40,8 @@ void benchText(const QTemporaryDir &dir, int megabytes)
     put(path, bytes);
     const QByteArray size = QByteArray::number(megabytes) + " MB";
 
-    compare(
+    bench::compareInTurns(
+        Runs,
         "ReadTextFile " + size,
         [&] { bench::keep(TextFile::ReadTextFile(path)); },
         "read + QString::fromUtf8",
@@ -64,18 +49,21 @@ void benchText(const QTemporaryDir &dir, int megabytes)
 
     const QString editorText = TextFile::ReadTextFile(path).text;
     // The places a load counts for the first save after it, beside the read they follow.
-    compare(
+    bench::compareInTurns(
+        Runs,
         "PlacesOf " + size,
         [&] { bench::keep(TextFile::PlacesOf(editorText)); },
         "ReadTextFile",
         [&] { bench::keep(TextFile::ReadTextFile(path)); });
-    compare(
+    bench::compareInTurns(
+        Runs,
         "EncodeTextFile " + size,
         [&] { bench::keep(TextFile::EncodeTextFile(editorText)); },
         "QString::toUtf8",
         [&] { bench::keep(editorText.toUtf8()); });
     const QString copy = dir.filePath(QStringLiteral("copy.text"));
-    compare(
+    bench::compareInTurns(
+        Runs,
         "WriteTextFile " + size,
         [&] { bench::keep(TextFile::WriteTextFile(copy, editorText)); },
         "toUtf8 + WriteWholeFile",
@@ -89,7 +77,8 @@ void benchTree(const QTemporaryDir &dir, int nodes)
     put(path, bytes);
     const QByteArray size = QByteArray::number(nodes) + " nodes";
 
-    compare(
+    bench::compareInTurns(
+        Runs,
         "ReadTreeFile " + size,
         [&] { bench::keep(TreeFile::ReadTreeFile(path)); },
         "read + split into lines",
@@ -99,7 +88,8 @@ void benchTree(const QTemporaryDir &dir, int nodes)
 
     const QList<TreeFile::Node> tree = TreeFile::ReadTreeFile(path).nodes;
     const QString copy = dir.filePath(QStringLiteral("copy.tree"));
-    compare(
+    bench::compareInTurns(
+        Runs,
         "WriteTreeFile " + size,
         [&] { bench::keep(TreeFile::WriteTreeFile(copy, tree)); },
         "WriteWholeFile of the same bytes",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -29,6 +30,21 @@ inline void report(const char *caseName, double caseMs, const char *floorName, d
     std::printf("%-44s %10.2f ms | floor %-36s %10.2f ms | ratio %5.2f\n", caseName, caseMs,
                 floorName, floorMs, floorMs > 0 ? caseMs / floorMs : 0.0);
     std::fflush(stdout);
+}
+
+// Runs a case and its floor in turns, `runs` times, so that a busy machine slows both alike,
+// and reports the fastest run of each.
+template<typename Case, typename Floor>
+void compareInTurns(int runs, const QByteArray &caseName, Case &&runCase, const char *floorName,
+                    Floor &&runFloor)
+{
+    double caseMs = std::numeric_limits<double>::max();
+    double floorMs = caseMs;
+    for (int i = 0; i < runs; ++i) {
+        floorMs = std::min(floorMs, fastestMs(1, runFloor));
+        caseMs = std::min(caseMs, fastestMs(1, runCase));
+    }
+    report(caseName.constData(), caseMs, floorName, floorMs);
 }
 
 // Keeps a computed value alive so the optimiser cannot drop the work behind it.

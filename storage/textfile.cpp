@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -418,6 +417,13 @@ qint64 encodedSize(QStringView text)
     const __m128i zero = _mm_setzero_si128();
     const __m128i high5 = _mm_set1_epi16(short(0xF800));
     __m128i sums = zero;
+    const auto takeSums = [&] {
+        const __m128i wide = _mm_madd_epi16(sums, _mm_set1_epi16(1));
+        alignas(16) qint32 lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i *>(lanes), wide);
+        size += qint64(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+        sums = zero;
+    };
     int blocks = 0;
     while (end - p >= 8) {
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
@@ -437,18 +443,11 @@ qint64 encodedSize(QStringView text)
         size += 24;
         p += 8;
         if (++blocks == 8192) {
-            const __m128i wide = _mm_madd_epi16(sums, _mm_set1_epi16(1));
-            alignas(16) qint32 lanes[4];
-            _mm_store_si128(reinterpret_cast<__m128i *>(lanes), wide);
-            size += qint64(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
-            sums = zero;
+            takeSums();
             blocks = 0;
         }
     }
-    const __m128i wide = _mm_madd_epi16(sums, _mm_set1_epi16(1));
-    alignas(16) qint32 lanes[4];
-    _mm_store_si128(reinterpret_cast<__m128i *>(lanes), wide);
-    size += qint64(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+    takeSums();
 #endif
     while (p < end)
         size += sizeOfOne(p, end);

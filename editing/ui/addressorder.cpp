@@ -76,7 +76,6 @@ void AddressOrder::rebuild()
     const AddressIndex &index = AddressIndex::of(m_document);
     const std::vector<AddressIndex::Entry> &entries = index.entries();
     m_generation = index.headsGeneration();
-    m_built = true;
 
     const int n = int(entries.size());
     m_keyStart.assign(size_t(n), 0);
@@ -184,9 +183,11 @@ qsizetype AddressOrder::find(QStringView upperNeedle, qsizetype from, bool wrap)
 {
     const AddressIndex &index = AddressIndex::of(m_document);
     const std::vector<AddressIndex::Entry> &entries = index.entries();
-    if (!m_built || m_generation != index.headsGeneration()) {
+    // The order is built once m_runs holds it (an empty index gives one empty level).
+    const bool built = !m_runs.empty();
+    if (!built || m_generation != index.headsGeneration()) {
         // Keys appended by repairs count against the order's own size.
-        if (!m_built || m_keys.size() > 2 * qsizetype(m_keyStart.size()) * AddressIndex::HeadLength
+        if (!built || m_keys.size() > 2 * qsizetype(m_keyStart.size()) * AddressIndex::HeadLength
             || !repair()) {
             rebuild();
         }

@@ -44,7 +44,6 @@ private:
 
     QTextDocument *m_document = nullptr;
     quint64 m_generation = 0;
-    bool m_built = false;
     // The heads in upper case: the head of the place of rank r is m_keys[m_keyStart[r],
     // m_keyStart[r] + m_keyLength[r]). A head changed in place is appended anew.
     QString m_keys;

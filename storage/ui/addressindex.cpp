@@ -175,25 +175,3 @@ const AddressIndex::Entry *AddressIndex::headerAtOrBefore(int position, QStringV
     }
     return nullptr;
 }
-
-QStringList AddressIndex::linesStartingWith(QStringView prefix) const
-{
-    QStringList lines;
-    for (const Entry &entry : entries()) {
-        if (!(entry.startsBlock() || entry.before == QChar::LineSeparator)
-            || !entry.head.startsWith(prefix)) {
-            continue;
-        }
-        if (entry.headComplete()) {
-            lines.append(entry.head.endsWith(u'\n') ? entry.head.chopped(1) : entry.head);
-            continue;
-        }
-        const QTextBlock block = m_document->findBlock(entry.position);
-        QString line = block.text().mid(entry.position - block.position());
-        const qsizetype softBreak = line.indexOf(QChar::LineSeparator);
-        if (softBreak >= 0)
-            line.truncate(softBreak);
-        lines.append(line);
-    }
-    return lines;
-}

@@ -60,10 +60,6 @@ public:
     // nullptr.
     const Entry *headerAtOrBefore(int position, QStringView prefix) const;
 
-    // The whole lines that start with `prefix`, in text order (a soft line break
-    // inside a block counts as a line break here).
-    QStringList linesStartingWith(QStringView prefix) const;
-
 private:
     void noteChange(int position, int removed, int added);
     void noteChanged();

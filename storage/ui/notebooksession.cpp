@@ -243,7 +243,7 @@ QString NotebookSession::saveFiles(const QString &base)
     // to the nearest places from the document: the whole text is not gathered.
     QTextDocument *document = m_memText->document();
     std::optional<NotebookFiles::ChangedStretch> changed =
-        writeText ? changedSinceSave(textName, false) : std::nullopt;
+        writeText ? changedSinceSave(textName) : std::nullopt;
     const bool inPieces = changed && m_editor->StoredPlaces.length >= 0
                           && document->characterCount() - 1 >= m_readOnlyPrefix.size()
                           && DocumentPiece(document, 0, m_readOnlyPrefix.size()) == m_readOnlyPrefix;
@@ -289,13 +289,13 @@ QString NotebookSession::saveFiles(const QString &base)
 }
 
 std::optional<NotebookFiles::ChangedStretch>
-NotebookSession::changedSinceSave(const QString &textName, bool storedIsCopy) const
+NotebookSession::changedSinceSave(const QString &textName) const
 {
     // The stored text is the editor's text behind the prefix, unchanged, and the file
     // holds what it was at the last load or save: the edits made since are all that
     // differs.
     const bool hardSpaces = m_hooks.hardSpacesVisible();
-    if (storedIsCopy || hardSpaces || m_editor->EditorStandIns.active()
+    if (hardSpaces || m_editor->EditorStandIns.active()
         || !m_editor->HoldsMarkedText(textName, hardSpaces)) {
         return std::nullopt;
     }

@@ -103,8 +103,7 @@ private:
     QString saveFiles(const QString &base);
     // Where the stored text differs from what text file `textName` holds, when that is
     // known: the file was last loaded or saved by this window and not changed since.
-    std::optional<NotebookFiles::ChangedStretch> changedSinceSave(const QString &textName,
-                                                                  bool storedIsCopy) const;
+    std::optional<NotebookFiles::ChangedStretch> changedSinceSave(const QString &textName) const;
     void synced();
     void reload();
 
