@@ -1,7 +1,6 @@
 #include "storage/ui/editortext.h"
 
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
@@ -114,12 +113,9 @@ const QString &EditorText::text() const
     const qsizetype length = m_document->characterCount() - 1;
     if (m_sinceRead.known && m_sinceRead.changed) {
         if (m_text.size() + m_sinceRead.growth == length) {
-            QTextCursor cursor(m_document);
-            cursor.setPosition(int(m_sinceRead.from));
-            cursor.setPosition(int(m_sinceRead.to + m_sinceRead.growth), QTextCursor::KeepAnchor);
-            QString piece = cursor.selectedText();
-            toLineBreaks(piece);
-            m_text.replace(m_sinceRead.from, m_sinceRead.to - m_sinceRead.from, piece);
+            m_text.replace(m_sinceRead.from, m_sinceRead.to - m_sinceRead.from,
+                           DocumentPiece(m_document, m_sinceRead.from,
+                                         m_sinceRead.to + m_sinceRead.growth));
         } else {
             m_sinceRead.known = false;
         }
