@@ -48,13 +48,6 @@ void compare(const char *caseName, Case &&runCase, const char *floorName, Floor 
     bench::report(caseName, caseMs, floorName, floorMs);
 }
 
-void put(const QString &path, const QByteArray &bytes)
-{
-    const QString error = WholeFile::WriteWholeFile(path, bytes);
-    if (!error.isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-}
-
 void showAndWait(QWidget *widget)
 {
     widget->show();
@@ -65,9 +58,9 @@ void showAndWait(QWidget *widget)
 void benchStartUp(const QTemporaryDir &dir)
 {
     // Files present, as on every start after the first.
-    put(dir.filePath(QStringLiteral("Notepad.text")), DefaultNotebook::text());
-    put(dir.filePath(QStringLiteral("Notepad.tree")), DefaultNotebook::tree());
-    put(dir.filePath(QStringLiteral("Notepad.bmp")), DefaultNotebook::icon());
+    bench::put(dir.filePath(QStringLiteral("Notepad.text")), DefaultNotebook::text());
+    bench::put(dir.filePath(QStringLiteral("Notepad.tree")), DefaultNotebook::tree());
+    bench::put(dir.filePath(QStringLiteral("Notepad.bmp")), DefaultNotebook::icon());
     const QString shownText = DefaultNotebook::readOnlyLines().join(QLatin1Char('\n'))
                               + QLatin1Char('\n')
                               + TextFile::DecodeText(DefaultNotebook::text()).text;
@@ -92,8 +85,9 @@ void benchLoadSave(const QTemporaryDir &dir)
     const auto named = [&mb](const char *name) { return QByteArray(name).replace(" 50 MB", mb); };
     const QByteArray bytes = NotebookGenerator::text(
         NotebookMegabytes * NotebookGenerator::OneMB, Seed);
-    put(dir.filePath(QStringLiteral("Notepad.text")), bytes);
-    put(dir.filePath(QStringLiteral("Notepad.tree")), NotebookGenerator::tree(TreeNodes, Seed));
+    bench::put(dir.filePath(QStringLiteral("Notepad.text")), bytes);
+    bench::put(dir.filePath(QStringLiteral("Notepad.tree")),
+               NotebookGenerator::tree(TreeNodes, Seed));
     const QString text = TextFile::DecodeText(bytes).text;
 
     MainForm form;

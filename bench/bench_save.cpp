@@ -25,19 +25,6 @@ namespace {
 constexpr quint32 Seed = 42;
 constexpr int TreeNodes = 20000;
 
-void put(const QString &path, const QByteArray &bytes)
-{
-    const QString error = WholeFile::WriteWholeFile(path, bytes);
-    if (!error.isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A paragraph as a user types one: Slovak prose with its accented letters.
 const QString Paragraph = QStringLiteral(
     u"Keď sme prišli k rieke, voda bola vysoko a most ešte stál. Ďalej na juh sa cesta "
@@ -54,8 +41,8 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     const QString textName = QStringLiteral("Notepad.text");
-    put(textName, NotebookGenerator::text(megabytes * NotebookGenerator::OneMB, Seed));
-    put(QStringLiteral("Notepad.tree"), NotebookGenerator::tree(TreeNodes, Seed));
+    bench::put(textName, NotebookGenerator::text(megabytes * NotebookGenerator::OneMB, Seed));
+    bench::put(QStringLiteral("Notepad.tree"), NotebookGenerator::tree(TreeNodes, Seed));
 
     MainForm form;
     form.show();
@@ -65,7 +52,7 @@ int main(int argc, char *argv[])
 
     // The floor writes what the save wrote last, so both write the same bytes.
     const QString copy = dir.filePath(QStringLiteral("copy.text"));
-    QByteArray written = readAll(textName);
+    QByteArray written = bench::readAll(textName);
     const auto floor = [&] {
         QSaveFile file(copy);
         file.open(QIODevice::WriteOnly);
@@ -91,7 +78,7 @@ int main(int argc, char *argv[])
     // The first save after the load reads the document near the edit, from the places
     // the load counted; it happens once, so it is timed once, beside one floor.
     const double firstMs = bench::fastestMs(1, saveAfter(QStringLiteral("x")));
-    written = readAll(textName);
+    written = bench::readAll(textName);
     bench::report(("NotebookSave" + size + " after a letter, first").constData(), firstMs,
                   floorName, bench::fastestMs(1, floor));
     bench::compareInTurns(runs, "NotebookSave" + size + " after a letter",

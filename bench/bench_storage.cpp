@@ -18,26 +18,11 @@ namespace {
 constexpr int Runs = 7;
 constexpr quint32 Seed = 42;
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-void put(const QString &path, const QByteArray &bytes)
-{
-    const QString error = WholeFile::WriteWholeFile(path, bytes);
-    if (!error.isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-}
-
 void benchText(const QTemporaryDir &dir, int megabytes)
 {
     const QString path = dir.filePath(QStringLiteral("Notepad.text"));
     const QByteArray bytes = NotebookGenerator::text(megabytes * NotebookGenerator::OneMB, Seed);
-    put(path, bytes);
+    bench::put(path, bytes);
     const QByteArray size = QByteArray::number(megabytes) + " MB";
 
     bench::compareInTurns(
@@ -45,7 +30,7 @@ void benchText(const QTemporaryDir &dir, int megabytes)
         "ReadTextFile " + size,
         [&] { bench::keep(TextFile::ReadTextFile(path)); },
         "read + QString::fromUtf8",
-        [&] { bench::keep(QString::fromUtf8(readAll(path))); });
+        [&] { bench::keep(QString::fromUtf8(bench::readAll(path))); });
 
     const QString editorText = TextFile::ReadTextFile(path).text;
     // The places a load counts for the first save after it, beside the read they follow.
@@ -74,7 +59,7 @@ void benchTree(const QTemporaryDir &dir, int nodes)
 {
     const QString path = dir.filePath(QStringLiteral("Notepad.tree"));
     const QByteArray bytes = NotebookGenerator::tree(nodes, Seed);
-    put(path, bytes);
+    bench::put(path, bytes);
     const QByteArray size = QByteArray::number(nodes) + " nodes";
 
     bench::compareInTurns(
@@ -83,7 +68,7 @@ void benchTree(const QTemporaryDir &dir, int nodes)
         [&] { bench::keep(TreeFile::ReadTreeFile(path)); },
         "read + split into lines",
         [&] {
-            bench::keep(QString::fromUtf8(readAll(path)).split(QStringLiteral("\r\n")));
+            bench::keep(QString::fromUtf8(bench::readAll(path)).split(QStringLiteral("\r\n")));
         });
 
     const QList<TreeFile::Node> tree = TreeFile::ReadTreeFile(path).nodes;

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "storage/wholefile.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QString>
 
 #include <algorithm>
 #include <cstdio>
@@ -45,6 +49,21 @@ void compareInTurns(int runs, const QByteArray &caseName, Case &&runCase, const 
         caseMs = std::min(caseMs, fastestMs(1, runCase));
     }
     report(caseName.constData(), caseMs, floorName, floorMs);
+}
+
+// Writes `bytes` as the whole of file `path`; a failure is told on stderr.
+inline void put(const QString &path, const QByteArray &bytes)
+{
+    const QString error = WholeFile::WriteWholeFile(path, bytes);
+    if (!error.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+}
+
+// The bytes of file `path`, none when it cannot be read.
+inline QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Keeps a computed value alive so the optimiser cannot drop the work behind it.
