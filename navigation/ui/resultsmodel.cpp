@@ -71,8 +71,9 @@ QVariant ResultsModel::data(const QModelIndex &index, int role) const
         case SectionRole:
             return TreeLabel;
         case Qt::DisplayRole:
+            return TreeLabel + u' ' + caption;
         case LineRole:
-            return role == LineRole ? caption : TreeLabel + u' ' + caption;
+            return caption;
         case HitStartRole:
             return 0;
         case HitLengthRole:
