@@ -119,10 +119,8 @@ void repairScheme(TLink &link)
         if (!link.Anchor.isEmpty())
             link.Target += u'#' + link.Anchor;
     } else if (EqualsAsciiUpper(scheme, u"WWW")) {
-        if (!(link.Target.size() >= 4
-              && EqualsAsciiUpper(QStringView(link.Target).first(4), u"HTTP"))) {
+        if (!StartsWithAsciiLower(link.Target, u"http"))
             link.Target.prepend(u"HTTP://");
-        }
     } else if (EqualsAsciiUpper(scheme, u"MAILTO") || EqualsAsciiUpper(scheme, u"EMAIL")
                || EqualsAsciiUpper(scheme, u"E-MAIL") || EqualsAsciiUpper(scheme, u"MAIL")) {
         link.Target.prepend(u"mailto:");
