@@ -11,9 +11,14 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using NotebookText::Nbsp;
 using NotebookText::VisibleHardSpace;
@@ -38,15 +43,6 @@ QString withNbsp(QStringView text)
     QString copy = text.toString();
     copy.replace(VisibleHardSpace, Nbsp);
     return copy;
-}
-
-// True when one of the four units in `block` may be `unit` (never false when one is).
-bool holdsUnit(quint64 block, char16_t unit)
-{
-    constexpr quint64 ones = 0x0001000100010001ULL;
-    constexpr quint64 highs = 0x8000800080008000ULL;
-    const quint64 zeroWhereEqual = block ^ (ones * unit);
-    return ((zeroWhereEqual - ones) & ~zeroWhereEqual & highs) != 0;
 }
 
 // Whether a double click on `word` can lead anywhere but to a tree name: the test is
@@ -112,7 +108,46 @@ const char16_t *looseFold()
     return table.get();
 }
 
-void scanLine(QStringView line, qsizetype lineStart, const LinkAtCaret::NameLookup &findName,
+// Whether the "." at `column` ends a word that mayBeLink turns away, told without taking
+// the word: a word that ends at the full stop and holds no other "#", ":" or "." is no web
+// address and no picture name, so only a hard space in front or a program or text file
+// name at its end could make it a link. Most full stops of the prose end such words.
+bool endsPlainWord(QStringView line, qsizetype column)
+{
+    const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    if (column + 1 < line.size() && !isBlank(line[column + 1]))
+        return false;
+    qsizetype start = column;
+    for (; start > 0 && !isBlank(line[start - 1]); --start) {
+        const QChar c = line[start - 1];
+        if (c == u'#' || c == u':' || c == u'.')
+            return false;
+    }
+    // The word as mayBeLink reads it.
+    qsizetype end = column + 1;
+    while (end > start && TextUtils::HoldsUnit(LinkAtCaret::WordEndTrim, line[end - 1]))
+        --end;
+    while (start < end && TextUtils::HoldsUnit(LinkAtCaret::WordStartTrim, line[start]))
+        ++start;
+    if (start == end)
+        return true;
+    if (line[start] == Nbsp)
+        return false;
+    while (end > start && line[end - 1] == NotebookText::ClosingQuote)
+        --end;
+    while (start < end && line[start] == NotebookText::OpeningQuote)
+        ++start;
+    if (end - start < 3)
+        return true;
+    const QStringView last = line.sliced(end - 3, 3);
+    return !TextUtils::StartsWithAsciiLower(last, u"exe")
+           && !TextUtils::StartsWithAsciiLower(last, u"bat")
+           && !TextUtils::StartsWithAsciiLower(last, u"txt");
+}
+
+// Reads the links of one line; `columns` are the places of "#", ":" and "." in it.
+void scanLine(QStringView line, qsizetype lineStart, const std::vector<qsizetype> &columns,
+              const LinkAtCaret::NameLookup &findName,
               const std::function<void(FoundLink &&)> &found)
 {
     qsizetype doneTo = 0;
@@ -137,24 +172,41 @@ void scanLine(QStringView line, qsizetype lineStart, const LinkAtCaret::NameLook
     if (first < line.size() && line[first] == Nbsp)
         tryAt(first);
 
-    // The units that may belong to a link: "#", ":" and ".", looked for four at a time.
-    const char16_t *units = line.utf16();
-    const auto isTrigger = [](char16_t c) { return c == u'#' || c == u':' || c == u'.'; };
-    qsizetype i = 0;
-    for (; i + 4 <= line.size(); i += 4) {
-        quint64 block;
-        std::memcpy(&block, units + i, sizeof block);
-        if (!holdsUnit(block, u'#') && !holdsUnit(block, u':') && !holdsUnit(block, u'.'))
-            continue;
-        for (qsizetype k = i; k < i + 4; ++k) {
-            if (isTrigger(units[k]))
-                tryAt(k);
-        }
+    for (const qsizetype column : columns) {
+        if (column >= doneTo && line[column] == u'.' && endsPlainWord(line, column))
+            continue; // tryAt would take the word only to turn it away
+        tryAt(column);
     }
-    for (; i < line.size(); ++i) {
-        if (isTrigger(units[i]))
-            tryAt(i);
+}
+
+bool isMark(char16_t c)
+{
+    return c == u'\n' || c == u'#' || c == u':' || c == u'.';
+}
+
+// The first line break or unit that may belong to a link ("#", ":", ".") at or after
+// `at`, or `size`.
+qsizetype nextMark(const char16_t *units, qsizetype at, qsizetype size)
+{
+#if defined(__SSE2__)
+    // Eight units at a time; the loop below finishes the last few.
+    const __m128i lineBreak = _mm_set1_epi16(u'\n');
+    const __m128i hash = _mm_set1_epi16(u'#');
+    const __m128i colon = _mm_set1_epi16(u':');
+    const __m128i stop = _mm_set1_epi16(u'.');
+    for (; at + 8 <= size; at += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + at));
+        const __m128i marks = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(block, lineBreak), _mm_cmpeq_epi16(block, hash)),
+            _mm_or_si128(_mm_cmpeq_epi16(block, colon), _mm_cmpeq_epi16(block, stop)));
+        const unsigned bits = unsigned(_mm_movemask_epi8(marks));
+        if (bits != 0)
+            return at + std::countr_zero(bits) / 2;
     }
+#endif
+    while (at < size && !isMark(units[at]))
+        ++at;
+    return at;
 }
 
 // Appends the section whose header line begins at `at`, if one does; returns the end
@@ -222,15 +274,21 @@ qsizetype ScanLinks(QStringView text, qsizetype from, qsizetype until, bool hard
                     const std::function<void(FoundLink &&)> &found)
 {
     qsizetype start = std::clamp<qsizetype>(from, 0, text.size());
+    const char16_t *units = text.utf16();
+    std::vector<qsizetype> columns; // of the marks in the line being read
     QString storage;
-    while (start < text.size() && start < until) {
-        qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0)
-            end = text.size();
-        const QStringView line =
-            withNbsp(text.sliced(start, end - start), hardSpacesShown, storage);
-        scanLine(line, start, findName, found);
-        start = end + 1;
+    // One pass finds the line ends and the marks in the lines together.
+    for (qsizetype at = start; start < text.size() && start < until; ++at) {
+        at = nextMark(units, at, text.size());
+        if (at < text.size() && units[at] != u'\n') {
+            columns.push_back(at - start);
+            continue;
+        }
+        const QStringView line = withNbsp(text.sliced(start, at - start), hardSpacesShown,
+                                          storage);
+        scanLine(line, start, columns, findName, found);
+        columns.clear();
+        start = at + 1;
     }
     return std::min(start, text.size());
 }
