@@ -3,7 +3,6 @@
 #include "text/textutils.h"
 
 #include <QDir>
-#include <QVarLengthArray>
 
 namespace LinkTargets {
 
@@ -52,14 +51,25 @@ bool IsImageFile(QStringView fileName)
     if (dot < 0)
         return false;
 
-    // The extension with its letters A-Z lower case; a short one is not copied to the heap.
+    // The extension (letters A-Z lowered) begins with its dot, so it can occur in
+    // ImageExtensions only where a dot stands.
     const QStringView extension = fileName.sliced(dot);
-    QVarLengthArray<char16_t, 16> lower(extension.size());
-    for (qsizetype i = 0; i < extension.size(); ++i) {
-        const char16_t c = extension[i].unicode();
-        lower[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    const qsizetype length = extension.size();
+    for (qsizetype at = 0; at + length <= ImageExtensions.size(); ++at) {
+        if (ImageExtensions[at] != u'.')
+            continue;
+        qsizetype k = 1;
+        for (; k < length; ++k) {
+            char16_t c = extension[k].unicode();
+            if (c >= u'A' && c <= u'Z')
+                c = char16_t(c + (u'a' - u'A'));
+            if (c != ImageExtensions[at + k].unicode())
+                break;
+        }
+        if (k == length)
+            return true;
     }
-    return ImageExtensions.contains(QStringView(lower.data(), lower.size()));
+    return false;
 }
 
 QString EscapeSpaces(QStringView target)
