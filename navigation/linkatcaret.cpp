@@ -164,11 +164,15 @@ QStringView candidateAt(QStringView line, qsizetype column, QStringView selected
     QStringView tail;
     if (s.isEmpty() || !isItemDelimiter(s.back())) {
         qsizetype end = 0;
-        while (end < after.size() && !isItemDelimiter(after[end]))
-            ++end;
+        bool tailHolds = false; // a "[" or a ":"
+        for (; end < after.size(); ++end) {
+            const QChar c = after[end];
+            if (isItemDelimiter(c))
+                break;
+            tailHolds = tailHolds || c == u'[' || c == u':';
+        }
         tail = after.first(end);
-        if (!holdsBracketOrColon(prefix) && !holdsBracketOrColon(s)
-            && !holdsBracketOrColon(tail)) {
+        if (!tailHolds && !holdsBracketOrColon(prefix) && !holdsBracketOrColon(s)) {
             const qsizetype space = tail.indexOf(u' ');
             if (space >= 0)
                 tail.truncate(space);

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <array>
+
 namespace LinkTargets {
 
 namespace {
@@ -12,6 +14,23 @@ constexpr QStringView PathDelimiters = u"/\\:";
 constexpr QStringView MailScheme = u"mailto:";
 constexpr QStringView SchemeEnd = u"://";
 constexpr QStringView WebHostStart = u"www.";
+
+// Where the entries of ImageExtensions begin: the places of its dots.
+constexpr qsizetype ImageEntries = [] {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < ImageExtensions.size(); ++i)
+        count += ImageExtensions[i] == u'.';
+    return count;
+}();
+constexpr std::array<qsizetype, ImageEntries> ImageEntryStarts = [] {
+    std::array<qsizetype, ImageEntries> starts{};
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < ImageExtensions.size(); ++i) {
+        if (ImageExtensions[i] == u'.')
+            starts[count++] = i;
+    }
+    return starts;
+}();
 
 bool isAsciiLetter(QChar c)
 {
@@ -55,9 +74,9 @@ bool IsImageFile(QStringView fileName)
     // ImageExtensions only where a dot stands.
     const QStringView extension = fileName.sliced(dot);
     const qsizetype length = extension.size();
-    for (qsizetype at = 0; at + length <= ImageExtensions.size(); ++at) {
-        if (ImageExtensions[at] != u'.')
-            continue;
+    for (const qsizetype at : ImageEntryStarts) {
+        if (at + length > ImageExtensions.size())
+            break;
         qsizetype k = 1;
         for (; k < length; ++k) {
             char16_t c = extension[k].unicode();
