@@ -163,14 +163,13 @@ QStringView candidateAt(QStringView line, qsizetype column, QStringView selected
 
     QStringView tail;
     if (s.isEmpty() || !isItemDelimiter(s.back())) {
-        qsizetype end = 0;
-        bool tailHolds = false; // a "[" or a ":"
-        for (; end < after.size(); ++end) {
-            const QChar c = after[end];
-            if (isItemDelimiter(c))
-                break;
-            tailHolds = tailHolds || c == u'[' || c == u':';
-        }
+        // The tail runs to the next item delimiter; whether it holds a "[" or a ":" is
+        // told on the way.
+        qsizetype end =
+            IndexOfAnyUnit(after, 0, u';', u',', u'=', u'\u201E', u'\u201C', u'[', u':');
+        const bool tailHolds = end < after.size() && !isItemDelimiter(after[end]);
+        if (tailHolds)
+            end = IndexOfAnyUnit(after, end, u';', u',', u'=', u'\u201E', u'\u201C');
         tail = after.first(end);
         if (!tailHolds && !holdsBracketOrColon(prefix) && !holdsBracketOrColon(s)) {
             const qsizetype space = tail.indexOf(u' ');

@@ -11,14 +11,9 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <memory>
 #include <string>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 using NotebookText::Nbsp;
 using NotebookText::VisibleHardSpace;
@@ -179,36 +174,6 @@ void scanLine(QStringView line, qsizetype lineStart, const std::vector<qsizetype
     }
 }
 
-bool isMark(char16_t c)
-{
-    return c == u'\n' || c == u'#' || c == u':' || c == u'.';
-}
-
-// The first line break or unit that may belong to a link ("#", ":", ".") at or after
-// `at`, or `size`.
-qsizetype nextMark(const char16_t *units, qsizetype at, qsizetype size)
-{
-#if defined(__SSE2__)
-    // Eight units at a time; the loop below finishes the last few.
-    const __m128i lineBreak = _mm_set1_epi16(u'\n');
-    const __m128i hash = _mm_set1_epi16(u'#');
-    const __m128i colon = _mm_set1_epi16(u':');
-    const __m128i stop = _mm_set1_epi16(u'.');
-    for (; at + 8 <= size; at += 8) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + at));
-        const __m128i marks = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi16(block, lineBreak), _mm_cmpeq_epi16(block, hash)),
-            _mm_or_si128(_mm_cmpeq_epi16(block, colon), _mm_cmpeq_epi16(block, stop)));
-        const unsigned bits = unsigned(_mm_movemask_epi8(marks));
-        if (bits != 0)
-            return at + std::countr_zero(bits) / 2;
-    }
-#endif
-    while (at < size && !isMark(units[at]))
-        ++at;
-    return at;
-}
-
 // Appends the section whose header line begins at `at`, if one does; returns the end
 // of that line, or `at` when it holds no header.
 qsizetype appendSectionAt(QStringView text, qsizetype at, bool hardSpacesShown,
@@ -274,13 +239,13 @@ qsizetype ScanLinks(QStringView text, qsizetype from, qsizetype until, bool hard
                     const std::function<void(FoundLink &&)> &found)
 {
     qsizetype start = std::clamp<qsizetype>(from, 0, text.size());
-    const char16_t *units = text.utf16();
     std::vector<qsizetype> columns; // of the marks in the line being read
     QString storage;
     // One pass finds the line ends and the marks in the lines together.
     for (qsizetype at = start; start < text.size() && start < until; ++at) {
-        at = nextMark(units, at, text.size());
-        if (at < text.size() && units[at] != u'\n') {
+        // The line break or a unit that may belong to a link.
+        at = TextUtils::IndexOfAnyUnit(text, at, u'\n', u'#', u':', u'.');
+        if (at < text.size() && text[at] != u'\n') {
             columns.push_back(at - start);
             continue;
         }
