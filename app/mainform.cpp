@@ -1,6 +1,5 @@
 #include "app/mainform.h"
 
-#include "app/afterfirstpaint.h"
 #include "app/frame/framegeometry.h"
 #include "app/frame/roundedstrip.h"
 #include "app/frame/titlebar.h"
@@ -62,7 +61,6 @@ MainForm::MainForm(UserDialogs *dialogs, DesktopOpener *opener, QWidget *parent,
                    NotebookStart start)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_dialogs(dialogs)
-    , m_start(start)
 {
     if (!m_dialogs) {
         m_ownDialogs = std::make_unique<DesktopDialogs>();
@@ -94,6 +92,9 @@ MainForm::MainForm(UserDialogs *dialogs, DesktopOpener *opener, QWidget *parent,
     m_frame->refresh();
     m_titleBar->setTitle(UiText::ApplicationTitle());
     m_titleProgress = std::make_unique<TitleProgress>(this, m_titleBar);
+    m_startup = new NotebookStartup(this, start, m_titleProgress.get(),
+                                    {[this] { m_session->start(); }, [this] { firstShown(); }});
+    connect(m_startup, &NotebookStartup::firstNoteShown, this, &MainForm::notebookShown);
     m_version = AppInfo::Version();
     buildSession();
     Initialize();
@@ -284,8 +285,7 @@ void MainForm::Initialize()
     m_browser->ContentCount = 0;
 
     m_navigator->ReadOnlyPrefixLength = int(readOnlyPrefix().size());
-    if (m_start == NotebookStart::InConstructor)
-        m_session->start();
+    m_startup->windowBuilt();
 
     m_treeColumn->lblCnt()->setText(UiText::TreeCaption());
     m_topicPanel->lblNoteTitle()->setToolTip(UiText::HintNoteTitle());
@@ -370,25 +370,7 @@ void MainForm::endSession()
 void MainForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
-    if (m_session->started()) {
-        firstShown();
-        return;
-    }
-    m_titleProgress->show(WorkProgress::Work::Loading, 0);
-    new AfterFirstPaint(this, [this] { startNotebook(); });
-}
-
-void MainForm::startNotebook()
-{
-    // A window closed before it got here has nothing to show the notebook in.
-    if (!isVisible())
-        return;
-    m_session->start();
-    m_titleProgress->show(WorkProgress::Work::Loading, -1);
-    firstShown();
+    m_startup->windowShown();
 }
 
 void MainForm::firstShown()
@@ -401,8 +383,6 @@ void MainForm::firstShown()
             tvCntText()->expand(tvCntData().indexAt(node));
     }
     FormShow();
-    m_notebookShown = true;
-    emit notebookShown();
 }
 
 void MainForm::FormShow()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/appinfo.h"
+#include "app/notebookstartup.h"
 #include "storage/ui/memoedit.h"
 
 #include <QStringList>
@@ -39,10 +40,7 @@ class MainForm : public QWidget
     Q_OBJECT
 
 public:
-    // When the notebook goes into the window: while the window is made, or once it is
-    // first on the screen. The later start shows the window at once, with the load's
-    // progress in its title, and the text is laid out for the editor's final width only.
-    enum class NotebookStart { InConstructor, WhenShown };
+    using NotebookStart = NotebookStartup::When;
 
     // `dialogs` answers the window's questions and takes its messages, `opener` opens
     // outside targets; nullptr means the desktop's own. Both must outlive the window.
@@ -52,7 +50,7 @@ public:
     ~MainForm() override;
 
     // The notebook is in the window and its first note shown.
-    bool isNotebookShown() const { return m_notebookShown; }
+    bool isNotebookShown() const { return m_startup->notebookShown(); }
 
     // Loads base + ".text" and base + ".tree" into the editor and the tree.
     void NotebookLoad(const QString &base);
@@ -129,7 +127,6 @@ private:
     void buildSession();
     void Initialize();
     void FormShow();
-    void startNotebook();
     void firstShown();
     void FormActivate();
     void pnlTopicResize();
@@ -152,6 +149,7 @@ private:
     MainMenus *m_menus = nullptr;
     WindowFrame *m_frame = nullptr;
     std::unique_ptr<TitleProgress> m_titleProgress;
+    NotebookStartup *m_startup = nullptr;
     std::unique_ptr<LinkDispatcher> m_dispatcher;
     ContentTree *m_browser = nullptr;
     Navigator *m_navigator = nullptr;
@@ -165,8 +163,5 @@ private:
     QString m_memTopic;
     HiddenCombo m_cbTopicList;
     int m_resizeMargin = 4;
-    bool m_shownOnce = false;
-    bool m_notebookShown = false;
-    NotebookStart m_start = NotebookStart::InConstructor;
 
 };

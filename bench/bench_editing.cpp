@@ -170,6 +170,22 @@ void benchWindow(const QByteArray &bytes)
     bench::report("  Ctrl+Z of the note, with its key release", undoing, "one frame at 60 Hz",
                   frameMs);
 
+    // Near the top, Ctrl+Z of the note is announced as one change from the note to the
+    // end of the text (the step also wrote the lines at the end).
+    double undoingNearTop = std::numeric_limits<double>::max();
+    for (int i = 0; i < Runs; ++i) {
+        caretAt(*editor, 0.05);
+        QTest::keyClick(editor, Qt::Key_Shift);
+        QCoreApplication::processEvents();
+        const NewNoteCommand::Proposal nearTop = newNote->Propose(false);
+        newNote->AddNote(editor->textCursor().blockNumber(), nearTop.identifier,
+                         QStringLiteral("Title"), QStringLiteral("Text"), nearTop.asChild);
+        QCoreApplication::processEvents();
+        undoingNearTop = std::min(undoingNearTop, bench::fastestMs(1, undoNote));
+    }
+    bench::report("  Ctrl+Z of a note at 5%, with its key release", undoingNearTop,
+                  "one frame at 60 Hz", frameMs);
+
     // Ctrl+Enter typed at the end of a numbered line deep in the text, beside typing the
     // same characters as keys: the editor inserts each and shows the caret.
     caretAt(*editor, 0.8);

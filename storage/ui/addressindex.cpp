@@ -11,8 +11,10 @@
 namespace {
 
 constexpr char16_t SectionSign = u'\u00A7';
-// A change adding more than this is not read piece by piece: the places are found
-// again in the whole text when next asked for.
+// A change adding more than this, and more than half of the text it leaves, is not
+// read piece by piece: the places are found again in the whole text when next asked
+// for. (An undo of steps far apart is announced as one change spanning them all; read
+// piece by piece, the text outside it is not read again.)
 constexpr int LargeChange = 1 << 20;
 
 bool isLineBreak(QChar c)
@@ -114,8 +116,10 @@ void AddressIndex::noteChange(int position, int removed, int added)
     if (m_stale)
         return;
     // A change reaching past the known text (replacing the whole document counts its
-    // final block end too) or a large one: all places are found again when needed.
-    if (position < 0 || qsizetype(position) + removed > m_length || added > LargeChange) {
+    // final block end too) or most of the text: all places are found again when needed.
+    const qsizetype lengthAfter = m_length - removed + added;
+    if (position < 0 || qsizetype(position) + removed > m_length
+        || (added > LargeChange && 2 * qsizetype(added) > lengthAfter)) {
         m_stale = true;
         return;
     }

@@ -112,7 +112,10 @@ const QString &EditorText::text() const
 {
     const qsizetype length = m_document->characterCount() - 1;
     if (m_sinceRead.known && m_sinceRead.changed) {
-        if (m_text.size() + m_sinceRead.growth == length) {
+        // The raw text comes out of the document several times faster than its blocks'
+        // texts, so a stretch of more than a quarter of the text is read with the rest.
+        const qsizetype stretch = m_sinceRead.to + m_sinceRead.growth - m_sinceRead.from;
+        if (m_text.size() + m_sinceRead.growth == length && stretch <= length / 4) {
             m_text.replace(m_sinceRead.from, m_sinceRead.to - m_sinceRead.from,
                            DocumentPiece(m_document, m_sinceRead.from,
                                          m_sinceRead.to + m_sinceRead.growth));

@@ -60,8 +60,6 @@ NotebookSession::NotebookSession(TMemoEdit *editor, QPlainTextEdit *memText,
 
 void NotebookSession::start()
 {
-    m_hooks.loadNodes(TreeFile::ParseTree(DefaultNotebook::tree()).nodes);
-
     m_recovery = new RecoveryCopy(NotebookBase, [this] {
         return RecoveryCopy::State{editorText(), m_readOnlyPrefix, m_hooks.hardSpacesVisible(),
                                    m_editor->EditorStandIns, m_hooks.treeNodes()};
@@ -198,6 +196,11 @@ void NotebookSession::loadTree(const QString &fileName)
     const NotebookFiles::TreeLoad load = NotebookFiles::LoadTreeFile(fileName);
     if (load.replaceNodes)
         m_hooks.loadNodes(load.nodes);
+    else if (!m_treeFilled)
+        m_hooks.loadNodes(TreeFile::ParseTree(DefaultNotebook::tree()).nodes);
+    // The built-in tree stands in for a tree file that cannot be read at the start only;
+    // later the tree in the window is kept.
+    m_treeFilled = true;
     if (!load.protectReason.isEmpty()) {
         m_protectedTreeFile = fileName;
         m_treeProtectReason = load.protectReason;

@@ -124,4 +124,5 @@ private:
     QString m_treeProtectReason;
     bool m_shown = false;
     bool m_treeFromDefaults = false;
+    bool m_treeFilled = false; // the tree holds the notebook's items or the built-in ones
 };

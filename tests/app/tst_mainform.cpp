@@ -727,8 +727,17 @@ void TestMainForm::unreadableFilesAreNotOverwritten()
     QVERIFY2(!m_dialogs.messages.first().contains(QStringLiteral(u"čiastočne")),
              qPrintable(m_dialogs.messages.first()));
     QCOMPARE(QFileInfo(unreadable).symLinkTarget(), QString("/proc/self/mem"));
-    if (unreadable == "Notepad.tree")
+    if (unreadable == "Notepad.tree") {
         QCOMPARE(readBytes("Notepad.text"), QByteArray("mine\r\n"));
+        // The built-in tree stands in for the one that could not be read.
+        const QList<TreeFile::Node> builtIn = TreeFile::ParseTree(DefaultNotebook::tree()).nodes;
+        const QList<TreeFile::Node> &shown = m_form->tvCntData().nodes();
+        QCOMPARE(shown.size(), builtIn.size());
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            QCOMPARE(shown[i].level, builtIn[i].level);
+            QCOMPARE(shown[i].text, builtIn[i].text);
+        }
+    }
 
     // The back-up can still be written, and the close asks before leaving.
     m_dialogs.messages.clear();

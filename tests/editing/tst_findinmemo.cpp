@@ -115,6 +115,7 @@ private slots:
     void addressesLandWhereTheSearchLands_data();
     void addressesLandWhereTheSearchLands();
     void addressPlacesFollowEdits();
+    void placesFollowAnUndoSpanningMuch();
     void addressesInAnyText_data();
     void addressesInAnyText();
 
@@ -374,6 +375,49 @@ void TestFindInMemo::addressPlacesFollowEdits()
         const auto expected = searched(text, address, -1, 0);
         FindInMemo(m_memo, address, -1);
         QCOMPARE(m_memo->textCursor().selectionStart(), expected.first);
+    }
+}
+
+// Ctrl+Z of one step that wrote at two places far apart is announced as one change
+// spanning both, larger than the part read piece by piece; the places still follow it.
+void TestFindInMemo::placesFollowAnUndoSpanningMuch()
+{
+    const QString manual = TextFile::DecodeText(DefaultNotebook::text()).text;
+    QString text;
+    while (text.size() < 4'000'000)
+        text += manual;
+    m_memo->setPlainText(text);
+    m_memo->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_memo));
+    QVERIFY(!AddressIndex::of(m_memo->document()).entries().empty());
+
+    // One undo step: lines at the end, then a header far above them.
+    QTextCursor cursor(m_memo->document());
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("\n\n"));
+    cursor.endEditBlock();
+    cursor.joinPreviousEditBlock();
+    cursor.setPosition(int(text.size()) / 3 * 2);
+    cursor.insertText(HeaderPrefix + "9 New\n");
+    cursor.endEditBlock();
+    const qsizetype before = AddressIndex::of(m_memo->document()).entries().size();
+
+    int largestAdded = 0;
+    connect(m_memo->document(), &QTextDocument::contentsChange, this,
+            [&](int, int, int added) { largestAdded = std::max(largestAdded, added); });
+    QTest::keyClick(m_memo, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY2(largestAdded > 1 << 20, "the undo was announced as a small change");
+
+    const auto &kept = AddressIndex::of(m_memo->document()).entries();
+    AddressIndex fresh(m_memo->document());
+    const auto &found = fresh.entries();
+    QCOMPARE(qsizetype(kept.size()), before - 1);
+    QCOMPARE(kept.size(), found.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        QCOMPARE(kept[i].position, found[i].position);
+        QCOMPARE(kept[i].before, found[i].before);
+        QCOMPARE(kept[i].head, found[i].head);
     }
 }
 

@@ -1,0 +1,55 @@
+#include "app/notebookstartup.h"
+
+#include "app/afterfirstpaint.h"
+#include "app/frame/titleprogress.h"
+
+#include <QWidget>
+
+NotebookStartup::NotebookStartup(QWidget *window, When when, TitleProgress *progress,
+                                 Steps steps)
+    : QObject(window)
+    , m_window(window)
+    , m_when(when)
+    , m_progress(progress)
+    , m_steps(std::move(steps))
+{
+}
+
+void NotebookStartup::windowBuilt()
+{
+    if (m_when == When::InConstructor)
+        loadNow();
+}
+
+void NotebookStartup::windowShown()
+{
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    if (m_loaded) {
+        showFirstNote();
+        return;
+    }
+    m_progress->show(WorkProgress::Work::Loading, 0);
+    new AfterFirstPaint(m_window, [this] {
+        // A window closed before it got here has nothing to show the notebook in.
+        if (!m_window->isVisible())
+            return;
+        loadNow();
+        m_progress->show(WorkProgress::Work::Loading, -1);
+        showFirstNote();
+    });
+}
+
+void NotebookStartup::loadNow()
+{
+    m_loaded = true;
+    m_steps.load();
+}
+
+void NotebookStartup::showFirstNote()
+{
+    m_steps.showFirstNote();
+    m_notebookShown = true;
+    emit firstNoteShown();
+}
