@@ -624,9 +624,12 @@ void TestResults::checkReadsEditedLinesAgain()
     QVERIFY(!brokenRows().contains(":#99" + missing));
 
     // The hard spaces shown and hidden.
+    QAction *shown = m_form->menus()->action("pmiHardSpaceVisible");
     key(Qt::Key_Space, Qt::AltModifier);
+    QVERIFY(shown->isChecked());
     checkBoth();
     key(Qt::Key_Space, Qt::AltModifier);
+    QVERIFY(!shown->isChecked());
     checkBoth();
 
     // A tree item deleted, then every edit undone, to the text as loaded.
