@@ -6,6 +6,7 @@
 #include "benchharness.h"
 #include "notebookgenerator.h"
 
+#include "navigation/linkindex.h"
 #include "navigation/quickjump.h"
 #include "navigation/ui/navigator.h"
 #include "navigation/ui/resultscontroller.h"
@@ -26,6 +27,8 @@
 #include <QTreeView>
 
 #include <cstdio>
+#include <malloc.h>
+#include <memory>
 
 namespace {
 
@@ -147,15 +150,53 @@ int main(int argc, char *argv[])
                   "counting matches, case-insensitive", floor);
     bench::report("  its first rows", linksHere.firstRowsMs, "one frame", FrameMs);
 
+    // Broken links, cold: the first check after loading, in a controller that has read
+    // nothing yet (the tree's items, the addresses, the text's links: all read).
     floor = countingPassMs(kept, word);
-    const Timing broken = runCommand(results, [&] { results.CheckLinks(); });
-    std::printf("  (%d rows)\n", results.model()->rowCount());
-    bench::report("broken links, 50 MB", broken.wholeMs, "counting matches, case-insensitive",
-                  floor);
-    bench::report("  its first rows", broken.firstRowsMs, "one frame", FrameMs);
-    // A word typed and taken back in the header line of the middle section.
-    const auto typeAndTakeBack = [&] {
-        const int at = int(sections[sections.size() / 2].position + 5);
+    Timing cold{1e18, 1e18};
+    for (int run = 0; run < Runs; ++run) {
+        ResultsPanel coldPanel;
+        QElapsedTimer clock;
+        clock.start();
+        ResultsController first(&editor, &navigator, &tree, &treeView, &coldPanel);
+        double firstRows = -1;
+        QObject::connect(first.model(), &QAbstractItemModel::rowsInserted, first.model(), [&] {
+            if (firstRows < 0)
+                firstRows = clock.nsecsElapsed() / 1e6;
+        });
+        first.CheckLinks();
+        while (first.scanning())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        cold.wholeMs = std::min(cold.wholeMs, clock.nsecsElapsed() / 1e6);
+        cold.firstRowsMs = std::min(cold.firstRowsMs, firstRows);
+        if (run == 0)
+            std::printf("  (%d rows)\n", first.model()->rowCount());
+    }
+    bench::report("broken links, cold: first check, 50 MB", cold.wholeMs,
+                  "counting matches, case-insensitive", floor);
+    bench::report("  its first rows", cold.firstRowsMs, "one frame", FrameMs);
+
+    // Warm: the window's controller checked once; its links are kept and follow edits.
+    runCommand(results, [&] { results.CheckLinks(); });
+    floor = countingPassMs(kept, word);
+    const Timing repeated = runCommand(results, [&] { results.CheckLinks(); });
+    bench::report("broken links, warm: repeated, nothing edited", repeated.wholeMs,
+                  "counting matches, case-insensitive", floor);
+
+    // A word typed and taken back in a line of prose in the middle of the text, away
+    // from any link: that line is read again.
+    const qsizetype proseAt = [&] {
+        for (qsizetype at = sections[sections.size() / 2].position;;) {
+            const LinkScan::LineSpan line = LinkScan::LineAt(kept, at);
+            bool links = false;
+            LinkScan::ScanLinks(kept, line.start, line.start + 1, false, {},
+                                [&links](LinkScan::FoundLink &&) { links = true; });
+            if (!links && line.length > 40 && kept[line.start].isLetter())
+                return line.start + line.length / 2;
+            at = line.start + line.length + 1;
+        }
+    }();
+    const auto typeAndTakeBackAt = [&](int at) {
         QTextCursor edit(editor.document());
         edit.setPosition(at);
         edit.insertText(QStringLiteral("slovo "));
@@ -163,15 +204,42 @@ int main(int argc, char *argv[])
         edit.setPosition(at + 6, QTextCursor::KeepAnchor);
         edit.removeSelectedText();
     };
-    // The same after a word is typed and taken back in a header line: the addresses are
-    // read again (the tree's items are kept).
+    floor = countingPassMs(kept, word);
+    const Timing afterProse = runCommand(results, [&] {
+        typeAndTakeBackAt(int(proseAt));
+        results.CheckLinks();
+    });
+    bench::report("  warm, after a word typed in prose (edit incl.)", afterProse.wholeMs,
+                  "counting matches, case-insensitive", floor);
+
+    // A word typed and taken back in the header line of the middle section: the
+    // addresses are read again and every section address judged again (the tree's
+    // items are kept).
+    const auto typeAndTakeBack = [&] {
+        typeAndTakeBackAt(int(sections[sections.size() / 2].position + 5));
+    };
     floor = countingPassMs(kept, word);
     const Timing brokenAfterEdit = runCommand(results, [&] {
         typeAndTakeBack();
         results.CheckLinks();
     });
-    bench::report("  after a header edit (the edit included)", brokenAfterEdit.wholeMs,
+    bench::report("  warm, after a header edit (the edit included)", brokenAfterEdit.wholeMs,
                   "counting matches, case-insensitive", floor);
+
+    // What the kept links cost: the heap in use before and after reading them.
+    {
+        // Names lead nowhere (as in a tree without them), but are asked and kept.
+        const LinkAtCaret::NameLookup lookup = [](const QString &name) { return name; };
+        const size_t before = mallinfo2().uordblks;
+        auto index = std::make_unique<LinkIndex>();
+        index->Read(kept, 0, kept.size(), false, lookup);
+        const size_t after = mallinfo2().uordblks;
+        std::printf("links index: %zu links, %d distinct texts, %lld names asked; heap %.1f MB "
+                    "(its own estimate %.1f MB)\n",
+                    index->Links().size(), index->TextCount(),
+                    qlonglong(index->NamesAsked().size()), (after - before) / 1e6,
+                    index->MemoryBytes() / 1e6);
+    }
 
     // Quick jump: one key's ranking over every section, the slowest of a typed word.
     const QuickJump ranking(sections);

@@ -24,6 +24,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -118,6 +119,7 @@ struct ResultsController::LinkCheck
         QList<ResultRow> broken;     // found and not yet listed
         QList<ResultRow> notChecked; // web and mail targets, listed after the broken
         bool done = false;
+        LinkIndex links; // the links read, for the list's index once the check is whole
     };
     std::array<Part, 2> parts;
     std::atomic<bool> cancelled{false};
@@ -128,9 +130,47 @@ struct ResultsController::LinkCheck
 
 namespace {
 
-// One worker of a link check: the links of the lines that start in [from, until) of a
-// read-only copy of the notebook text, judged as broken, not checked or sound. It lets
-// the text go before it says it is done, so an edit after that copies nothing.
+// Judges the links of `index` from the `first` on, adding the broken ones to `broken`
+// and web and mail targets to `notChecked`, in text order. A section address is judged
+// once and its verdict kept with the index; a file or program is looked for once a
+// check (`states`, by text: -1 until looked for).
+void judgeLinks(LinkIndex &index, size_t first, const LinkScan::AddressResolver &addresses,
+                std::vector<qint8> &states, const QString &directory, QList<ResultRow> &broken,
+                QList<ResultRow> &notChecked)
+{
+    const std::vector<LinkIndex::Link> &links = index.Links();
+    for (size_t i = first; i < links.size(); ++i) {
+        const LinkIndex::Link &link = links[i];
+        if (link.kind == LinkIndex::Kind::Target) {
+            if (states.size() <= size_t(link.text))
+                states.resize(size_t(index.TextCount()), -1);
+            qint8 &state = states[size_t(link.text)];
+            if (state < 0)
+                state = qint8(LinkScan::CheckTarget(index.Text(link.text), directory));
+            if (LinkScan::TargetState(state) == LinkScan::TargetState::Missing)
+                broken.append({ResultRow::Kind::Text, link.position, link.length, -1,
+                               NoteMissingFile});
+            else if (LinkScan::TargetState(state) == LinkScan::TargetState::NotChecked)
+                notChecked.append({ResultRow::Kind::Text, link.position, link.length, -1,
+                                   NoteNotChecked});
+            continue;
+        }
+        qint32 section = index.Verdict(link.text);
+        if (section == LinkIndex::Unjudged) {
+            section = qint32(LinkScan::SectionOf({0, 0, {}, {}, index.Text(link.text)},
+                                                 addresses, {}));
+            index.SetVerdict(link.text, section);
+        }
+        if (section == LinkScan::NoSection)
+            broken.append({ResultRow::Kind::Text, link.position, link.length, -1,
+                           NoteMissingSection});
+    }
+}
+
+// One worker of a link check: reads the links of the lines that start in [from, until)
+// of a read-only copy of the notebook text into its part's index and judges them as
+// broken, not checked or sound. It lets the text go before it says it is done, so an
+// edit after that copies nothing.
 void checkPart(ResultsController::LinkCheck &check, int index, QString &text, qsizetype from,
                qsizetype until, bool hardSpaces, const LinkScan::AddressResolver &addresses,
                const QHash<QString, QString> &names, const QString &directory)
@@ -139,32 +179,13 @@ void checkPart(ResultsController::LinkCheck &check, int index, QString &text, qs
     const auto lookup = [&names](const QString &name) {
         return names.value(lowered(name), name);
     };
-    QHash<QString, LinkScan::TargetState> checked;
+    std::vector<qint8> states;
     for (qsizetype at = from; at < until && !check.cancelled;) {
         QList<ResultRow> broken;
         QList<ResultRow> notChecked;
-        const auto judge = [&](LinkScan::FoundLink &&link) {
-            if (!link.target.isEmpty()) {
-                if (!LinkScan::IsFileOrAddress(link.target))
-                    return; // prose written as "caption: more words"
-                const auto state = checkTargetOnce(checked, link.target, directory);
-                if (state == LinkScan::TargetState::Missing)
-                    broken.append({ResultRow::Kind::Text, link.position, link.length, -1,
-                                   NoteMissingFile});
-                else if (state == LinkScan::TargetState::NotChecked)
-                    notChecked.append({ResultRow::Kind::Text, link.position, link.length, -1,
-                                       NoteNotChecked});
-                return;
-            }
-            // A bare "#" + word that leads nowhere is as likely prose ("#3A") as a link.
-            if (!link.bareHash
-                && LinkScan::SectionOf(link, addresses, lookup) == LinkScan::NoSection) {
-                broken.append({ResultRow::Kind::Text, link.position, link.length, -1,
-                               NoteMissingSection});
-            }
-        };
-        at = LinkScan::ScanLinks(text, at, std::min(until, at + CheckChunk), hardSpaces, lookup,
-                                 judge);
+        const size_t first = part.links.Links().size();
+        at = part.links.Read(text, at, std::min(until, at + CheckChunk), hardSpaces, lookup);
+        judgeLinks(part.links, first, addresses, states, directory, broken, notChecked);
         const std::lock_guard lock(part.mutex);
         part.broken.append(broken);
         part.notChecked.append(notChecked);
@@ -220,6 +241,12 @@ ResultsController::ResultsController(QPlainTextEdit *memText, Navigator *navigat
     connect(m_tree, &QAbstractItemModel::layoutChanged, this, treeChanged);
     connect(m_memText->document(), &QTextDocument::contentsChange, this,
             &ResultsController::textChanged);
+    // A document without a layout announces no stretches: its links are read anew.
+    connect(m_memText->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!m_changeNoted)
+            m_indexKept = false;
+        m_changeNoted = false;
+    });
 }
 
 ResultsController::~ResultsController()
@@ -424,6 +451,8 @@ void ResultsController::startCheck()
 
 bool ResultsController::stepCheck()
 {
+    if (!m_check)
+        return true; // the kept index was judged whole
     // The second half's rows wait until the first half is done.
     QList<ResultRow> rows;
     bool done = true;
@@ -441,8 +470,15 @@ bool ResultsController::stepCheck()
     m_broken += int(rows.size());
     m_found += int(rows.size());
     m_model.append(rows);
-    if (done)
+    if (done) {
+        // Both halves were read whole from the text as it is: the index of its links.
+        m_index = std::move(m_check->parts[0].links);
+        m_index.Append(m_check->parts[1].links);
+        m_indexKept = true;
+        m_indexHardSpaces = m_hardSpaces;
+        m_indexLength = m_text.size();
         m_check.reset();
+    }
     return done;
 }
 
@@ -534,13 +570,22 @@ void ResultsController::prepareLinks(const QList<qsizetype> &signs)
         m_addressesHardSpaces = m_hardSpaces;
         m_addressesSigns = signs.size();
         m_itemsJudged = false;
+        m_index.ForgetVerdicts();
     }
     if (!m_itemsKept)
         readTree();
 
-    // The workers read the text while the tree's items are judged here.
-    if (m_command == Command::CheckLinks)
+    // The kept links are read again where the text was edited; without them the
+    // workers read the whole text while the tree's items are judged here.
+    const bool indexed = m_command == Command::CheckLinks && indexUsable();
+    if (indexed) {
+        const auto lookup = [this](const QString &name) { return nameLookup(name); };
+        m_index.Refresh(m_text, m_hardSpaces, lookup);
+    } else if (m_command == Command::CheckLinks) {
+        m_indexKept = false;
+        m_index = LinkIndex();
         startCheck();
+    }
 
     QList<ResultRow> rows;
     m_target = -1;
@@ -599,12 +644,33 @@ void ResultsController::prepareLinks(const QList<qsizetype> &signs)
     }
     m_found += int(rows.size());
     m_model.append(rows);
+    if (indexed)
+        judgeIndex();
+}
+
+bool ResultsController::indexUsable() const
+{
+    // Reading back a large stretch (a whole text replaced, an undo to its end) goes
+    // faster on the workers.
+    constexpr qsizetype MaxReadAgain = qsizetype(1) << 20;
+    return m_indexKept && m_indexHardSpaces == m_hardSpaces && m_indexLength == m_text.size()
+           && m_index.StaleSize() <= MaxReadAgain;
+}
+
+void ResultsController::judgeIndex()
+{
+    QList<ResultRow> rows;
+    std::vector<qint8> states;
+    judgeLinks(m_index, 0, m_addresses, states, m_directory, rows, m_notChecked);
+    m_broken += int(rows.size());
+    m_found += int(rows.size());
+    m_model.append(rows);
 }
 
 void ResultsController::readTree()
 {
+    const QHash<QString, QString> oldNames = std::exchange(m_names, {});
     m_items.clear();
-    m_names.clear();
     forEachNode(*m_tree, [&](int, const QString &caption, const QString &text) {
         m_items.append({caption, text, LinkCodec::ParseLink(text)});
         // The tree's name lookup takes the first item of a caption.
@@ -614,11 +680,30 @@ void ResultsController::readTree()
     });
     m_itemsKept = true;
     m_itemsJudged = false;
+    // A link the rules read through a tree name changes with what that name leads to.
+    if (m_indexKept) {
+        const auto leadsTo = [](const QHash<QString, QString> &names, const QString &name) {
+            return names.value(lowered(name), name);
+        };
+        const QSet<QString> &asked = m_index.NamesAsked();
+        m_indexKept = std::all_of(asked.begin(), asked.end(), [&](const QString &name) {
+            return leadsTo(oldNames, name) == leadsTo(m_names, name);
+        });
+        if (!m_indexKept)
+            m_index = LinkIndex();
+    }
 }
 
 void ResultsController::noteChange(int position, int removed, int added)
 {
     m_rankingKept = false;
+    // A check still reading the text read it as it was: its links are not kept.
+    stopCheck();
+    m_changeNoted = true;
+    if (m_indexKept) {
+        m_index.Edit(position, removed, added);
+        m_indexLength += qsizetype(added) - removed;
+    }
     if (!m_sectionsKept)
         return;
     // Sections whose sign was in the removed stretch go; those after it move.

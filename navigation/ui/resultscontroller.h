@@ -1,5 +1,6 @@
 #pragma once
 
+#include "navigation/linkindex.h"
 #include "navigation/linkscan.h"
 #include "navigation/quickjump.h"
 #include "navigation/ui/resultsmodel.h"
@@ -73,6 +74,8 @@ private:
     void finish();
     void prepareLinks(const QList<qsizetype> &signs);
     void readTree();
+    bool indexUsable() const;
+    void judgeIndex();
     QList<qsizetype> sectionSigns() const;
     void showStatus();
     void follow(int row);
@@ -127,6 +130,15 @@ private:
     };
     QList<JudgedItem> m_judgedItems;
     bool m_itemsJudged = false;
+    // The text's links a check judges, read once and kept while they follow the edits
+    // exactly: an edit moves them and marks its lines to be read again, a rebuilt
+    // resolver makes their section addresses judged again, and a change of the hard
+    // spaces' form or of a tree name the rules asked about drops them.
+    LinkIndex m_index;
+    bool m_indexKept = false;
+    bool m_indexHardSpaces = false;
+    qsizetype m_indexLength = 0; // the text's length by the edits it followed
+    bool m_changeNoted = false;   // an edit announced its stretch
     ::QuickJump m_ranking;
     // The section list is kept between commands and follows edits: sections after an
     // edit move, and the header lines around the edited stretches are read again when

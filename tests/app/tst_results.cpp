@@ -13,8 +13,10 @@
 #include "tree/ui/contenttreeview.h"
 #include "tree/ui/linkdispatcher.h"
 #include "scripteddialogs.h"
+#include "tests/randomedits.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -87,6 +89,8 @@ private slots:
     void quickJump();
     void quickJumpFollowsEdits();
     void checksFollowEditsAndTree();
+    void checkReadsEditedLinesAgain();
+    void checksFollowRandomEdits();
 
 private:
     void start();
@@ -97,6 +101,9 @@ private:
     void moveCaretTo(const QString &text);
     void waitForScan();
     QString newestPlace() const;
+    static QStringList rowsOf(ResultsModel *model);
+    void compareWithFresh(Qt::Key key, void (ResultsController::*command)());
+    void compareBothWithFresh(const QString &caretAt);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_previousDir;
@@ -164,6 +171,59 @@ void TestResults::moveCaretTo(const QString &text)
 void TestResults::waitForScan()
 {
     QTRY_VERIFY(!m_form->results()->scanning());
+}
+
+QStringList TestResults::rowsOf(ResultsModel *model)
+{
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const ResultRow &r = model->row(row);
+        rows << QString("%1 %2 %3 %4 %5")
+                    .arg(int(r.kind))
+                    .arg(r.position)
+                    .arg(r.length)
+                    .arg(r.node)
+                    .arg(r.note);
+    }
+    return rows;
+}
+
+void TestResults::compareWithFresh(Qt::Key key, void (ResultsController::*command)())
+{
+    // The command from its shortcut in the window, whose controller keeps what it read
+    // between commands, against a controller that never ran.
+    QPlainTextEdit *editor = m_form->memText();
+    QTest::keyClick(editor, key, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(panel()->isVisible());
+    waitForScan();
+    const QStringList kept = rowsOf(model());
+    const QString status = panel()->lblResultsCount()->text();
+    QTest::keyClick(panel()->lstResults(), Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), editor);
+
+    ResultsPanel freshPanel;
+    ResultsController fresh(editor, m_form->navigator(), &m_form->tvCntData(),
+                            m_form->tvCntText(), &freshPanel);
+    (fresh.*command)();
+    QTRY_VERIFY(!fresh.scanning());
+    QCOMPARE(kept, rowsOf(fresh.model()));
+    QCOMPARE(status, freshPanel.lblResultsCount()->text());
+    freshPanel.close();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    editor->setFocus();
+}
+
+void TestResults::compareBothWithFresh(const QString &caretAt)
+{
+    compareWithFresh(Qt::Key_K, &ResultsController::CheckLinks);
+    if (QTest::currentTestFailed())
+        return;
+    const QTextCursor caret = m_form->memText()->textCursor();
+    if (EditorText::of(m_form->memText()->document()).text().contains(caretAt))
+        moveCaretTo(caretAt);
+    compareWithFresh(Qt::Key_L, &ResultsController::LinksHere);
+    m_form->memText()->setTextCursor(caret);
 }
 
 void TestResults::menuEntriesAtTheEnds()
@@ -418,46 +478,7 @@ void TestResults::checksFollowEditsAndTree()
     writeNotebook();
     start();
     QPlainTextEdit *editor = m_form->memText();
-    const auto rowsOf = [](ResultsModel *model) {
-        QStringList rows;
-        for (int row = 0; row < model->rowCount(); ++row) {
-            const ResultRow &r = model->row(row);
-            rows << QString("%1 %2 %3 %4 %5")
-                        .arg(int(r.kind))
-                        .arg(r.position)
-                        .arg(r.length)
-                        .arg(r.node)
-                        .arg(r.note);
-        }
-        return rows;
-    };
-    const auto run = [&](Qt::Key key, void (ResultsController::*command)()) {
-        QTest::keyClick(editor, key, Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY(panel()->isVisible());
-        waitForScan();
-        const QStringList kept = rowsOf(model());
-        const QString status = panel()->lblResultsCount()->text();
-        QTest::keyClick(panel()->lstResults(), Qt::Key_Escape);
-        QCOMPARE(QApplication::focusWidget(), editor);
-
-        ResultsPanel freshPanel;
-        ResultsController fresh(editor, m_form->navigator(), &m_form->tvCntData(),
-                                m_form->tvCntText(), &freshPanel);
-        (fresh.*command)();
-        QTRY_VERIFY(!fresh.scanning());
-        QCOMPARE(kept, rowsOf(fresh.model()));
-        QCOMPARE(status, freshPanel.lblResultsCount()->text());
-        freshPanel.close();
-        m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-        editor->setFocus();
-    };
-    const auto checkBoth = [&] {
-        run(Qt::Key_K, &ResultsController::CheckLinks);
-        moveCaretTo("Jano");
-        run(Qt::Key_L, &ResultsController::LinksHere);
-        QVERIFY(!QTest::currentTestFailed());
-    };
+    const auto checkBoth = [&] { compareBothWithFresh("Jano"); };
     const auto brokenRows = [&] {
         QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
         waitForScan();
@@ -533,6 +554,118 @@ void TestResults::checksFollowEditsAndTree()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(!brokenRows().contains(QString::fromUtf16(u"tree:Zlý")));
+}
+
+void TestResults::checkReadsEditedLinesAgain()
+{
+    // The links a check reads are kept and only the edited lines read again: after each
+    // kind of edit both commands list what a controller that never ran lists.
+    writeNotebook();
+    start();
+    QPlainTextEdit *editor = m_form->memText();
+    const auto type = [&](const QString &text) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    };
+    const auto key = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(editor, key, modifiers);
+    };
+    const auto brokenRows = [&] {
+        QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+        waitForScan();
+        const QStringList notes = rowNotes();
+        QTest::keyClick(panel()->lstResults(), Qt::Key_Escape);
+        return notes.join(u'|');
+    };
+    const QString missing = QString::fromUtf16(u" sekcia neexistuje");
+    const auto checkBoth = [&] { compareBothWithFresh("Jano"); };
+    checkBoth();
+    if (QTest::currentTestFailed())
+        return;
+
+    // A broken link typed at the end of a line.
+    moveCaretTo("Jano");
+    key(Qt::Key_End);
+    type(" :#99");
+    checkBoth();
+    QVERIFY(brokenRows().contains(":#99" + missing));
+
+    // A line broken just before its link, then joined again: the link moves to the
+    // next line and back.
+    moveCaretTo(":#9.9");
+    key(Qt::Key_Return);
+    checkBoth();
+    key(Qt::Key_Backspace);
+    checkBoth();
+
+    // A line with a link deleted, the deletion undone.
+    moveCaretTo(QString::fromUtf16(u"  Chýba"));
+    key(Qt::Key_Home);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    key(Qt::Key_Delete);
+    checkBoth();
+    QVERIFY(!brokenRows().contains(":#9.9" + missing));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    checkBoth();
+    QVERIFY(brokenRows().contains(":#9.9" + missing));
+
+    // Lines with links pasted into the middle of a line.
+    QApplication::clipboard()->setText(QString("A :#2.1\nB :#8.8\nC :zle.txt "));
+    moveCaretTo(QString::fromUtf16(u"poznámky, kontakt"));
+    key(Qt::Key_V, Qt::ControlModifier);
+    checkBoth();
+    QVERIFY(brokenRows().contains(":#8.8" + missing));
+
+    // The header the typed link leads to: no longer broken.
+    moveCaretTo("Jano");
+    type(prefix + "99 Nová");
+    key(Qt::Key_Return);
+    checkBoth();
+    QVERIFY(!brokenRows().contains(":#99" + missing));
+
+    // The hard spaces shown and hidden.
+    QAction *shown = m_form->menus()->action("pmiHardSpaceVisible");
+    key(Qt::Key_Space, Qt::AltModifier);
+    QVERIFY(shown->isChecked());
+    checkBoth();
+    key(Qt::Key_Space, Qt::AltModifier);
+    QVERIFY(!shown->isChecked());
+    checkBoth();
+
+    // A tree item deleted, then every edit undone, to the text as loaded.
+    ContentTreeView *tree = m_form->tvCntText();
+    tree->setCurrentIndex(m_form->tvCntData().indexAt(1));
+    QCOMPARE(m_form->tvCntData().caption(tree->currentIndex()), "Obsah");
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Minus, Qt::KeypadModifier);
+    editor->setFocus();
+    checkBoth();
+    while (editor->document()->isUndoAvailable())
+        key(Qt::Key_Z, Qt::ControlModifier);
+    checkBoth();
+    QVERIFY(!brokenRows().contains(":#99" + missing));
+}
+
+void TestResults::checksFollowRandomEdits()
+{
+    // Random edits as the editor and the commands make them (undo and redo included),
+    // each few followed by both commands: the same rows as a controller that never ran.
+    writeNotebook();
+    start();
+    QTextDocument *document = m_form->memText()->document();
+    const QStringList pieces = {"a", "\n", ":#", ":#2.1", ":#9", prefix + "9 Nová\n",
+                                "x.txt ", nbsp + nbsp + nbsp + "2.1" + nbsp + nbsp + "K",
+                                "Kontakty....:#1\n", "(" + prefix + "7)", "Jano ", "#"};
+    QRandomGenerator random(13);
+    for (int round = 0; round < 40; ++round) {
+        for (int edits = 1 + random.bounded(3); edits > 0; --edits)
+            RandomEdits::apply(document, random, pieces);
+        compareBothWithFresh(random.bounded(2) ? "Jano" : "Kontakty");
+        if (QTest::currentTestFailed()) {
+            qWarning() << EditorText::of(document).text();
+            return;
+        }
+    }
 }
 
 QTEST_MAIN(TestResults)
