@@ -288,12 +288,14 @@ Plan PlanAtCaret(QStringView line, qsizetype column, QStringView selected,
         followed = findName ? findName(name) : name;
         if (followed.isEmpty())
             followed = name;
+        plan.decoded = LinkCodec::ParseLink(followed);
     } else {
         const QStringView anchor = TrimmedLeft(link.Anchor, AnchorLeaders);
         const QStringView caption = TrimmedRight(link.Caption, u".");
         if (anchor.isEmpty()) {
             followed = LinkCodec::BuildNodeText(link);
             followed.prepend(caption);
+            plan.decoded = LinkCodec::ParseLink(followed);
         } else {
             const QStringView sign = anchor.startsWith(NotebookText::SectionSign)
                                          ? QStringView()
@@ -303,10 +305,12 @@ Plan PlanAtCaret(QStringView line, qsizetype column, QStringView selected,
             followed += QLatin1String(":#");
             followed += sign;
             followed += anchor;
+            const QStringView address = QStringView(followed).sliced(caption.size() + 2);
+            plan.decoded = LinkCodec::ParseAddressLink(QStringView(followed).first(caption.size()),
+                                                      address);
         }
     }
 
-    plan.decoded = LinkCodec::ParseLink(followed);
     if (plan.decoded.Target.isEmpty() && plan.decoded.Anchor.isEmpty())
         return plan;
     plan.action = Plan::Action::Follow;

@@ -4,6 +4,7 @@
 
 #include <QStringBuilder>
 
+#include <algorithm>
 #include <array>
 
 using namespace TextUtils;
@@ -25,6 +26,37 @@ constexpr QStringView DescriptorLeftSet = u"( \u2026\t";
 constexpr QStringView BlankSet = u" \u2026\t";
 // An anchor ends before the first of these; a hard space does not end it.
 constexpr QStringView AnchorEnd = u" ,;=()";
+
+// A set of ASCII units, each tested with one look-up.
+class AsciiSet
+{
+public:
+    constexpr explicit AsciiSet(QStringView units)
+    {
+        for (qsizetype i = 0; i < units.size(); ++i) {
+            const char16_t unit = units[i].unicode();
+            m_bits[unit >> 6] |= quint64(1) << (unit & 63); // ASCII only: fails to compile else
+        }
+    }
+    constexpr bool holds(QChar c) const
+    {
+        const char16_t unit = c.unicode();
+        return unit < 128 && ((m_bits[unit >> 6] >> (unit & 63)) & 1) != 0;
+    }
+    bool holdsAny(QStringView text) const
+    {
+        return std::any_of(text.begin(), text.end(), [this](QChar c) { return holds(c); });
+    }
+
+private:
+    quint64 m_bits[2] = {};
+};
+
+// Units that cut the text (",;="), begin the link part (":"), split or escape a field
+// ("|", "#"): a caption that holds none is read back as it is.
+constexpr AsciiSet CaptionBreaks(u",;=:|#");
+// Units that end an anchor or cut the text, or begin the position after it.
+constexpr AsciiSet AddressBreaks(u" ,;=():");
 
 // The place of the first `c` in `text`, or -1: a plain loop, as the fields of a link are
 // short.
@@ -152,6 +184,20 @@ void appendEscaped(QString &out, QStringView text)
     }
 }
 
+// The fields read from the others: the scheme of a web or mail address joined again, the
+// node type and the numbers.
+void readNumbers(TLink &link)
+{
+    repairScheme(link);
+    link.NodeType = TypeNumber(link.TypeName);
+    if (!parseInt32(link.PosText, &link.Position))
+        link.Position = 0;
+    if (link.ModeText.isEmpty() || link.ModeText == u"Default")
+        link.Mode = 0;
+    else if (!parseInt32(link.ModeText, &link.Mode))
+        link.Mode = link.ModeText == u"PopUp" ? 3 : 0;
+}
+
 } // namespace
 
 qint32 TypeNumber(QStringView typeName)
@@ -190,15 +236,34 @@ TLink ParseLink(QStringView text)
     readDescriptor(TrimmedLeft(descriptor, BlankSet), link);
 
     readLinkPart(rest, link);
-    repairScheme(link);
+    readNumbers(link);
+    return link;
+}
 
-    link.NodeType = TypeNumber(link.TypeName);
-    if (!parseInt32(link.PosText, &link.Position))
-        link.Position = 0;
-    if (link.ModeText.isEmpty() || link.ModeText == u"Default")
-        link.Mode = 0;
-    else if (!parseInt32(link.ModeText, &link.Mode))
-        link.Mode = link.ModeText == u"PopUp" ? 3 : 0;
+TLink ParseAddressLink(QStringView caption, QStringView address)
+{
+    // ParseLink reads the parts back unchanged unless the caption holds a unit that cuts
+    // the text or splits or escapes a field, or begins with a unit it trims or a topic,
+    // or the address holds a unit that ends an anchor or cuts the text, or ends with a
+    // blank that is trimmed.
+    const bool asWritten = !address.isEmpty() && !CaptionBreaks.holdsAny(caption)
+                           && (caption.isEmpty() || caption.front() != u'[')
+                           && TrimmedLeft(caption, DescriptorLeftSet).size() == caption.size()
+                           && !AddressBreaks.holdsAny(address)
+                           && TrimmedRight(address, BlankSet).size() == address.size();
+    if (!asWritten) {
+        QString text;
+        text.reserve(caption.size() + 2 + address.size());
+        text += caption;
+        text += QLatin1String(":#");
+        text += address;
+        return ParseLink(text);
+    }
+    TLink link;
+    readDescriptor(caption, link);
+    link.Target = address.first(0).toString(); // nothing between ":" and "#"
+    link.Anchor = address.toString();
+    readNumbers(link);
     return link;
 }
 

@@ -37,6 +37,11 @@ inline constexpr QStringView NewNodeText = u"New|iDefault|tDefault:";
 // Decodes any node text or link text; never fails.
 TLink ParseLink(QStringView text);
 
+// Decodes `caption` + ":#" + `address` as ParseLink decodes that text, but takes the two
+// parts as they are, without reading the joined text, where ParseLink would read them back
+// unchanged.
+TLink ParseAddressLink(QStringView caption, QStringView address);
+
 // Writes the long node-text form of a link; ":" in the topic and caption become "#3A".
 QString BuildNodeText(const TLink &link);
 

@@ -38,6 +38,7 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void anyTextGivesRecord();
+    void addressLinkReadsAsJoined();
 };
 
 void TestLink::parse_data()
@@ -225,6 +226,26 @@ void TestLink::anyTextGivesRecord()
 
     const TLink web = ParseLink(u"http://a.sk/x");
     QCOMPARE(ParseLink(BuildNodeText(web)).Target, QStringLiteral("http:http://a.sk/x"));
+}
+
+void TestLink::addressLinkReadsAsJoined()
+{
+    // Taken in parts or read whole, a caption + ":#" + an address decodes alike: captions
+    // and addresses that read back as written, and ones holding a unit that cuts the text,
+    // splits, escapes or trims a field, begins a topic or names a scheme.
+    const QStringList captions = {"", "Kontakty", "Obsah ", "a,b", "a;b", "a=b", "x:y", "a|b",
+                                  "a#3Ab", "#", "(x", " x", QStringLiteral(u"\u2026x"), "\tx",
+                                  "[t]x", "[x", "http", "WWW", "mail", "E-mail", "x.", "a b",
+                                  QStringLiteral(u"\u201Ex\u201C"), nb + "x", "x>y"};
+    const QStringList addresses = {prefix + "2.1", "2.1", prefix, QStringLiteral(u"x\u2026"),
+                                   "x\t", "x" + nb, "a b", "a,b", "a;b", "a=b", "a(b", "a)b",
+                                   "a:5>2", "a#b", "a>b", "", "[t]", "x.", "#3A"};
+    for (const QString &caption : captions) {
+        for (const QString &address : addresses) {
+            const QString text = caption + ":#" + address;
+            QVERIFY2(ParseAddressLink(caption, address) == ParseLink(text), qPrintable(text));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLink)
