@@ -300,11 +300,11 @@ Plan PlanAtCaret(QStringView line, qsizetype column, QStringView selected,
             const QStringView sign = anchor.startsWith(NotebookText::SectionSign)
                                          ? QStringView()
                                          : NotebookText::HeaderPrefix;
-            followed.reserve(caption.size() + 2 + sign.size() + anchor.size());
-            followed += caption;
-            followed += QLatin1String(":#");
-            followed += sign;
-            followed += anchor;
+            followed = QString(caption.size() + 2 + sign.size() + anchor.size(),
+                               Qt::Uninitialized);
+            QChar *out = followed.data();
+            for (const QStringView piece : {caption, QStringView(u":#"), sign, anchor})
+                out = std::copy(piece.begin(), piece.end(), out);
             const QStringView address = QStringView(followed).sliced(caption.size() + 2);
             plan.decoded = LinkCodec::ParseAddressLink(QStringView(followed).first(caption.size()),
                                                       address);

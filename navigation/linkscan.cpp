@@ -71,11 +71,13 @@ bool mayBeLink(QStringView word)
     return LinkTargets::IsImageFile(bare);
 }
 
+// The found link of a plan to follow; its texts are moved out of the plan.
 FoundLink foundFrom(QStringView line, qsizetype lineStart, const LinkAtCaret::Stretch &stretch,
-                    const LinkAtCaret::Plan &plan)
+                    LinkAtCaret::Plan &&plan)
 {
     FoundLink found{lineStart + stretch.start + plan.narrowed.start, plan.narrowed.length,
-                    plan.link, plan.decoded.Target, plan.decoded.Anchor};
+                    std::move(plan.link), std::move(plan.decoded.Target),
+                    std::move(plan.decoded.Anchor)};
     const QStringView word = line.sliced(stretch.start + plan.narrowed.start,
                                          plan.narrowed.length);
     const qsizetype hash = word.indexOf(u'#');
@@ -107,17 +109,17 @@ const char16_t *looseFold()
 // the word: a word that ends at the full stop and holds no other "#", ":" or "." is no web
 // address and no picture name, so only a hard space in front or a program or text file
 // name at its end could make it a link. Most full stops of the prose end such words.
-bool endsPlainWord(QStringView line, qsizetype column)
+// `previousMark` is the place of the "#", ":" or "." before it in the line, or -1.
+bool endsPlainWord(QStringView line, qsizetype column, qsizetype previousMark)
 {
     const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
     if (column + 1 < line.size() && !isBlank(line[column + 1]))
         return false;
     qsizetype start = column;
-    for (; start > 0 && !isBlank(line[start - 1]); --start) {
-        const QChar c = line[start - 1];
-        if (c == u'#' || c == u':' || c == u'.')
-            return false;
-    }
+    while (start > 0 && !isBlank(line[start - 1]))
+        --start;
+    if (previousMark >= start)
+        return false; // a "#", ":" or "." before it in the word
     // The word as mayBeLink reads it.
     qsizetype end = column + 1;
     while (end > start && TextUtils::HoldsUnit(LinkAtCaret::WordEndTrim, line[end - 1]))
@@ -154,10 +156,9 @@ void scanLine(QStringView line, qsizetype lineStart, const std::vector<qsizetype
         const QStringView word = line.sliced(stretch.start, stretch.length);
         if (stretch.length == 0 || !mayBeLink(word))
             return;
-        const LinkAtCaret::Plan plan = LinkAtCaret::PlanAtCaret(line, stretch.start, word,
-                                                                findName);
+        LinkAtCaret::Plan plan = LinkAtCaret::PlanAtCaret(line, stretch.start, word, findName);
         if (plan.action == LinkAtCaret::Plan::Action::Follow)
-            found(foundFrom(line, lineStart, stretch, plan));
+            found(foundFrom(line, lineStart, stretch, std::move(plan)));
     };
 
     // An identifier link: hard spaces at the start, ordinary spaces before them.
@@ -167,10 +168,11 @@ void scanLine(QStringView line, qsizetype lineStart, const std::vector<qsizetype
     if (first < line.size() && line[first] == Nbsp)
         tryAt(first);
 
+    qsizetype previous = -1;
     for (const qsizetype column : columns) {
-        if (column >= doneTo && line[column] == u'.' && endsPlainWord(line, column))
-            continue; // tryAt would take the word only to turn it away
-        tryAt(column);
+        if (column < doneTo || line[column] != u'.' || !endsPlainWord(line, column, previous))
+            tryAt(column); // else tryAt would take the word only to turn it away
+        previous = column;
     }
 }
 
@@ -278,10 +280,10 @@ QList<FoundLink> NameLinksOf(QStringView text, const QString &caption, const QSt
         const QStringView line =
             withNbsp(text.sliced(span.start, span.length), hardSpacesShown, storage);
         const LinkAtCaret::Stretch stretch = LinkAtCaret::WordAt(line, at - span.start);
-        const LinkAtCaret::Plan plan = LinkAtCaret::PlanAtCaret(
+        LinkAtCaret::Plan plan = LinkAtCaret::PlanAtCaret(
             line, stretch.start, line.sliced(stretch.start, stretch.length), findName);
         if (plan.action == LinkAtCaret::Plan::Action::Follow && plan.link == nodeText)
-            links.append(foundFrom(line, span.start, stretch, plan));
+            links.append(foundFrom(line, span.start, stretch, std::move(plan)));
         const qsizetype next = std::max(at + 1, span.start + stretch.start + stretch.length);
         at = TextSearch::IndexOfUpper(window, needle, next);
     }
