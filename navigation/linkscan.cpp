@@ -243,20 +243,30 @@ qsizetype ScanLinks(QStringView text, qsizetype from, qsizetype until, bool hard
     qsizetype start = std::clamp<qsizetype>(from, 0, text.size());
     std::vector<qsizetype> columns; // of the marks in the line being read
     QString storage;
-    // One pass finds the line ends and the marks in the lines together.
-    for (qsizetype at = start; start < text.size() && start < until; ++at) {
-        // The line break or a unit that may belong to a link.
-        at = TextUtils::IndexOfAnyUnit(text, at, u'\n', u'#', u':', u'.');
-        if (at < text.size() && text[at] != u'\n') {
-            columns.push_back(at - start);
-            continue;
-        }
-        const QStringView line = withNbsp(text.sliced(start, at - start), hardSpacesShown,
+    const auto readLine = [&](qsizetype end) {
+        const QStringView line = withNbsp(text.sliced(start, end - start), hardSpacesShown,
                                           storage);
         scanLine(line, start, columns, findName, found);
         columns.clear();
-        start = at + 1;
-    }
+        start = end + 1;
+        return start < text.size() && start < until;
+    };
+    if (start >= text.size() || start >= until)
+        return start;
+    // One pass finds the line ends and the units that may belong to a link in the lines.
+    bool more = true;
+    TextUtils::ForEachOfUnits(
+        text, start,
+        [&](qsizetype at) {
+            if (text[at] != u'\n') {
+                columns.push_back(at - start);
+                return true;
+            }
+            return more = readLine(at);
+        },
+        u'\n', u'#', u':', u'.');
+    if (more)
+        readLine(text.size()); // the last line, without a line break
     return std::min(start, text.size());
 }
 

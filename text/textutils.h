@@ -122,4 +122,33 @@ inline qsizetype IndexOfAnyUnit(QStringView text, qsizetype from, Units... units
     return from;
 }
 
+// Calls `visit(at)` for each unit at or after `from` that is one of `units`, in text order,
+// until it returns false: the units found eight at a time, as IndexOfAnyUnit finds them,
+// without searching a block again after each one.
+template<typename Visit, typename... Units>
+inline void ForEachOfUnits(QStringView text, qsizetype from, Visit &&visit, Units... units)
+{
+    const char16_t *data = text.utf16();
+    const qsizetype size = text.size();
+#if defined(__SSE2__)
+    for (; from + 8 <= size; from += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + from));
+        __m128i found = _mm_setzero_si128();
+        ((found = _mm_or_si128(found, _mm_cmpeq_epi16(block, _mm_set1_epi16(short(units))))),
+         ...);
+        // Two bits for each unit found.
+        for (unsigned bits = unsigned(_mm_movemask_epi8(found)); bits != 0; bits &= bits - 1) {
+            const int bit = std::countr_zero(bits);
+            bits &= bits - 1;
+            if (!visit(from + bit / 2))
+                return;
+        }
+    }
+#endif
+    for (; from < size; ++from) {
+        if (((data[from] == char16_t(units)) || ...) && !visit(from))
+            return;
+    }
+}
+
 } // namespace TextUtils
