@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <bit>
 
 #if defined(__SSE2__)
@@ -119,7 +120,7 @@ inline qsizetype IndexOfAnyUnit(QStringView text, qsizetype from, Units... units
 #endif
     while (from < size && !((data[from] == char16_t(units)) || ...))
         ++from;
-    return from;
+    return std::min(from, size);
 }
 
 // Calls `visit(at)` for each unit at or after `from` that is one of `units`, in text order,

@@ -27,6 +27,7 @@ private slots:
     void replaceText();
     void replaceEachChar_data();
     void replaceEachChar();
+    void unitsFoundAcrossBlocks();
 };
 
 void TestTextUtils::cutFirst_data()
@@ -172,6 +173,39 @@ void TestTextUtils::replaceEachChar()
     QFETCH(QString, result);
 
     QCOMPARE(ReplaceEachChar(text, set, replacement), result);
+}
+
+void TestTextUtils::unitsFoundAcrossBlocks()
+{
+    // Units sought eight at a time are found wherever they stand: at the edges of a block
+    // and in the units after the last whole block, in texts of every length up to a few
+    // blocks; units outside the basic Latin range as well.
+    for (qsizetype size = 0; size <= 35; ++size) {
+        for (qsizetype at = 0; at <= size; ++at) {
+            QString text(size, u'a');
+            QList<qsizetype> marks;
+            for (qsizetype i = at; i < size; i += 5) {
+                text[i] = i % 2 ? u'#' : u'\u201E';
+                marks.append(i);
+            }
+            const QString where = QStringLiteral("size %1, first %2").arg(size).arg(at);
+            QVERIFY2(IndexOfAnyUnit(text, 0, u'#', u'\u201E') == (marks.isEmpty() ? size : at),
+                     qPrintable(where));
+            QVERIFY2(IndexOfAnyUnit(text, at + 1, u'\u201E', u'#')
+                         == (marks.size() > 1 ? marks[1] : size),
+                     qPrintable(where));
+            QList<qsizetype> visited;
+            ForEachOfUnits(
+                text, 0,
+                [&](qsizetype place) {
+                    visited.append(place);
+                    return visited.size() < 3;
+                },
+                u'#', u'\u201E');
+            QVERIFY2(visited == marks.first(std::min<qsizetype>(marks.size(), 3)),
+                     qPrintable(where));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTextUtils)
