@@ -5,6 +5,11 @@
 #include "tree/link.h"
 #include "tree/linktargets.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <initializer_list>
+
 using namespace TextUtils;
 using NotebookText::Nbsp;
 
@@ -20,9 +25,67 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-bool isItemDelimiter(QChar c)
+// The units of ItemDelimiters, as a switch: they are tested for every unit of a candidate's
+// tail, which may run to the end of a long line.
+constexpr bool isItemDelimiter(QChar c)
 {
-    return HoldsUnit(ItemDelimiters, c);
+    switch (c.unicode()) {
+    case u';':
+    case u',':
+    case u'=':
+    case u'\u201E':
+    case u'\u201C':
+        return true;
+    default:
+        return false;
+    }
+}
+static_assert(
+    [] {
+        for (qsizetype i = 0; i < ItemDelimiters.size(); ++i) {
+            if (!isItemDelimiter(ItemDelimiters[i]))
+                return false;
+        }
+        return ItemDelimiters.size() == 5; // as many as the switch has cases
+    }(),
+    "isItemDelimiter tells the units of ItemDelimiters");
+
+// Whether `text` holds a "[" or a ":", which keep a candidate's tail whole.
+bool holdsBracketOrColon(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c == u'[' || c == u':'; });
+}
+
+// Room for a text put together from pieces of a line; most fit without the heap.
+using Buffer = QVarLengthArray<QChar, 256>;
+
+QStringView viewOf(const Buffer &buffer)
+{
+    return QStringView(buffer.data(), buffer.size());
+}
+
+// The pieces joined: a view of the text they come from when each follows the one before
+// it there, else their copy in `buffer`.
+QStringView joined(std::initializer_list<QStringView> pieces, Buffer &buffer)
+{
+    const QChar *begin = nullptr;
+    const QChar *end = nullptr;
+    bool together = true;
+    for (const QStringView piece : pieces) {
+        if (piece.isEmpty())
+            continue;
+        if (!begin)
+            begin = piece.data();
+        else if (piece.data() != end)
+            together = false;
+        end = piece.data() + piece.size();
+    }
+    if (together)
+        return begin ? QStringView(begin, end) : QStringView();
+    buffer.clear();
+    for (const QStringView piece : pieces)
+        buffer.append(piece.data(), piece.size());
+    return viewOf(buffer);
 }
 
 bool equalsAsciiLower(QStringView text, QStringView lower)
@@ -70,10 +133,11 @@ Stretch NarrowWord(QStringView selected)
     return {right.size() - word.size(), word.size()};
 }
 
-QString TextAtCaret(QStringView line, qsizetype column, QStringView selected)
+namespace {
+
+// The candidate TextAtCaret returns, as a view of the line and the selection or of `buffer`.
+QStringView candidateAt(QStringView line, qsizetype column, QStringView selected, Buffer &buffer)
 {
-    // The candidate is the prefix, the selection and the tail joined; each is a view
-    // of the line until the one copy that is returned.
     column = std::clamp<qsizetype>(column, 0, line.size());
     const QStringView before = line.left(column);
     const QStringView after = line.mid(std::min(line.size(), column + selected.size()));
@@ -99,34 +163,37 @@ QString TextAtCaret(QStringView line, qsizetype column, QStringView selected)
 
     QStringView tail;
     if (s.isEmpty() || !isItemDelimiter(s.back())) {
-        qsizetype end = 0;
-        while (end < after.size() && !isItemDelimiter(after[end]))
-            ++end;
+        // The tail runs to the next item delimiter; whether it holds a "[" or a ":" is
+        // told on the way.
+        qsizetype end =
+            IndexOfAnyUnit(after, 0, u';', u',', u'=', u'\u201E', u'\u201C', u'[', u':');
+        const bool tailHolds = end < after.size() && !isItemDelimiter(after[end]);
+        if (tailHolds)
+            end = IndexOfAnyUnit(after, end, u';', u',', u'=', u'\u201E', u'\u201C');
         tail = after.first(end);
-        const auto holds = [&](QChar c) {
-            return prefix.contains(c) || s.contains(c) || tail.contains(c);
-        };
-        if (!holds(u'[') && !holds(u':')) {
+        if (!tailHolds && !holdsBracketOrColon(prefix) && !holdsBracketOrColon(s)) {
             const qsizetype space = tail.indexOf(u' ');
             if (space >= 0)
                 tail.truncate(space);
         }
     }
 
-    QString result;
-    result.reserve(prefix.size() + s.size() + tail.size());
-    result += prefix;
-    result += s;
-    result += tail;
+    const QStringView result = joined({prefix, s, tail}, buffer);
     qsizetype end = result.size();
     while (end > 0 && HoldsUnit(EndTrim, result[end - 1]))
         --end;
     qsizetype start = 0;
     while (start < end && HoldsUnit(EndTrim, result[start]))
         ++start;
-    result.truncate(end);
-    result.remove(0, start);
-    return result;
+    return result.sliced(start, end - start);
+}
+
+} // namespace
+
+QString TextAtCaret(QStringView line, qsizetype column, QStringView selected)
+{
+    Buffer buffer;
+    return candidateAt(line, column, selected, buffer).toString();
 }
 
 QString IsFootNote(QStringView word)
@@ -150,8 +217,12 @@ Plan PlanAtCaret(QStringView line, qsizetype column, QStringView selected,
     QStringView word = selected.sliced(plan.narrowed.start, plan.narrowed.length);
     QString wordStorage; // the word when it is no longer a part of the selection
 
-    QString candidate = TextAtCaret(line, column + plan.narrowed.start, word);
-    candidate.remove(0, candidate.size() - TrimmedLeft(candidate, CandidateStartTrim).size());
+    // The candidate and the texts made of it are views of the line or of these.
+    Buffer joinedStorage;
+    Buffer identifierStorage;
+    Buffer namedStorage;
+    QStringView candidate = TrimmedLeft(
+        candidateAt(line, column + plan.narrowed.start, word, joinedStorage), CandidateStartTrim);
 
     // An identifier link: hard spaces, the identifier, two hard spaces, a title.
     if (candidate.startsWith(Nbsp)) {
@@ -159,14 +230,17 @@ Plan PlanAtCaret(QStringView line, qsizetype column, QStringView selected,
         const qsizetype spaces = candidate.size() - rest.size();
         const qsizetype pair = rest.indexOf(Nbsp2);
         if (pair >= 1 && !rest.contains(u":#")) {
-            candidate = QStringLiteral(":#") + NotebookText::SectionSign + QString(spaces, Nbsp)
-                + rest.first(pair).toString();
+            identifierStorage.append(QStringView(u":#").data(), 2);
+            identifierStorage.append(NotebookText::SectionSign);
+            identifierStorage.insert(identifierStorage.end(), spaces, Nbsp);
+            identifierStorage.append(rest.data(), pair);
+            candidate = viewOf(identifierStorage);
         }
     }
-    candidate.remove(0, candidate.size() - TrimmedLeft(candidate, QStringView(&Nbsp, 1)).size());
+    candidate = TrimmedLeft(candidate, QStringView(&Nbsp, 1));
 
     TLink link = LinkCodec::ParseLink(candidate);
-    QString parsed = candidate; // the text `link` was read from
+    const QStringView parsed = candidate; // the text `link` was read from
     if (link.Target.isEmpty() && link.Anchor.isEmpty()) {
         // No link part: the word itself is what may be followed.
         if (link.Caption.contains(u'-'))
@@ -176,7 +250,7 @@ Plan PlanAtCaret(QStringView line, qsizetype column, QStringView selected,
             const QStringView after = caption.sliced(caption.indexOf(u' ') + 1);
             word = wordStorage = TrimmedLeft(after, u" ").toString();
         }
-        candidate = word.toString();
+        candidate = word;
     }
 
     // Web addresses, file and program names written bare become targets.
@@ -191,7 +265,13 @@ Plan PlanAtCaret(QStringView line, qsizetype column, QStringView selected,
                           || bare.startsWith(u'#');
     if (webAddress || (link.Target.isEmpty() && fileName)) {
         // A name written with its ":" already in front keeps that one.
-        candidate = bare.startsWith(u':') ? bare.toString() : u':' + bare.toString();
+        if (bare.startsWith(u':')) {
+            candidate = bare;
+        } else {
+            namedStorage.append(u':');
+            namedStorage.append(bare.data(), bare.size());
+            candidate = viewOf(namedStorage);
+        }
     }
 
     if (candidate != parsed)

@@ -40,15 +40,6 @@ QString withNbsp(QStringView text)
     return copy;
 }
 
-// True when one of the four units in `block` may be `unit` (never false when one is).
-bool holdsUnit(quint64 block, char16_t unit)
-{
-    constexpr quint64 ones = 0x0001000100010001ULL;
-    constexpr quint64 highs = 0x8000800080008000ULL;
-    const quint64 zeroWhereEqual = block ^ (ones * unit);
-    return ((zeroWhereEqual - ones) & ~zeroWhereEqual & highs) != 0;
-}
-
 // Whether a double click on `word` can lead anywhere but to a tree name: the test is
 // loose (the link rules decide), it only spares them the plain words of the prose.
 bool mayBeLink(QStringView word)
@@ -112,7 +103,46 @@ const char16_t *looseFold()
     return table.get();
 }
 
-void scanLine(QStringView line, qsizetype lineStart, const LinkAtCaret::NameLookup &findName,
+// Whether the "." at `column` ends a word that mayBeLink turns away, told without taking
+// the word: a word that ends at the full stop and holds no other "#", ":" or "." is no web
+// address and no picture name, so only a hard space in front or a program or text file
+// name at its end could make it a link. Most full stops of the prose end such words.
+bool endsPlainWord(QStringView line, qsizetype column)
+{
+    const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    if (column + 1 < line.size() && !isBlank(line[column + 1]))
+        return false;
+    qsizetype start = column;
+    for (; start > 0 && !isBlank(line[start - 1]); --start) {
+        const QChar c = line[start - 1];
+        if (c == u'#' || c == u':' || c == u'.')
+            return false;
+    }
+    // The word as mayBeLink reads it.
+    qsizetype end = column + 1;
+    while (end > start && TextUtils::HoldsUnit(LinkAtCaret::WordEndTrim, line[end - 1]))
+        --end;
+    while (start < end && TextUtils::HoldsUnit(LinkAtCaret::WordStartTrim, line[start]))
+        ++start;
+    if (start == end)
+        return true;
+    if (line[start] == Nbsp)
+        return false;
+    while (end > start && line[end - 1] == NotebookText::ClosingQuote)
+        --end;
+    while (start < end && line[start] == NotebookText::OpeningQuote)
+        ++start;
+    if (end - start < 3)
+        return true;
+    const QStringView last = line.sliced(end - 3, 3);
+    return !TextUtils::StartsWithAsciiLower(last, u"exe")
+           && !TextUtils::StartsWithAsciiLower(last, u"bat")
+           && !TextUtils::StartsWithAsciiLower(last, u"txt");
+}
+
+// Reads the links of one line; `columns` are the places of "#", ":" and "." in it.
+void scanLine(QStringView line, qsizetype lineStart, const std::vector<qsizetype> &columns,
+              const LinkAtCaret::NameLookup &findName,
               const std::function<void(FoundLink &&)> &found)
 {
     qsizetype doneTo = 0;
@@ -137,23 +167,10 @@ void scanLine(QStringView line, qsizetype lineStart, const LinkAtCaret::NameLook
     if (first < line.size() && line[first] == Nbsp)
         tryAt(first);
 
-    // The units that may belong to a link: "#", ":" and ".", looked for four at a time.
-    const char16_t *units = line.utf16();
-    const auto isTrigger = [](char16_t c) { return c == u'#' || c == u':' || c == u'.'; };
-    qsizetype i = 0;
-    for (; i + 4 <= line.size(); i += 4) {
-        quint64 block;
-        std::memcpy(&block, units + i, sizeof block);
-        if (!holdsUnit(block, u'#') && !holdsUnit(block, u':') && !holdsUnit(block, u'.'))
-            continue;
-        for (qsizetype k = i; k < i + 4; ++k) {
-            if (isTrigger(units[k]))
-                tryAt(k);
-        }
-    }
-    for (; i < line.size(); ++i) {
-        if (isTrigger(units[i]))
-            tryAt(i);
+    for (const qsizetype column : columns) {
+        if (column >= doneTo && line[column] == u'.' && endsPlainWord(line, column))
+            continue; // tryAt would take the word only to turn it away
+        tryAt(column);
     }
 }
 
@@ -222,15 +239,21 @@ qsizetype ScanLinks(QStringView text, qsizetype from, qsizetype until, bool hard
                     const std::function<void(FoundLink &&)> &found)
 {
     qsizetype start = std::clamp<qsizetype>(from, 0, text.size());
+    std::vector<qsizetype> columns; // of the marks in the line being read
     QString storage;
-    while (start < text.size() && start < until) {
-        qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0)
-            end = text.size();
-        const QStringView line =
-            withNbsp(text.sliced(start, end - start), hardSpacesShown, storage);
-        scanLine(line, start, findName, found);
-        start = end + 1;
+    // One pass finds the line ends and the marks in the lines together.
+    for (qsizetype at = start; start < text.size() && start < until; ++at) {
+        // The line break or a unit that may belong to a link.
+        at = TextUtils::IndexOfAnyUnit(text, at, u'\n', u'#', u':', u'.');
+        if (at < text.size() && text[at] != u'\n') {
+            columns.push_back(at - start);
+            continue;
+        }
+        const QStringView line = withNbsp(text.sliced(start, at - start), hardSpacesShown,
+                                          storage);
+        scanLine(line, start, columns, findName, found);
+        columns.clear();
+        start = at + 1;
     }
     return std::min(start, text.size());
 }

@@ -3,6 +3,12 @@
 #include <QString>
 #include <QStringView>
 
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Pure string routines shared by every part that takes the notebook text apart.
 // A "set" is a string whose code points are its members; order and repetition
 // do not matter. Counts are in Unicode code points. None of them fails on empty
@@ -91,6 +97,29 @@ inline bool EqualsAsciiUpper(QStringView text, QStringView upper)
             return false;
     }
     return true;
+}
+
+// The place of the first unit at or after `from` that is one of `units`, or text.size():
+// eight units at a time where the processor allows, for scans over long texts.
+template<typename... Units>
+inline qsizetype IndexOfAnyUnit(QStringView text, qsizetype from, Units... units)
+{
+    const char16_t *data = text.utf16();
+    const qsizetype size = text.size();
+#if defined(__SSE2__)
+    for (; from + 8 <= size; from += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + from));
+        __m128i found = _mm_setzero_si128();
+        ((found = _mm_or_si128(found, _mm_cmpeq_epi16(block, _mm_set1_epi16(short(units))))),
+         ...);
+        const unsigned bits = unsigned(_mm_movemask_epi8(found));
+        if (bits != 0)
+            return from + std::countr_zero(bits) / 2;
+    }
+#endif
+    while (from < size && !((data[from] == char16_t(units)) || ...))
+        ++from;
+    return from;
 }
 
 } // namespace TextUtils

@@ -26,11 +26,22 @@ constexpr QStringView BlankSet = u" \u2026\t";
 // An anchor ends before the first of these; a hard space does not end it.
 constexpr QStringView AnchorEnd = u" ,;=()";
 
+// The place of the first `c` in `text`, or -1: a plain loop, as the fields of a link are
+// short.
+qsizetype indexOfUnit(QStringView text, QChar c)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == c)
+            return i;
+    }
+    return -1;
+}
+
 // The part before the first `c`; `text` keeps the part after it, or becomes empty when
 // there is no `c`.
 QStringView cutFirst(QChar c, QStringView &text)
 {
-    const qsizetype at = text.indexOf(c);
+    const qsizetype at = indexOfUnit(text, c);
     const QStringView head = at < 0 ? text : text.first(at);
     text = at < 0 ? QStringView() : text.sliced(at + 1);
     return head;
@@ -39,16 +50,19 @@ QStringView cutFirst(QChar c, QStringView &text)
 // A descriptor field with its escaped colons restored.
 QString unescaped(QStringView field)
 {
-    return field.contains(u'#') && field.contains(EscapedColon) ? ReplaceText(field, EscapedColon, u":")
-                                        : field.toString();
+    return indexOfUnit(field, u'#') >= 0 && field.contains(EscapedColon)
+               ? ReplaceText(field, EscapedColon, u":")
+               : field.toString();
 }
 
 // A whole decimal number that fits in 32 bits, with an optional sign; nothing else.
 bool parseInt32(QStringView text, qint32 *value)
 {
+    if (text.isEmpty())
+        return false;
     bool ok = false;
     const qlonglong number = text.toLongLong(&ok, 10);
-    const bool plainDigits = !text.isEmpty() && !text.front().isSpace() && !text.back().isSpace();
+    const bool plainDigits = !text.front().isSpace() && !text.back().isSpace();
     if (!ok || !plainDigits || number < INT32_MIN || number > INT32_MAX)
         return false;
     *value = qint32(number);
@@ -90,7 +104,7 @@ void readDescriptor(QStringView descriptor, TLink &link)
 // Splits the part after the first ":" into target, anchor, position and mode.
 void readLinkPart(QStringView rest, TLink &link)
 {
-    if (rest.contains(u'#')) {
+    if (indexOfUnit(rest, u'#') >= 0) {
         link.Target = TrimTrailingBlanks(TrimmedLeft(cutFirst(u'#', rest), LeaderSet));
         QStringView anchor = cutFirst(u':', rest);
         for (qsizetype i = 0; i < anchor.size(); ++i) {
@@ -102,7 +116,7 @@ void readLinkPart(QStringView rest, TLink &link)
         link.Anchor = anchor.toString();
         link.PosText = cutFirst(u'>', rest).toString();
         link.ModeText = rest.toString();
-    } else if (rest.contains(u'>')) {
+    } else if (indexOfUnit(rest, u'>') >= 0) {
         link.Target = TrimTrailingBlanks(TrimmedLeft(cutFirst(u'>', rest), u".\u00A0\u2026("));
         link.ModeText = rest.toString();
     } else {
@@ -167,7 +181,7 @@ TLink ParseLink(QStringView text)
     const QStringView rest = TrimmedRight(work, BlankSet);
 
     if (descriptor.startsWith(u'[')) {
-        const qsizetype close = descriptor.indexOf(u']');
+        const qsizetype close = indexOfUnit(descriptor, u']');
         if (close >= 0) {
             link.Topic = descriptor.first(close + 1).toString();
             descriptor = descriptor.sliced(close + 1);

@@ -3,7 +3,8 @@
 #include "text/textutils.h"
 
 #include <QDir>
-#include <QVarLengthArray>
+
+#include <array>
 
 namespace LinkTargets {
 
@@ -13,6 +14,23 @@ constexpr QStringView PathDelimiters = u"/\\:";
 constexpr QStringView MailScheme = u"mailto:";
 constexpr QStringView SchemeEnd = u"://";
 constexpr QStringView WebHostStart = u"www.";
+
+// Where the entries of ImageExtensions begin: the places of its dots.
+constexpr qsizetype ImageEntries = [] {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < ImageExtensions.size(); ++i)
+        count += ImageExtensions[i] == u'.';
+    return count;
+}();
+constexpr std::array<qsizetype, ImageEntries> ImageEntryStarts = [] {
+    std::array<qsizetype, ImageEntries> starts{};
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < ImageExtensions.size(); ++i) {
+        if (ImageExtensions[i] == u'.')
+            starts[count++] = i;
+    }
+    return starts;
+}();
 
 bool isAsciiLetter(QChar c)
 {
@@ -52,14 +70,25 @@ bool IsImageFile(QStringView fileName)
     if (dot < 0)
         return false;
 
-    // The extension with its letters A-Z lower case; a short one is not copied to the heap.
+    // The extension (letters A-Z lowered) begins with its dot, so it can occur in
+    // ImageExtensions only where a dot stands.
     const QStringView extension = fileName.sliced(dot);
-    QVarLengthArray<char16_t, 16> lower(extension.size());
-    for (qsizetype i = 0; i < extension.size(); ++i) {
-        const char16_t c = extension[i].unicode();
-        lower[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    const qsizetype length = extension.size();
+    for (const qsizetype at : ImageEntryStarts) {
+        if (at + length > ImageExtensions.size())
+            break;
+        qsizetype k = 1;
+        for (; k < length; ++k) {
+            char16_t c = extension[k].unicode();
+            if (c >= u'A' && c <= u'Z')
+                c = char16_t(c + (u'a' - u'A'));
+            if (c != ImageExtensions[at + k].unicode())
+                break;
+        }
+        if (k == length)
+            return true;
     }
-    return ImageExtensions.contains(QStringView(lower.data(), lower.size()));
+    return false;
 }
 
 QString EscapeSpaces(QStringView target)

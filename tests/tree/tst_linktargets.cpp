@@ -29,6 +29,8 @@ void TestLinkTargets::isImageFile_data()
     QTest::newRow("dot only in a Windows folder") << "C:\\obr.png\\subor" << false;
     QTest::newRow("last extension counts") << "a.png.txt" << false;
     QTest::newRow("mixed case .TiFf") << "C:\\sken.TiFf" << true;
+    QTest::newRow("longer than any picture extension") << "sken.jpegs" << false;
+    QTest::newRow("inner letters of an extension") << "a.mp" << false;
     QTest::newRow("empty") << "" << false;
 }
 
