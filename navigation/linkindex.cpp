@@ -77,18 +77,28 @@ void LinkIndex::Edit(qsizetype position, qsizetype removed, qsizetype added)
     const auto moved = [&](qsizetype at, qsizetype inside) {
         return at < position ? at : at >= end ? at + growth : inside;
     };
-    for (Stretch &stretch : m_stale)
-        stretch = {moved(stretch.from, position), moved(stretch.to, position + added)};
-    m_stale.push_back({position, position + added});
-    std::sort(m_stale.begin(), m_stale.end(),
-              [](const Stretch &a, const Stretch &b) { return a.from < b.from; });
+    // The stretches keep their order when moved; the edited one joins them in its place,
+    // merged with those it meets.
     std::vector<Stretch> merged;
-    for (const Stretch &stretch : m_stale) {
+    merged.reserve(m_stale.size() + 1);
+    const auto append = [&merged](const Stretch &stretch) {
         if (!merged.empty() && stretch.from <= merged.back().to)
             merged.back().to = std::max(merged.back().to, stretch.to);
         else
             merged.push_back(stretch);
+    };
+    const Stretch edited{position, position + added};
+    bool placed = false;
+    for (const Stretch &stretch : m_stale) {
+        const Stretch now{moved(stretch.from, position), moved(stretch.to, position + added)};
+        if (!placed && edited.from < now.from) {
+            append(edited);
+            placed = true;
+        }
+        append(now);
     }
+    if (!placed)
+        append(edited);
     m_stale.swap(merged);
 }
 
