@@ -34,17 +34,20 @@ void LinkIndex::add(const LinkScan::FoundLink &link, std::vector<Link> &links)
                      target ? Kind::Target : Kind::Section});
 }
 
+LinkAtCaret::NameLookup LinkIndex::asking(const LinkAtCaret::NameLookup &findName)
+{
+    if (!findName)
+        return {};
+    return [this, &findName](const QString &name) {
+        m_namesAsked.insert(name);
+        return findName(name);
+    };
+}
+
 qsizetype LinkIndex::Read(QStringView text, qsizetype from, qsizetype until, bool hardSpacesShown,
                           const LinkAtCaret::NameLookup &findName)
 {
-    LinkAtCaret::NameLookup asking;
-    if (findName) {
-        asking = [this, &findName](const QString &name) {
-            m_namesAsked.insert(name);
-            return findName(name);
-        };
-    }
-    return LinkScan::ScanLinks(text, from, until, hardSpacesShown, asking,
+    return LinkScan::ScanLinks(text, from, until, hardSpacesShown, asking(findName),
                                [this](LinkScan::FoundLink &&link) { add(link, m_links); });
 }
 
@@ -135,13 +138,7 @@ QList<LinkScan::LineSpan> LinkIndex::Refresh(QStringView text, bool hardSpacesSh
     if (lines.isEmpty())
         return lines;
 
-    LinkAtCaret::NameLookup asking;
-    if (findName) {
-        asking = [this, &findName](const QString &name) {
-            m_namesAsked.insert(name);
-            return findName(name);
-        };
-    }
+    const LinkAtCaret::NameLookup lookup = asking(findName);
     std::vector<Link> links;
     links.reserve(m_links.size());
     auto old = m_links.cbegin();
@@ -153,7 +150,7 @@ QList<LinkScan::LineSpan> LinkIndex::Refresh(QStringView text, bool hardSpacesSh
             ++old;
         // The lines that start in [start, its last line's break].
         LinkScan::ScanLinks(text, span.start, span.start + span.length + 1, hardSpacesShown,
-                            asking, [&](LinkScan::FoundLink &&link) { add(link, links); });
+                            lookup, [&](LinkScan::FoundLink &&link) { add(link, links); });
     }
     links.insert(links.end(), old, m_links.cend());
     m_links.swap(links);
