@@ -239,6 +239,18 @@ int main(int argc, char *argv[])
                     index->Links().size(), index->TextCount(),
                     qlonglong(index->NamesAsked().size()), (after - before) / 1e6,
                     index->MemoryBytes() / 1e6);
+        // Reading it costs the link rules and little more: beside ScanLinks alone.
+        floor = bench::fastestMs(Runs, [&] {
+            LinkScan::ScanLinks(kept, 0, kept.size(), false, lookup,
+                                [](LinkScan::FoundLink &&link) { bench::keep(link); });
+        });
+        const double readMs = bench::fastestMs(Runs, [&] {
+            LinkIndex read;
+            read.Read(kept, 0, kept.size(), false, lookup);
+            bench::keep(read);
+        });
+        bench::report("  the links index read, one thread", readMs, "ScanLinks alone, one thread",
+                      floor);
     }
 
     // Quick jump: one key's ranking over every section, the slowest of a typed word.

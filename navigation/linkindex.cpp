@@ -34,17 +34,20 @@ void LinkIndex::add(const LinkScan::FoundLink &link, std::vector<Link> &links)
                      target ? Kind::Target : Kind::Section});
 }
 
+LinkAtCaret::NameLookup LinkIndex::asking(const LinkAtCaret::NameLookup &findName)
+{
+    if (!findName)
+        return {};
+    return [this, &findName](const QString &name) {
+        m_namesAsked.insert(name);
+        return findName(name);
+    };
+}
+
 qsizetype LinkIndex::Read(QStringView text, qsizetype from, qsizetype until, bool hardSpacesShown,
                           const LinkAtCaret::NameLookup &findName)
 {
-    LinkAtCaret::NameLookup asking;
-    if (findName) {
-        asking = [this, &findName](const QString &name) {
-            m_namesAsked.insert(name);
-            return findName(name);
-        };
-    }
-    return LinkScan::ScanLinks(text, from, until, hardSpacesShown, asking,
+    return LinkScan::ScanLinks(text, from, until, hardSpacesShown, asking(findName),
                                [this](LinkScan::FoundLink &&link) { add(link, m_links); });
 }
 
@@ -77,18 +80,28 @@ void LinkIndex::Edit(qsizetype position, qsizetype removed, qsizetype added)
     const auto moved = [&](qsizetype at, qsizetype inside) {
         return at < position ? at : at >= end ? at + growth : inside;
     };
-    for (Stretch &stretch : m_stale)
-        stretch = {moved(stretch.from, position), moved(stretch.to, position + added)};
-    m_stale.push_back({position, position + added});
-    std::sort(m_stale.begin(), m_stale.end(),
-              [](const Stretch &a, const Stretch &b) { return a.from < b.from; });
+    // The stretches keep their order when moved; the edited one joins them in its place,
+    // merged with those it meets.
     std::vector<Stretch> merged;
-    for (const Stretch &stretch : m_stale) {
+    merged.reserve(m_stale.size() + 1);
+    const auto append = [&merged](const Stretch &stretch) {
         if (!merged.empty() && stretch.from <= merged.back().to)
             merged.back().to = std::max(merged.back().to, stretch.to);
         else
             merged.push_back(stretch);
+    };
+    const Stretch edited{position, position + added};
+    bool placed = false;
+    for (const Stretch &stretch : m_stale) {
+        const Stretch now{moved(stretch.from, position), moved(stretch.to, position + added)};
+        if (!placed && edited.from < now.from) {
+            append(edited);
+            placed = true;
+        }
+        append(now);
     }
+    if (!placed)
+        append(edited);
     m_stale.swap(merged);
 }
 
@@ -125,13 +138,7 @@ QList<LinkScan::LineSpan> LinkIndex::Refresh(QStringView text, bool hardSpacesSh
     if (lines.isEmpty())
         return lines;
 
-    LinkAtCaret::NameLookup asking;
-    if (findName) {
-        asking = [this, &findName](const QString &name) {
-            m_namesAsked.insert(name);
-            return findName(name);
-        };
-    }
+    const LinkAtCaret::NameLookup lookup = asking(findName);
     std::vector<Link> links;
     links.reserve(m_links.size());
     auto old = m_links.cbegin();
@@ -143,7 +150,7 @@ QList<LinkScan::LineSpan> LinkIndex::Refresh(QStringView text, bool hardSpacesSh
             ++old;
         // The lines that start in [start, its last line's break].
         LinkScan::ScanLinks(text, span.start, span.start + span.length + 1, hardSpacesShown,
-                            asking, [&](LinkScan::FoundLink &&link) { add(link, links); });
+                            lookup, [&](LinkScan::FoundLink &&link) { add(link, links); });
     }
     links.insert(links.end(), old, m_links.cend());
     m_links.swap(links);

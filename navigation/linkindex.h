@@ -80,6 +80,8 @@ public:
 
 private:
     qint32 textId(const QString &text);
+    // `findName`, noting each name asked; it must outlive the lookup.
+    LinkAtCaret::NameLookup asking(const LinkAtCaret::NameLookup &findName);
     void add(const LinkScan::FoundLink &link, std::vector<Link> &links);
 
     std::vector<Link> m_links; // in text order

@@ -561,6 +561,12 @@ void TestResults::checkReadsEditedLinesAgain()
     // The links a check reads are kept and only the edited lines read again: after each
     // kind of edit both commands list what a controller that never ran lists.
     writeNotebook();
+    {
+        // A tree item whose caption, written before a colon, the link rules look up.
+        QFile tree("Notepad.tree");
+        QVERIFY(tree.open(QIODevice::Append));
+        tree.write(QString("\tZlý-a:#" + prefix + "8\r\n").toUtf8());
+    }
     start();
     QPlainTextEdit *editor = m_form->memText();
     const auto type = [&](const QString &text) {
@@ -578,71 +584,105 @@ void TestResults::checkReadsEditedLinesAgain()
         return notes.join(u'|');
     };
     const QString missing = QString::fromUtf16(u" sekcia neexistuje");
-    const auto checkBoth = [&] { compareBothWithFresh("Jano"); };
-    checkBoth();
-    if (QTest::currentTestFailed())
+    const auto checkBoth = [&] {
+        compareBothWithFresh("Jano");
+        return !QTest::currentTestFailed();
+    };
+    if (!checkBoth())
         return;
 
     // A broken link typed at the end of a line.
     moveCaretTo("Jano");
     key(Qt::Key_End);
     type(" :#99");
-    checkBoth();
+    if (!checkBoth())
+        return;
     QVERIFY(brokenRows().contains(":#99" + missing));
 
     // A line broken just before its link, then joined again: the link moves to the
     // next line and back.
     moveCaretTo(":#9.9");
     key(Qt::Key_Return);
-    checkBoth();
+    if (!checkBoth())
+        return;
     key(Qt::Key_Backspace);
-    checkBoth();
+    if (!checkBoth())
+        return;
 
     // A line with a link deleted, the deletion undone.
     moveCaretTo(QString::fromUtf16(u"  Chýba"));
     key(Qt::Key_Home);
     key(Qt::Key_Down, Qt::ShiftModifier);
     key(Qt::Key_Delete);
-    checkBoth();
+    if (!checkBoth())
+        return;
     QVERIFY(!brokenRows().contains(":#9.9" + missing));
     key(Qt::Key_Z, Qt::ControlModifier);
-    checkBoth();
+    if (!checkBoth())
+        return;
     QVERIFY(brokenRows().contains(":#9.9" + missing));
 
     // Lines with links pasted into the middle of a line.
     QApplication::clipboard()->setText(QString("A :#2.1\nB :#8.8\nC :zle.txt "));
     moveCaretTo(QString::fromUtf16(u"poznámky, kontakt"));
     key(Qt::Key_V, Qt::ControlModifier);
-    checkBoth();
+    if (!checkBoth())
+        return;
     QVERIFY(brokenRows().contains(":#8.8" + missing));
 
     // The header the typed link leads to: no longer broken.
     moveCaretTo("Jano");
     type(prefix + "99 Nová");
     key(Qt::Key_Return);
-    checkBoth();
+    if (!checkBoth())
+        return;
     QVERIFY(!brokenRows().contains(":#99" + missing));
 
     // The hard spaces shown and hidden.
     QAction *shown = m_form->menus()->action("pmiHardSpaceVisible");
     key(Qt::Key_Space, Qt::AltModifier);
     QVERIFY(shown->isChecked());
-    checkBoth();
+    if (!checkBoth())
+        return;
     key(Qt::Key_Space, Qt::AltModifier);
     QVERIFY(!shown->isChecked());
-    checkBoth();
+    if (!checkBoth())
+        return;
+
+    // A word the rules read through a tree name leads to its item's section; with the
+    // item deleted it is no link.
+    moveCaretTo("Jano");
+    type(QString::fromUtf16(u"Zlý-a:"));
+    key(Qt::Key_Return);
+    if (!checkBoth())
+        return;
+    QVERIFY(brokenRows().contains(QString::fromUtf16(u"Zlý-a:") + missing));
+    ContentTreeView *tree = m_form->tvCntText();
+    ContentModel &items = m_form->tvCntData();
+    for (int node = 0; node < items.nodeCount(); ++node) {
+        if (items.caption(items.indexAt(node)) == QString::fromUtf16(u"Zlý-a"))
+            tree->setCurrentIndex(items.indexAt(node));
+    }
+    QCOMPARE(items.caption(tree->currentIndex()), QString::fromUtf16(u"Zlý-a"));
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Minus, Qt::KeypadModifier);
+    editor->setFocus();
+    if (!checkBoth())
+        return;
+    QVERIFY(!brokenRows().contains(QString::fromUtf16(u"Zlý-a:")));
 
     // A tree item deleted, then every edit undone, to the text as loaded.
-    ContentTreeView *tree = m_form->tvCntText();
     tree->setCurrentIndex(m_form->tvCntData().indexAt(1));
     QCOMPARE(m_form->tvCntData().caption(tree->currentIndex()), "Obsah");
     tree->setFocus();
     QTest::keyClick(tree, Qt::Key_Minus, Qt::KeypadModifier);
     editor->setFocus();
-    checkBoth();
+    if (!checkBoth())
+        return;
     while (editor->document()->isUndoAvailable())
         key(Qt::Key_Z, Qt::ControlModifier);
-    checkBoth();
+    if (!checkBoth())
+        return;
     QVERIFY(!brokenRows().contains(":#99" + missing));
 }
 
