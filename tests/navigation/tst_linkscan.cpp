@@ -141,6 +141,11 @@ void TestLinkScan::scanLine_data()
                                           << "|iEmpty|tDefault:ReadMe.txt#:>";
     QTest::newRow("program name") << "Spusti Calc.exe teraz" << "Calc.exe"
                                   << "|iEmpty|tDefault:Calc.exe#:>";
+    QTest::newRow("program name without a dot ends a sentence")
+        << "Spusti (notepadexe)." << "notepadexe" << "|iEmpty|tDefault:notepadexe#:>";
+    QTest::newRow("text file name in quotes ends a sentence")
+        << "Otvor \u201Epoznamkytxt\u201C." << "\u201Epoznamkytxt\u201C"
+        << "|iEmpty|tDefault:poznamkytxt#:>";
     QTest::newRow("prose and a tree name are not scanned") << "Napr. Obsah, hotovo." << ""
                                                            << "";
 }
