@@ -133,6 +133,9 @@ inline void ForEachOfUnits(QStringView text, qsizetype from, Visit &&visit, Unit
     const qsizetype size = text.size();
 #if defined(__SSE2__)
     for (; from + 8 <= size; from += 8) {
+        // The text is fetched ahead: a visit may work long enough between two blocks for
+        // the memory to fall behind.
+        _mm_prefetch(reinterpret_cast<const char *>(data + from) + 512, _MM_HINT_T0);
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + from));
         __m128i found = _mm_setzero_si128();
         ((found = _mm_or_si128(found, _mm_cmpeq_epi16(block, _mm_set1_epi16(short(units))))),
