@@ -11,8 +11,13 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using NotebookText::Nbsp;
 using NotebookText::VisibleHardSpace;
@@ -104,6 +109,28 @@ const char16_t *looseFold()
     return table.get();
 }
 
+// The start of the word that holds `column`: after the last blank before it.
+qsizetype wordStart(QStringView line, qsizetype column)
+{
+    const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
+#if defined(__SSE2__)
+    // Most words are found in the eight units before the column.
+    if (column >= 8) {
+        const __m128i block =
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(line.utf16() + column - 8));
+        const __m128i blanks = _mm_or_si128(_mm_cmpeq_epi16(block, _mm_set1_epi16(u' ')),
+                                            _mm_cmpeq_epi16(block, _mm_set1_epi16(u'\t')));
+        const unsigned bits = unsigned(_mm_movemask_epi8(blanks));
+        if (bits != 0)
+            return column - 8 + (31 - std::countl_zero(bits)) / 2 + 1;
+        column -= 8;
+    }
+#endif
+    while (column > 0 && !isBlank(line[column - 1]))
+        --column;
+    return column;
+}
+
 // Whether the "." at `column` ends a word that mayBeLink turns away, told without taking
 // the word: a word that ends at the full stop and holds no other "#", ":" or "." is no web
 // address and no picture name, so only a hard space in front or a program or text file
@@ -114,9 +141,7 @@ bool endsPlainWord(QStringView line, qsizetype column, qsizetype previousMark)
     const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
     if (column + 1 < line.size() && !isBlank(line[column + 1]))
         return false;
-    qsizetype start = column;
-    while (start > 0 && !isBlank(line[start - 1]))
-        --start;
+    qsizetype start = wordStart(line, column);
     if (previousMark >= start)
         return false; // a "#", ":" or "." before it in the word
     // The word as mayBeLink reads it.
