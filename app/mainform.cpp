@@ -156,7 +156,10 @@ void MainForm::buildSession()
     hooks.treeNodes = [this] { return tvCntData().nodes(); };
     hooks.loadNodes = [this](const QList<TreeFile::Node> &nodes) { m_browser->loadNodes(nodes); };
     hooks.treeLoaded = [this] { m_browser->ContentCount = tvCntData().nodeCount(); };
-    hooks.notebookLoaded = [this] { m_links->history()->clear(); };
+    hooks.notebookLoaded = [this] {
+        m_links->history()->clear();
+        m_results->ReadLinksAhead();
+    };
     hooks.showFirstNote = [this] { FormShow(); };
     hooks.becameReadOnly = [this] {
         m_navigator->NotebookReadOnly = true;

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QThread>
 #include <QTreeView>
 
 #include <cstdio>
@@ -175,6 +176,36 @@ int main(int argc, char *argv[])
     bench::report("broken links, cold: first check, 50 MB", cold.wholeMs,
                   "counting matches, case-insensitive", floor);
     bench::report("  its first rows", cold.firstRowsMs, "one frame", FrameMs);
+
+    // Read ahead: a controller of a notebook just loaded reads the links once the editor
+    // is left alone, a step at a time on this thread and then on the workers; the first
+    // check then finds them read.
+    {
+        ResultsPanel aheadPanel;
+        ResultsController ahead(&editor, &navigator, &tree, &treeView, &aheadPanel);
+        ahead.ReadLinksAhead();
+        double longestStepMs = 0;
+        QElapsedTimer sinceFirstStep;
+        floor = countingPassMs(kept, word);
+        while (!ahead.linksKept()) {
+            QElapsedTimer step;
+            step.start();
+            QCoreApplication::processEvents();
+            const double stepMs = step.nsecsElapsed() / 1e6;
+            if (stepMs > 1 && !sinceFirstStep.isValid())
+                sinceFirstStep.start();
+            longestStepMs = std::max(longestStepMs, stepMs);
+            QThread::msleep(1);
+        }
+        bench::report("links read ahead after loading, 50 MB", sinceFirstStep.nsecsElapsed() / 1e6,
+                      "counting matches, case-insensitive", floor);
+        bench::report("  its longest step on the window's thread", longestStepMs, "one frame",
+                      FrameMs);
+        floor = countingPassMs(kept, word);
+        const Timing first = runCommand(ahead, [&] { ahead.CheckLinks(); });
+        bench::report("broken links, first check once read ahead", first.wholeMs,
+                      "counting matches, case-insensitive", floor);
+    }
 
     // Warm: the window's controller checked once; its links are kept and follow edits.
     runCommand(results, [&] { results.CheckLinks(); });

@@ -37,6 +37,12 @@ constexpr int RefreshDelayMs = 300;
 // A check of the links runs on workers; the list takes what they found this often.
 constexpr int CheckPollMs = 4;
 constexpr qsizetype CheckChunk = qsizetype(1) << 16;
+// Kept links with more than this to read again (a whole text replaced, an undo to its
+// end) are read whole, which goes faster on the workers.
+constexpr qsizetype MaxReadAgain = qsizetype(1) << 20;
+// The links are read ahead once the editor has been left alone this long.
+constexpr int ReadAheadDelayMs = 1000;
+constexpr int ReadAheadPollMs = 50;
 
 QString caption(const char16_t *text)
 {
@@ -218,6 +224,10 @@ ResultsController::ResultsController(QPlainTextEdit *memText, Navigator *navigat
     m_timer.setSingleShot(true);
     m_refreshTimer.setSingleShot(true);
     m_refreshTimer.setInterval(RefreshDelayMs);
+    m_aheadTimer.setSingleShot(true);
+    m_aheadPoll.setInterval(ReadAheadPollMs);
+    connect(&m_aheadTimer, &QTimer::timeout, this, &ResultsController::readAhead);
+    connect(&m_aheadPoll, &QTimer::timeout, this, &ResultsController::collectAhead);
     connect(&m_timer, &QTimer::timeout, this, &ResultsController::step);
     connect(&m_refreshTimer, &QTimer::timeout, this, &ResultsController::restart);
     connect(m_panel, &ResultsPanel::rowActivated, this, &ResultsController::follow);
@@ -296,7 +306,15 @@ void ResultsController::QuickJump()
 
 void ResultsController::start(Command command)
 {
-    stopCheck();
+    // Links being read ahead from the text as it is go on as this check's: every edit
+    // and every change of the tree stops them.
+    const bool goOnAhead = m_check && m_aheadPoll.isActive() && m_itemsKept
+                           && m_hardSpaces == m_navigator->HardSpaceVisible
+                           && command == Command::CheckLinks;
+    m_aheadPoll.stop();
+    m_aheadTimer.stop();
+    if (!goOnAhead)
+        stopCheck();
     m_timer.stop();
     m_refreshTimer.stop();
     m_command = command;
@@ -470,16 +488,90 @@ bool ResultsController::stepCheck()
     m_broken += int(rows.size());
     m_found += int(rows.size());
     m_model.append(rows);
-    if (done) {
-        // Both halves were read whole from the text as it is: the index of its links.
-        m_index = std::move(m_check->parts[0].links);
-        m_index.Append(m_check->parts[1].links);
-        m_indexKept = true;
-        m_indexHardSpaces = m_hardSpaces;
-        m_indexLength = m_text.size();
-        m_check.reset();
-    }
+    if (done)
+        keepCheckedLinks(m_text.size());
     return done;
+}
+
+void ResultsController::keepCheckedLinks(qsizetype length)
+{
+    // Both halves were read whole from the text as it is: the index of its links.
+    m_index = std::move(m_check->parts[0].links);
+    m_index.Append(m_check->parts[1].links);
+    m_indexKept = true;
+    m_indexHardSpaces = m_hardSpaces;
+    m_indexLength = length;
+    m_check.reset();
+    m_readingAhead = false;
+}
+
+bool ResultsController::linksKept() const
+{
+    return m_indexKept && m_index.StaleSize() <= MaxReadAgain;
+}
+
+void ResultsController::ReadLinksAhead()
+{
+    m_readingAhead = true;
+    m_aheadTimer.start(ReadAheadDelayMs);
+}
+
+void ResultsController::readAhead()
+{
+    // A command shown reads what it needs itself; once it is closed, reading ahead
+    // goes on if the links are still to be read.
+    if (m_command != Command::None)
+        return;
+    // One piece a turn, so the window never waits long: the sections, the resolver,
+    // the tree's names, then the workers. The text is let go between the turns, so an
+    // edit does not copy it.
+    m_hardSpaces = m_navigator->HardSpaceVisible;
+    m_text = EditorText::of(m_memText->document()).text();
+    if (indexUsable()) {
+        m_readingAhead = false;
+        m_text.clear();
+        return;
+    }
+    const auto nextTurn = [this] {
+        m_text.clear();
+        m_aheadTimer.start(0);
+    };
+    const bool sectionsRead = m_sectionsKept && m_sectionsHardSpaces == m_hardSpaces;
+    updateSections();
+    if (!sectionsRead) {
+        nextTurn();
+        return;
+    }
+    if (keepAddresses(sectionSigns())) {
+        nextTurn();
+        return;
+    }
+    if (!m_itemsKept) {
+        readTree();
+        nextTurn();
+        return;
+    }
+    m_indexKept = false;
+    m_index = LinkIndex();
+    startCheck();
+    m_aheadLength = m_text.size();
+    m_text.clear();
+    m_aheadPoll.start();
+}
+
+void ResultsController::collectAhead()
+{
+    if (!m_check) {
+        m_aheadPoll.stop();
+        return;
+    }
+    for (LinkCheck::Part &part : m_check->parts) {
+        const std::lock_guard lock(part.mutex);
+        if (!part.done)
+            return;
+    }
+    m_aheadPoll.stop();
+    keepCheckedLinks(m_aheadLength);
 }
 
 void ResultsController::stopCheck()
@@ -561,17 +653,26 @@ void ResultsController::showStatus()
     m_panel->setStatus(status);
 }
 
+bool ResultsController::keepAddresses(const QList<qsizetype> &signs)
+{
+    if (m_addressesKept && m_addressesHardSpaces == m_hardSpaces
+        && m_addressesSigns == signs.size()) {
+        return false;
+    }
+    m_addresses = LinkScan::AddressResolver(m_text, m_sections, m_hardSpaces, &signs);
+    m_addressesKept = true;
+    m_addressesHardSpaces = m_hardSpaces;
+    m_addressesSigns = signs.size();
+    m_itemsJudged = false;
+    m_index.ForgetVerdicts();
+    return true;
+}
+
 void ResultsController::prepareLinks(const QList<qsizetype> &signs)
 {
-    if (!m_addressesKept || m_addressesHardSpaces != m_hardSpaces
-        || m_addressesSigns != signs.size()) {
-        m_addresses = LinkScan::AddressResolver(m_text, m_sections, m_hardSpaces, &signs);
-        m_addressesKept = true;
-        m_addressesHardSpaces = m_hardSpaces;
-        m_addressesSigns = signs.size();
-        m_itemsJudged = false;
-        m_index.ForgetVerdicts();
-    }
+    // Workers still reading judge by the resolver they were given.
+    if (keepAddresses(signs))
+        stopCheck();
     if (!m_itemsKept)
         readTree();
 
@@ -581,7 +682,7 @@ void ResultsController::prepareLinks(const QList<qsizetype> &signs)
     if (indexed) {
         const auto lookup = [this](const QString &name) { return nameLookup(name); };
         m_index.Refresh(m_text, m_hardSpaces, lookup);
-    } else if (m_command == Command::CheckLinks) {
+    } else if (m_command == Command::CheckLinks && !m_check) {
         m_indexKept = false;
         m_index = LinkIndex();
         startCheck();
@@ -650,9 +751,6 @@ void ResultsController::prepareLinks(const QList<qsizetype> &signs)
 
 bool ResultsController::indexUsable() const
 {
-    // Reading back a large stretch (a whole text replaced, an undo to its end) goes
-    // faster on the workers.
-    constexpr qsizetype MaxReadAgain = qsizetype(1) << 20;
     return m_indexKept && m_indexHardSpaces == m_hardSpaces && m_indexLength == m_text.size()
            && m_index.StaleSize() <= MaxReadAgain;
 }
@@ -699,6 +797,11 @@ void ResultsController::noteChange(int position, int removed, int added)
     m_rankingKept = false;
     // A check still reading the text read it as it was: its links are not kept.
     stopCheck();
+    // Reading the links ahead waits until the editor is left alone again.
+    if (m_readingAhead && m_command == Command::None) {
+        m_aheadPoll.stop();
+        m_aheadTimer.start(ReadAheadDelayMs);
+    }
     m_changeNoted = true;
     if (m_indexKept) {
         m_index.Edit(position, removed, added);
@@ -848,6 +951,8 @@ void ResultsController::closed()
     m_text.clear();
     m_model.clear();
     m_memText->setFocus();
+    if (m_readingAhead)
+        m_aheadTimer.start(ReadAheadDelayMs);
 }
 
 void ResultsController::textChanged()

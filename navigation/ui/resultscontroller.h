@@ -47,6 +47,16 @@ public:
     void CheckLinks();
     void QuickJump();
 
+    // Reads the notebook's links on the workers once the editor has been left alone for
+    // a moment (an edit puts it off), so the first check of the links reads only what is
+    // edited after. For a notebook just loaded.
+    void ReadLinksAhead();
+    // True once the notebook's links are read and kept, following the edits, with
+    // little to read again.
+    bool linksKept() const;
+    // True while workers read the links ahead.
+    bool readingLinksAhead() const { return m_aheadPoll.isActive(); }
+
     // The folder file and program targets are looked for in (the notebook's folder).
     void setTargetDirectory(const QString &directory) { m_directory = directory; }
 
@@ -73,6 +83,10 @@ private:
                        const std::function<void(LinkScan::FoundLink &&)> &judge);
     void finish();
     void prepareLinks(const QList<qsizetype> &signs);
+    bool keepAddresses(const QList<qsizetype> &signs);
+    void keepCheckedLinks(qsizetype length);
+    void readAhead();
+    void collectAhead();
     void readTree();
     bool indexUsable() const;
     void judgeIndex();
@@ -97,6 +111,8 @@ private:
     ResultsModel m_model;
     QTimer m_timer;         // the next slice of a scan
     QTimer m_refreshTimer;  // a scan again after the notebook was edited
+    QTimer m_aheadTimer;    // the next step of reading the links ahead
+    QTimer m_aheadPoll;     // whether the workers reading ahead are done
     QString m_directory;
 
     Command m_command = Command::None;
@@ -139,6 +155,8 @@ private:
     bool m_indexHardSpaces = false;
     qsizetype m_indexLength = 0; // the text's length by the edits it followed
     bool m_changeNoted = false;   // an edit announced its stretch
+    bool m_readingAhead = false;  // the links are to be read ahead, or being read
+    qsizetype m_aheadLength = 0;  // the length of the text the workers read ahead
     ::QuickJump m_ranking;
     // The section list is kept between commands and follows edits: sections after an
     // edit move, and the header lines around the edited stretches are read again when

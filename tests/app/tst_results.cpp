@@ -91,6 +91,8 @@ private slots:
     void checksFollowEditsAndTree();
     void checkReadsEditedLinesAgain();
     void checksFollowRandomEdits();
+    void linksAreReadAheadAfterLoading();
+    void checkTakesOverTheLinksBeingReadAhead();
 
 private:
     void start();
@@ -684,6 +686,49 @@ void TestResults::checkReadsEditedLinesAgain()
     if (!checkBoth())
         return;
     QVERIFY(!brokenRows().contains(":#99" + missing));
+}
+
+// Once the window has been left alone after loading, the notebook's links are read on
+// the workers; typing puts that off. The first check then needs no scan and lists what
+// a controller that never ran lists.
+void TestResults::linksAreReadAheadAfterLoading()
+{
+    writeNotebook();
+    start();
+    QPlainTextEdit *editor = m_form->memText();
+    moveCaretTo("Jano");
+    for (int i = 0; i < 8; ++i) {
+        QTest::qWait(250);
+        QVERIFY(!m_form->results()->linksKept());
+        if (i % 2 == 0)
+            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, "x", Qt::NoModifier);
+        else
+            QTest::keyClick(editor, Qt::Key_Backspace);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->results()->linksKept(), 10000);
+
+    QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!m_form->results()->scanning());
+    QTest::keyClick(panel()->lstResults(), Qt::Key_Escape);
+    compareBothWithFresh("Jano");
+}
+
+// A check asked for while the links are being read ahead takes over what is read.
+void TestResults::checkTakesOverTheLinksBeingReadAhead()
+{
+    writeNotebook();
+    {
+        QFile text("Notepad.text");
+        QVERIFY(text.open(QIODevice::Append));
+        QByteArray lines;
+        for (int i = 0; i < 200000; ++i)
+            lines += "Pozri Kontakty....:#2.1, Chyba....:#9.9 a :chyba.txt.\r\n";
+        text.write(lines);
+    }
+    start();
+    QVERIFY(QTest::qWaitFor([this] { return m_form->results()->readingLinksAhead(); }, 10000));
+    compareWithFresh(Qt::Key_K, &ResultsController::CheckLinks);
+    QVERIFY(m_form->results()->linksKept());
 }
 
 void TestResults::checksFollowRandomEdits()
