@@ -100,6 +100,8 @@ private:
     ResultsModel *model() const { return m_form->results()->model(); }
     QString rowText(int row) const;
     QStringList rowNotes() const;
+    void typeText(const QString &text);
+    QString brokenRowsFromKeys();
     void moveCaretTo(const QString &text);
     void waitForScan();
     QString newestPlace() const;
@@ -159,6 +161,24 @@ QStringList TestResults::rowNotes() const
     for (int row = 0; row < model()->rowCount(); ++row)
         notes << rowText(row) + " " + model()->row(row).note;
     return notes;
+}
+
+void TestResults::typeText(const QString &text)
+{
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Click, m_form->memText(), Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+    }
+}
+
+// Broken links from their shortcut, their rows with notes as one text.
+QString TestResults::brokenRowsFromKeys()
+{
+    QTest::keyClick(m_form->memText(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    waitForScan();
+    const QStringList notes = rowNotes();
+    QTest::keyClick(panel()->lstResults(), Qt::Key_Escape);
+    return notes.join(u'|');
 }
 
 void TestResults::moveCaretTo(const QString &text)
@@ -443,8 +463,7 @@ void TestResults::quickJumpFollowsEdits()
 
     moveCaretTo("Jano");
     // Typed key by key; the letters beyond ASCII come as the text of their key events.
-    for (const QChar c : QString::fromUtf16(u"§") + nbsp + nbsp + nbsp + "2.2 Nové")
-        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    typeText(QString::fromUtf16(u"§") + nbsp + nbsp + nbsp + "2.2 Nové");
     QTest::keyClick(editor, Qt::Key_Return);
     reopen();
     QCOMPARE(shown, before + 1);
@@ -481,51 +500,40 @@ void TestResults::checksFollowEditsAndTree()
     start();
     QPlainTextEdit *editor = m_form->memText();
     const auto checkBoth = [&] { compareBothWithFresh("Jano"); };
-    const auto brokenRows = [&] {
-        QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
-        waitForScan();
-        const QStringList notes = rowNotes();
-        QTest::keyClick(panel()->lstResults(), Qt::Key_Escape);
-        return notes.join(u'|');
-    };
-    const auto type = [&](const QString &text) {
-        for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    };
     checkBoth();
     if (QTest::currentTestFailed())
         return;
 
     // A header typed: the link to 9.9 is no longer broken.
     moveCaretTo("Jano");
-    type(prefix + "9.9 Nové");
+    typeText(prefix + "9.9 Nové");
     QTest::keyClick(editor, Qt::Key_Return);
     checkBoth();
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(!brokenRows().contains(":#9.9"));
+    QVERIFY(!brokenRowsFromKeys().contains(":#9.9"));
 
     // The header renamed: broken again.
     moveCaretTo(QString::fromUtf16(u"9 Nové"));
     QTest::keyClick(editor, Qt::Key_Delete);
-    type("8");
+    typeText("8");
     checkBoth();
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(brokenRows().contains(":#9.9"));
+    QVERIFY(brokenRowsFromKeys().contains(":#9.9"));
 
     // A fragment address typed in a line: the tree item leading to 7 leads there.
     moveCaretTo("Jano");
     QTest::keyClick(editor, Qt::Key_End);
-    type(" (" + prefix + "7)");
+    typeText(" (" + prefix + "7)");
     checkBoth();
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(!brokenRows().contains(QString::fromUtf16(u"tree:Zlý")));
+    QVERIFY(!brokenRowsFromKeys().contains(QString::fromUtf16(u"tree:Zlý")));
 
     // An edit with no section sign: the places after it move.
     moveCaretTo("O programe.");
-    type("Slovo ");
+    typeText("Slovo ");
     checkBoth();
     if (QTest::currentTestFailed())
         return;
@@ -541,7 +549,7 @@ void TestResults::checksFollowEditsAndTree()
     checkBoth();
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(brokenRows().contains(QString::fromUtf16(u"tree:Zlý")));
+    QVERIFY(brokenRowsFromKeys().contains(QString::fromUtf16(u"tree:Zlý")));
 
     // The tree's broken item deleted with the tree's own key.
     ContentTreeView *tree = m_form->tvCntText();
@@ -555,7 +563,7 @@ void TestResults::checksFollowEditsAndTree()
     checkBoth();
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(!brokenRows().contains(QString::fromUtf16(u"tree:Zlý")));
+    QVERIFY(!brokenRowsFromKeys().contains(QString::fromUtf16(u"tree:Zlý")));
 }
 
 void TestResults::checkReadsEditedLinesAgain()
@@ -571,19 +579,8 @@ void TestResults::checkReadsEditedLinesAgain()
     }
     start();
     QPlainTextEdit *editor = m_form->memText();
-    const auto type = [&](const QString &text) {
-        for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    };
     const auto key = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(editor, key, modifiers);
-    };
-    const auto brokenRows = [&] {
-        QTest::keyClick(editor, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
-        waitForScan();
-        const QStringList notes = rowNotes();
-        QTest::keyClick(panel()->lstResults(), Qt::Key_Escape);
-        return notes.join(u'|');
     };
     const QString missing = QString::fromUtf16(u" sekcia neexistuje");
     const auto checkBoth = [&] {
@@ -596,10 +593,10 @@ void TestResults::checkReadsEditedLinesAgain()
     // A broken link typed at the end of a line.
     moveCaretTo("Jano");
     key(Qt::Key_End);
-    type(" :#99");
+    typeText(" :#99");
     if (!checkBoth())
         return;
-    QVERIFY(brokenRows().contains(":#99" + missing));
+    QVERIFY(brokenRowsFromKeys().contains(":#99" + missing));
 
     // A line broken just before its link, then joined again: the link moves to the
     // next line and back.
@@ -618,11 +615,11 @@ void TestResults::checkReadsEditedLinesAgain()
     key(Qt::Key_Delete);
     if (!checkBoth())
         return;
-    QVERIFY(!brokenRows().contains(":#9.9" + missing));
+    QVERIFY(!brokenRowsFromKeys().contains(":#9.9" + missing));
     key(Qt::Key_Z, Qt::ControlModifier);
     if (!checkBoth())
         return;
-    QVERIFY(brokenRows().contains(":#9.9" + missing));
+    QVERIFY(brokenRowsFromKeys().contains(":#9.9" + missing));
 
     // Lines with links pasted into the middle of a line.
     QApplication::clipboard()->setText(QString("A :#2.1\nB :#8.8\nC :zle.txt "));
@@ -630,15 +627,15 @@ void TestResults::checkReadsEditedLinesAgain()
     key(Qt::Key_V, Qt::ControlModifier);
     if (!checkBoth())
         return;
-    QVERIFY(brokenRows().contains(":#8.8" + missing));
+    QVERIFY(brokenRowsFromKeys().contains(":#8.8" + missing));
 
     // The header the typed link leads to: no longer broken.
     moveCaretTo("Jano");
-    type(prefix + "99 Nová");
+    typeText(prefix + "99 Nová");
     key(Qt::Key_Return);
     if (!checkBoth())
         return;
-    QVERIFY(!brokenRows().contains(":#99" + missing));
+    QVERIFY(!brokenRowsFromKeys().contains(":#99" + missing));
 
     // The hard spaces shown and hidden.
     QAction *shown = m_form->menus()->action("pmiHardSpaceVisible");
@@ -654,11 +651,11 @@ void TestResults::checkReadsEditedLinesAgain()
     // A word the rules read through a tree name leads to its item's section; with the
     // item deleted it is no link.
     moveCaretTo("Jano");
-    type(QString::fromUtf16(u"Zlý-a:"));
+    typeText(QString::fromUtf16(u"Zlý-a:"));
     key(Qt::Key_Return);
     if (!checkBoth())
         return;
-    QVERIFY(brokenRows().contains(QString::fromUtf16(u"Zlý-a:") + missing));
+    QVERIFY(brokenRowsFromKeys().contains(QString::fromUtf16(u"Zlý-a:") + missing));
     ContentTreeView *tree = m_form->tvCntText();
     ContentModel &items = m_form->tvCntData();
     for (int node = 0; node < items.nodeCount(); ++node) {
@@ -671,7 +668,7 @@ void TestResults::checkReadsEditedLinesAgain()
     editor->setFocus();
     if (!checkBoth())
         return;
-    QVERIFY(!brokenRows().contains(QString::fromUtf16(u"Zlý-a:")));
+    QVERIFY(!brokenRowsFromKeys().contains(QString::fromUtf16(u"Zlý-a:")));
 
     // A tree item deleted, then every edit undone, to the text as loaded.
     tree->setCurrentIndex(m_form->tvCntData().indexAt(1));
@@ -685,7 +682,7 @@ void TestResults::checkReadsEditedLinesAgain()
         key(Qt::Key_Z, Qt::ControlModifier);
     if (!checkBoth())
         return;
-    QVERIFY(!brokenRows().contains(":#99" + missing));
+    QVERIFY(!brokenRowsFromKeys().contains(":#99" + missing));
 }
 
 // Once the window has been left alone after loading, the notebook's links are read on
