@@ -27,7 +27,7 @@ void NotebookStartup::windowShown()
         return;
     m_shownOnce = true;
     if (m_loaded) {
-        showFirstNote();
+        finishStart();
         return;
     }
     m_progress->show(WorkProgress::Work::Loading, 0);
@@ -37,7 +37,7 @@ void NotebookStartup::windowShown()
             return;
         loadNow();
         m_progress->show(WorkProgress::Work::Loading, -1);
-        showFirstNote();
+        finishStart();
     });
 }
 
@@ -47,9 +47,9 @@ void NotebookStartup::loadNow()
     m_steps.load();
 }
 
-void NotebookStartup::showFirstNote()
+void NotebookStartup::finishStart()
 {
-    m_steps.showFirstNote();
+    m_steps.firstNote();
     m_notebookShown = true;
     emit firstNoteShown();
 }

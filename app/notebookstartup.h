@@ -20,8 +20,8 @@ public:
 
     struct Steps
     {
-        std::function<void()> load;          // puts the notebook into the window
-        std::function<void()> showFirstNote; // once the window is on the screen
+        std::function<void()> load;      // puts the notebook into the window
+        std::function<void()> firstNote; // shows its first note, once the window is on the screen
     };
 
     NotebookStartup(QWidget *window, When when, TitleProgress *progress, Steps steps);
@@ -38,7 +38,7 @@ signals:
 
 private:
     void loadNow();
-    void showFirstNote();
+    void finishStart();
 
     QWidget *m_window = nullptr;
     When m_when = When::InConstructor;
