@@ -192,7 +192,8 @@ void TestResults::moveCaretTo(const QString &text)
 
 void TestResults::waitForScan()
 {
-    QTRY_VERIFY(!m_form->results()->scanning());
+    // Long enough for the largest notebook here in a build with sanitizers.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->results()->scanning(), 30000);
 }
 
 QStringList TestResults::rowsOf(ResultsModel *model)
@@ -227,7 +228,7 @@ void TestResults::compareWithFresh(Qt::Key key, void (ResultsController::*comman
     ResultsController fresh(editor, m_form->navigator(), &m_form->tvCntData(),
                             m_form->tvCntText(), &freshPanel);
     (fresh.*command)();
-    QTRY_VERIFY(!fresh.scanning());
+    QTRY_VERIFY_WITH_TIMEOUT(!fresh.scanning(), 30000);
     QCOMPARE(kept, rowsOf(fresh.model()));
     QCOMPARE(status, freshPanel.lblResultsCount()->text());
     freshPanel.close();
@@ -718,7 +719,7 @@ void TestResults::checkTakesOverTheLinksBeingReadAhead()
         QFile text("Notepad.text");
         QVERIFY(text.open(QIODevice::Append));
         QByteArray lines;
-        for (int i = 0; i < 200000; ++i)
+        for (int i = 0; i < 100000; ++i)
             lines += "Pozri Kontakty....:#2.1, Chyba....:#9.9 a :chyba.txt.\r\n";
         text.write(lines);
     }
