@@ -578,14 +578,17 @@ void ResultsController::prepareLinks(const QList<qsizetype> &signs)
         // Files are looked for anew: they may have come or gone since.
         for (const JudgedItem &judged : std::as_const(m_judgedItems)) {
             if (!judged.file) {
-                rows.append({ResultRow::Kind::TreeItem, 0, 0, judged.node, LinkChecker::NoteMissingSection});
+                rows.append({ResultRow::Kind::TreeItem, 0, 0, judged.node,
+                             LinkChecker::NoteMissingSection});
                 continue;
             }
             const auto state = checkTarget(m_items[judged.node].link.Target);
             if (state == LinkScan::TargetState::Missing)
-                rows.append({ResultRow::Kind::TreeItem, 0, 0, judged.node, LinkChecker::NoteMissingFile});
+                rows.append({ResultRow::Kind::TreeItem, 0, 0, judged.node,
+                             LinkChecker::NoteMissingFile});
             else if (state == LinkScan::TargetState::NotChecked)
-                m_notChecked.append({ResultRow::Kind::TreeItem, 0, 0, judged.node, LinkChecker::NoteNotChecked});
+                m_notChecked.append({ResultRow::Kind::TreeItem, 0, 0, judged.node,
+                                     LinkChecker::NoteNotChecked});
         }
         m_broken += int(rows.size());
     }

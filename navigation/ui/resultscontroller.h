@@ -13,7 +13,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <memory>
 
 class ContentModel;
 class Navigator;
