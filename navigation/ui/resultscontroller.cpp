@@ -1,6 +1,7 @@
 #include "navigation/ui/resultscontroller.h"
 
 #include "editing/textsearch.h"
+#include "navigation/ui/linkchecker.h"
 #include "navigation/ui/navigator.h"
 #include "navigation/ui/resultspanel.h"
 #include "storage/ui/addressindex.h"
@@ -17,13 +18,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
-#include <QRunnable>
-
 #include <algorithm>
-#include <array>
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <utility>
 
 namespace {
@@ -36,10 +31,6 @@ constexpr qsizetype LinkSlice = qsizetype(1) << 18;
 constexpr int RefreshDelayMs = 300;
 // A check of the links runs on workers; the list takes what they found this often.
 constexpr int CheckPollMs = 4;
-constexpr qsizetype CheckChunk = qsizetype(1) << 16;
-// Kept links with more than this to read again (a whole text replaced, an undo to its
-// end) are read whole, which goes faster on the workers.
-constexpr qsizetype MaxReadAgain = qsizetype(1) << 20;
 // The links are read ahead once the editor has been left alone this long.
 constexpr int ReadAheadDelayMs = 1000;
 constexpr int ReadAheadPollMs = 50;
@@ -53,9 +44,6 @@ const QString FindCaption = caption(u"Hľadať všade");
 const QString LinksHereCaption = caption(u"Odkazy na túto poznámku");
 const QString CheckLinksCaption = caption(u"Skontrolovať odkazy");
 const QString QuickJumpCaption = caption(u"Prejsť na poznámku");
-const QString NoteMissingSection = caption(u"sekcia neexistuje");
-const QString NoteMissingFile = caption(u"súbor neexistuje");
-const QString NoteNotChecked = caption(u"neoverené");
 
 QString lowered(const QString &text)
 {
@@ -115,99 +103,6 @@ void forEachNode(const ContentModel &tree, Fn &&fn)
 
 } // namespace
 
-// What the workers of one link check share with the list: their rows in text order
-// (the first part of the text, then the second), handed over as they are found.
-struct ResultsController::LinkCheck
-{
-    struct Part
-    {
-        std::mutex mutex;
-        QList<ResultRow> broken;     // found and not yet listed
-        QList<ResultRow> notChecked; // web and mail targets, listed after the broken
-        bool done = false;
-        LinkIndex links; // the links read, for the list's index once the check is whole
-    };
-    std::array<Part, 2> parts;
-    std::atomic<bool> cancelled{false};
-    std::mutex mutex;
-    std::condition_variable idle;
-    int running = 0;
-};
-
-namespace {
-
-// Judges the links of `index` from the `first` on, adding the broken ones to `broken`
-// and web and mail targets to `notChecked`, in text order. A section address is judged
-// once and its verdict kept with the index; a file or program is looked for once a
-// check (`states`, by text: -1 until looked for).
-void judgeLinks(LinkIndex &index, size_t first, const LinkScan::AddressResolver &addresses,
-                std::vector<qint8> &states, const QString &directory, QList<ResultRow> &broken,
-                QList<ResultRow> &notChecked)
-{
-    const std::vector<LinkIndex::Link> &links = index.Links();
-    for (size_t i = first; i < links.size(); ++i) {
-        const LinkIndex::Link &link = links[i];
-        if (link.kind == LinkIndex::Kind::Target) {
-            if (states.size() <= size_t(link.text))
-                states.resize(size_t(index.TextCount()), -1);
-            qint8 &state = states[size_t(link.text)];
-            if (state < 0)
-                state = qint8(LinkScan::CheckTarget(index.Text(link.text), directory));
-            if (LinkScan::TargetState(state) == LinkScan::TargetState::Missing)
-                broken.append({ResultRow::Kind::Text, link.position, link.length, -1,
-                               NoteMissingFile});
-            else if (LinkScan::TargetState(state) == LinkScan::TargetState::NotChecked)
-                notChecked.append({ResultRow::Kind::Text, link.position, link.length, -1,
-                                   NoteNotChecked});
-            continue;
-        }
-        qint32 section = index.Verdict(link.text);
-        if (section == LinkIndex::Unjudged) {
-            section = qint32(LinkScan::SectionOf({0, 0, {}, {}, index.Text(link.text)},
-                                                 addresses, {}));
-            index.SetVerdict(link.text, section);
-        }
-        if (section == LinkScan::NoSection)
-            broken.append({ResultRow::Kind::Text, link.position, link.length, -1,
-                           NoteMissingSection});
-    }
-}
-
-// One worker of a link check: reads the links of the lines that start in [from, until)
-// of a read-only copy of the notebook text into its part's index and judges them as
-// broken, not checked or sound. It lets the text go before it says it is done, so an
-// edit after that copies nothing.
-void checkPart(ResultsController::LinkCheck &check, int index, QString &text, qsizetype from,
-               qsizetype until, bool hardSpaces, const LinkScan::AddressResolver &addresses,
-               const QHash<QString, QString> &names, const QString &directory)
-{
-    ResultsController::LinkCheck::Part &part = check.parts[size_t(index)];
-    const auto lookup = [&names](const QString &name) {
-        return names.value(lowered(name), name);
-    };
-    std::vector<qint8> states;
-    for (qsizetype at = from; at < until && !check.cancelled;) {
-        QList<ResultRow> broken;
-        QList<ResultRow> notChecked;
-        const size_t first = part.links.Links().size();
-        at = part.links.Read(text, at, std::min(until, at + CheckChunk), hardSpaces, lookup);
-        judgeLinks(part.links, first, addresses, states, directory, broken, notChecked);
-        const std::lock_guard lock(part.mutex);
-        part.broken.append(broken);
-        part.notChecked.append(notChecked);
-    }
-    text = QString();
-    {
-        const std::lock_guard lock(part.mutex);
-        part.done = true;
-    }
-    const std::lock_guard lock(check.mutex);
-    --check.running;
-    check.idle.notify_all();
-}
-
-} // namespace
-
 ResultsController::ResultsController(QPlainTextEdit *memText, Navigator *navigator,
                                      ContentModel *tree, QAbstractItemView *treeView,
                                      ResultsPanel *panel, QObject *parent)
@@ -220,7 +115,6 @@ ResultsController::ResultsController(QPlainTextEdit *memText, Navigator *navigat
     , m_directory(QDir::currentPath())
 {
     m_panel->setModel(&m_model);
-    m_workers.setMaxThreadCount(int(std::tuple_size_v<decltype(LinkCheck::parts)>));
     m_timer.setSingleShot(true);
     m_refreshTimer.setSingleShot(true);
     m_refreshTimer.setInterval(RefreshDelayMs);
@@ -254,14 +148,14 @@ ResultsController::ResultsController(QPlainTextEdit *memText, Navigator *navigat
     // A document without a layout announces no stretches: its links are read anew.
     connect(m_memText->document(), &QTextDocument::contentsChanged, this, [this] {
         if (!m_changeNoted)
-            m_indexKept = false;
+            m_checker.Forget();
         m_changeNoted = false;
     });
 }
 
 ResultsController::~ResultsController()
 {
-    stopCheck();
+    m_checker.Stop();
 }
 
 void ResultsController::connectCommands(QAction *findEverywhere, QAction *linksHere,
@@ -308,13 +202,13 @@ void ResultsController::start(Command command)
 {
     // Links being read ahead from the text as it is go on as this check's: every edit
     // and every change of the tree stops them.
-    const bool goOnAhead = m_check && m_aheadPoll.isActive() && m_itemsKept
+    const bool goOnAhead = m_checker.Running() && m_aheadPoll.isActive() && m_itemsKept
                            && m_hardSpaces == m_navigator->HardSpaceVisible
                            && command == Command::CheckLinks;
     m_aheadPoll.stop();
     m_aheadTimer.stop();
     if (!goOnAhead)
-        stopCheck();
+        m_checker.Stop();
     m_timer.stop();
     m_refreshTimer.stop();
     m_command = command;
@@ -448,43 +342,19 @@ bool ResultsController::stepLinks(const QElapsedTimer &clock)
 
 void ResultsController::startCheck()
 {
-    // Two workers, each over one half of the text (split at a line start), over the
-    // same read-only copy; the list takes their rows in text order.
-    m_check = std::make_shared<LinkCheck>();
-    const qsizetype newline = m_text.indexOf(u'\n', m_text.size() / 2);
-    const qsizetype split = newline < 0 ? m_text.size() : newline + 1;
-    const std::array<std::pair<qsizetype, qsizetype>, 2> halves = {
-        std::pair{qsizetype(0), split}, std::pair{split, m_text.size()}};
-    m_check->running = int(halves.size());
-    for (int i = 0; i < int(halves.size()); ++i) {
-        m_workers.start(QRunnable::create(
-            [check = m_check, i, text = m_text, range = halves[size_t(i)],
-             hardSpaces = m_hardSpaces, addresses = m_addresses, names = m_names,
-             directory = m_directory]() mutable {
-                checkPart(*check, i, text, range.first, range.second, hardSpaces, addresses,
-                          names, directory);
-            }));
-    }
+    m_checker.Start(m_text, m_hardSpaces, m_addresses,
+                    [names = m_names](const QString &name) {
+                        return names.value(lowered(name), name);
+                    },
+                    m_directory);
 }
 
 bool ResultsController::stepCheck()
 {
-    if (!m_check)
+    if (!m_checker.Running())
         return true; // the kept index was judged whole
-    // The second half's rows wait until the first half is done.
     QList<ResultRow> rows;
-    bool done = true;
-    for (LinkCheck::Part &part : m_check->parts) {
-        const std::lock_guard lock(part.mutex);
-        rows.append(part.broken);
-        part.broken.clear();
-        m_notChecked.append(part.notChecked);
-        part.notChecked.clear();
-        if (!part.done) {
-            done = false;
-            break;
-        }
-    }
+    const bool done = m_checker.Take(rows, m_notChecked);
     m_broken += int(rows.size());
     m_found += int(rows.size());
     m_model.append(rows);
@@ -495,19 +365,13 @@ bool ResultsController::stepCheck()
 
 void ResultsController::keepCheckedLinks(qsizetype length)
 {
-    // Both halves were read whole from the text as it is: the index of its links.
-    m_index = std::move(m_check->parts[0].links);
-    m_index.Append(m_check->parts[1].links);
-    m_indexKept = true;
-    m_indexHardSpaces = m_hardSpaces;
-    m_indexLength = length;
-    m_check.reset();
+    m_checker.Keep(length, m_hardSpaces);
     m_readingAhead = false;
 }
 
 bool ResultsController::linksKept() const
 {
-    return m_indexKept && m_index.StaleSize() <= MaxReadAgain;
+    return m_checker.LinksKept();
 }
 
 void ResultsController::ReadLinksAhead()
@@ -527,7 +391,7 @@ void ResultsController::readAhead()
     // edit does not copy it.
     m_hardSpaces = m_navigator->HardSpaceVisible;
     m_text = EditorText::of(m_memText->document()).text();
-    if (indexUsable()) {
+    if (m_checker.Usable(m_hardSpaces, m_text.size())) {
         m_readingAhead = false;
         m_text.clear();
         return;
@@ -551,8 +415,6 @@ void ResultsController::readAhead()
         nextTurn();
         return;
     }
-    m_indexKept = false;
-    m_index = LinkIndex();
     startCheck();
     m_aheadLength = m_text.size();
     m_text.clear();
@@ -561,29 +423,14 @@ void ResultsController::readAhead()
 
 void ResultsController::collectAhead()
 {
-    if (!m_check) {
+    if (!m_checker.Running()) {
         m_aheadPoll.stop();
         return;
     }
-    for (LinkCheck::Part &part : m_check->parts) {
-        const std::lock_guard lock(part.mutex);
-        if (!part.done)
-            return;
-    }
+    if (!m_checker.Done())
+        return;
     m_aheadPoll.stop();
     keepCheckedLinks(m_aheadLength);
-}
-
-void ResultsController::stopCheck()
-{
-    if (!m_check)
-        return;
-    // The workers look at the flag between short stretches of lines.
-    m_check->cancelled = true;
-    std::unique_lock lock(m_check->mutex);
-    m_check->idle.wait(lock, [this] { return m_check->running == 0; });
-    lock.unlock();
-    m_check.reset();
 }
 
 void ResultsController::scanLinksHere(qsizetype from, qsizetype until,
@@ -664,7 +511,7 @@ bool ResultsController::keepAddresses(const QList<qsizetype> &signs)
     m_addressesHardSpaces = m_hardSpaces;
     m_addressesSigns = signs.size();
     m_itemsJudged = false;
-    m_index.ForgetVerdicts();
+    m_checker.ForgetVerdicts();
     return true;
 }
 
@@ -672,19 +519,18 @@ void ResultsController::prepareLinks(const QList<qsizetype> &signs)
 {
     // Workers still reading judge by the resolver they were given.
     if (keepAddresses(signs))
-        stopCheck();
+        m_checker.Stop();
     if (!m_itemsKept)
         readTree();
 
     // The kept links are read again where the text was edited; without them the
     // workers read the whole text while the tree's items are judged here.
-    const bool indexed = m_command == Command::CheckLinks && indexUsable();
+    const bool indexed =
+        m_command == Command::CheckLinks && m_checker.Usable(m_hardSpaces, m_text.size());
     if (indexed) {
         const auto lookup = [this](const QString &name) { return nameLookup(name); };
-        m_index.Refresh(m_text, m_hardSpaces, lookup);
-    } else if (m_command == Command::CheckLinks && !m_check) {
-        m_indexKept = false;
-        m_index = LinkIndex();
+        m_checker.Refresh(m_text, m_hardSpaces, lookup);
+    } else if (m_command == Command::CheckLinks && !m_checker.Running()) {
         startCheck();
     }
 
@@ -732,14 +578,17 @@ void ResultsController::prepareLinks(const QList<qsizetype> &signs)
         // Files are looked for anew: they may have come or gone since.
         for (const JudgedItem &judged : std::as_const(m_judgedItems)) {
             if (!judged.file) {
-                rows.append({ResultRow::Kind::TreeItem, 0, 0, judged.node, NoteMissingSection});
+                rows.append({ResultRow::Kind::TreeItem, 0, 0, judged.node,
+                             LinkChecker::NoteMissingSection});
                 continue;
             }
             const auto state = checkTarget(m_items[judged.node].link.Target);
             if (state == LinkScan::TargetState::Missing)
-                rows.append({ResultRow::Kind::TreeItem, 0, 0, judged.node, NoteMissingFile});
+                rows.append({ResultRow::Kind::TreeItem, 0, 0, judged.node,
+                             LinkChecker::NoteMissingFile});
             else if (state == LinkScan::TargetState::NotChecked)
-                m_notChecked.append({ResultRow::Kind::TreeItem, 0, 0, judged.node, NoteNotChecked});
+                m_notChecked.append({ResultRow::Kind::TreeItem, 0, 0, judged.node,
+                                     LinkChecker::NoteNotChecked});
         }
         m_broken += int(rows.size());
     }
@@ -749,17 +598,10 @@ void ResultsController::prepareLinks(const QList<qsizetype> &signs)
         judgeIndex();
 }
 
-bool ResultsController::indexUsable() const
-{
-    return m_indexKept && m_indexHardSpaces == m_hardSpaces && m_indexLength == m_text.size()
-           && m_index.StaleSize() <= MaxReadAgain;
-}
-
 void ResultsController::judgeIndex()
 {
     QList<ResultRow> rows;
-    std::vector<qint8> states;
-    judgeLinks(m_index, 0, m_addresses, states, m_directory, rows, m_notChecked);
+    m_checker.Judge(m_addresses, m_directory, rows, m_notChecked);
     m_broken += int(rows.size());
     m_found += int(rows.size());
     m_model.append(rows);
@@ -779,34 +621,26 @@ void ResultsController::readTree()
     m_itemsKept = true;
     m_itemsJudged = false;
     // A link the rules read through a tree name changes with what that name leads to.
-    if (m_indexKept) {
-        const auto leadsTo = [](const QHash<QString, QString> &names, const QString &name) {
-            return names.value(lowered(name), name);
-        };
-        const QSet<QString> &asked = m_index.NamesAsked();
-        m_indexKept = std::all_of(asked.begin(), asked.end(), [&](const QString &name) {
-            return leadsTo(oldNames, name) == leadsTo(m_names, name);
-        });
-        if (!m_indexKept)
-            m_index = LinkIndex();
-    }
+    const auto leadsTo = [](const QHash<QString, QString> &names, const QString &name) {
+        return names.value(lowered(name), name);
+    };
+    m_checker.FollowNames([&](const QString &name) {
+        return leadsTo(oldNames, name) == leadsTo(m_names, name);
+    });
 }
 
 void ResultsController::noteChange(int position, int removed, int added)
 {
     m_rankingKept = false;
     // A check still reading the text read it as it was: its links are not kept.
-    stopCheck();
+    m_checker.Stop();
     // Reading the links ahead waits until the editor is left alone again.
     if (m_readingAhead && m_command == Command::None) {
         m_aheadPoll.stop();
         m_aheadTimer.start(ReadAheadDelayMs);
     }
     m_changeNoted = true;
-    if (m_indexKept) {
-        m_index.Edit(position, removed, added);
-        m_indexLength += qsizetype(added) - removed;
-    }
+    m_checker.Edit(position, removed, added);
     if (!m_sectionsKept)
         return;
     // Sections whose sign was in the removed stretch go; those after it move.
@@ -944,7 +778,7 @@ void ResultsController::followPosition(qsizetype position, qsizetype length)
 
 void ResultsController::closed()
 {
-    stopCheck();
+    m_checker.Stop();
     m_timer.stop();
     m_refreshTimer.stop();
     m_command = Command::None;
@@ -962,7 +796,7 @@ void ResultsController::textChanged()
     // The rows point into the old text: let it go before the editor's copy is brought
     // up to date (holding it would make that a copy of the whole notebook), and scan
     // again once typing pauses.
-    stopCheck();
+    m_checker.Stop();
     m_timer.stop();
     m_text.clear();
     m_model.clear();

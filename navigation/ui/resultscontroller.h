@@ -1,8 +1,8 @@
 #pragma once
 
-#include "navigation/linkindex.h"
 #include "navigation/linkscan.h"
 #include "navigation/quickjump.h"
+#include "navigation/ui/linkchecker.h"
 #include "navigation/ui/resultsmodel.h"
 #include "tree/link.h"
 
@@ -10,11 +10,9 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <functional>
-#include <memory>
 
 class ContentModel;
 class Navigator;
@@ -64,9 +62,6 @@ public:
     bool scanning() const { return m_timer.isActive(); }
     ResultsModel *model() { return &m_model; }
 
-    // What the workers of a check of the links share with the list.
-    struct LinkCheck;
-
 private:
     enum class Command { None, Find, LinksHere, CheckLinks, QuickJump };
 
@@ -78,7 +73,6 @@ private:
     bool stepLinks(const QElapsedTimer &clock);
     void startCheck();
     bool stepCheck();
-    void stopCheck();
     void scanLinksHere(qsizetype from, qsizetype until,
                        const std::function<void(LinkScan::FoundLink &&)> &judge);
     void finish();
@@ -88,7 +82,6 @@ private:
     void readAhead();
     void collectAhead();
     void readTree();
-    bool indexUsable() const;
     void judgeIndex();
     QList<qsizetype> sectionSigns() const;
     void showStatus();
@@ -146,14 +139,8 @@ private:
     };
     QList<JudgedItem> m_judgedItems;
     bool m_itemsJudged = false;
-    // The text's links a check judges, read once and kept while they follow the edits
-    // exactly: an edit moves them and marks its lines to be read again, a rebuilt
-    // resolver makes their section addresses judged again, and a change of the hard
-    // spaces' form or of a tree name the rules asked about drops them.
-    LinkIndex m_index;
-    bool m_indexKept = false;
-    bool m_indexHardSpaces = false;
-    qsizetype m_indexLength = 0; // the text's length by the edits it followed
+    // The text's links checked on worker threads, and kept between checks.
+    LinkChecker m_checker;
     bool m_changeNoted = false;   // an edit announced its stretch
     bool m_readingAhead = false;  // the links are to be read ahead, or being read
     qsizetype m_aheadLength = 0;  // the length of the text the workers read ahead
@@ -179,8 +166,6 @@ private:
     qsizetype m_nameLinksShown = 0;
     QList<ResultRow> m_notChecked;     // web and mail targets, listed after the broken
     QHash<QString, LinkScan::TargetState> m_checked; // targets looked for in this scan
-    std::shared_ptr<LinkCheck> m_check; // the text's links checked on worker threads
-    QThreadPool m_workers;
     int m_found = 0;
     int m_broken = 0;
 };
