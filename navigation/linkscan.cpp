@@ -46,11 +46,37 @@ QString withNbsp(QStringView text)
 
 // Whether a double click on `word` can lead anywhere but to a tree name: the test is
 // loose (the link rules decide), it only spares them the plain words of the prose.
+// The word as NarrowWord leaves it, without making copies.
+QStringView narrowed(QStringView word)
+{
+    return TextUtils::TrimmedLeft(TextUtils::TrimmedRight(word, LinkAtCaret::WordEndTrim),
+                                  LinkAtCaret::WordStartTrim);
+}
+
+// A name without the quotes written around it.
+QStringView unquoted(QStringView name)
+{
+    while (!name.isEmpty() && name.back() == NotebookText::ClosingQuote)
+        name.chop(1);
+    while (!name.isEmpty() && name.front() == NotebookText::OpeningQuote)
+        name = name.sliced(1);
+    return name;
+}
+
+// Whether a bare name ends as a program or text file's name does (its dot not needed).
+bool endsAsProgramOrText(QStringView bare)
+{
+    if (bare.size() < 3)
+        return false;
+    const QStringView last = bare.last(3);
+    return TextUtils::StartsWithAsciiLower(last, u"exe")
+           || TextUtils::StartsWithAsciiLower(last, u"bat")
+           || TextUtils::StartsWithAsciiLower(last, u"txt");
+}
+
 bool mayBeLink(QStringView word)
 {
-    // The word as NarrowWord leaves it, without making copies.
-    const QStringView w = TextUtils::TrimmedLeft(
-        TextUtils::TrimmedRight(word, LinkAtCaret::WordEndTrim), LinkAtCaret::WordStartTrim);
+    const QStringView w = narrowed(word);
     if (w.isEmpty())
         return false;
     if (w.front() == Nbsp
@@ -59,20 +85,8 @@ bool mayBeLink(QStringView word)
     }
     if (TextUtils::StartsWithAsciiLower(w, u"www."))
         return true;
-    QStringView bare = w;
-    while (!bare.isEmpty() && bare.back() == NotebookText::ClosingQuote)
-        bare.chop(1);
-    while (!bare.isEmpty() && bare.front() == NotebookText::OpeningQuote)
-        bare = bare.sliced(1);
-    if (bare.size() >= 3) {
-        const QStringView last = bare.last(3);
-        if (TextUtils::StartsWithAsciiLower(last, u"exe")
-            || TextUtils::StartsWithAsciiLower(last, u"bat")
-            || TextUtils::StartsWithAsciiLower(last, u"txt")) {
-            return true;
-        }
-    }
-    return LinkTargets::IsImageFile(bare);
+    const QStringView bare = unquoted(w);
+    return endsAsProgramOrText(bare) || LinkTargets::IsImageFile(bare);
 }
 
 // The found link of a plan to follow; its texts are moved out of the plan.
@@ -109,10 +123,14 @@ const char16_t *looseFold()
     return table.get();
 }
 
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
 // The start of the word that holds `column`: after the last blank before it.
 qsizetype wordStart(QStringView line, qsizetype column)
 {
-    const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
 #if defined(__SSE2__)
     // Most words are found in the eight units before the column.
     if (column >= 8) {
@@ -138,32 +156,16 @@ qsizetype wordStart(QStringView line, qsizetype column)
 // `previousMark` is the place of the "#", ":" or "." before it in the line, or -1.
 bool endsPlainWord(QStringView line, qsizetype column, qsizetype previousMark)
 {
-    const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
     if (column + 1 < line.size() && !isBlank(line[column + 1]))
         return false;
-    qsizetype start = wordStart(line, column);
+    const qsizetype start = wordStart(line, column);
     if (previousMark >= start)
         return false; // a "#", ":" or "." before it in the word
     // The word as mayBeLink reads it.
-    qsizetype end = column + 1;
-    while (end > start && TextUtils::HoldsUnit(LinkAtCaret::WordEndTrim, line[end - 1]))
-        --end;
-    while (start < end && TextUtils::HoldsUnit(LinkAtCaret::WordStartTrim, line[start]))
-        ++start;
-    if (start == end)
+    const QStringView w = narrowed(line.sliced(start, column + 1 - start));
+    if (w.isEmpty())
         return true;
-    if (line[start] == Nbsp)
-        return false;
-    while (end > start && line[end - 1] == NotebookText::ClosingQuote)
-        --end;
-    while (start < end && line[start] == NotebookText::OpeningQuote)
-        ++start;
-    if (end - start < 3)
-        return true;
-    const QStringView last = line.sliced(end - 3, 3);
-    return !TextUtils::StartsWithAsciiLower(last, u"exe")
-           && !TextUtils::StartsWithAsciiLower(last, u"bat")
-           && !TextUtils::StartsWithAsciiLower(last, u"txt");
+    return w.front() != Nbsp && !endsAsProgramOrText(unquoted(w));
 }
 
 // Reads the links of one line; `columns` are the places of "#", ":" and "." in it.
