@@ -128,6 +128,8 @@ void LinkChecker::Start(const QString &text, bool hardSpaces,
 {
     m_kept = false;
     m_index = LinkIndex();
+    m_hardSpaces = hardSpaces;
+    m_length = text.size();
     // Two workers, each over one half of the text (split at a line start), over the
     // same read-only copy; the list takes their rows in text order.
     m_check = std::make_shared<LinkCheck>();
@@ -183,14 +185,12 @@ void LinkChecker::Stop()
     m_check.reset();
 }
 
-void LinkChecker::Keep(qsizetype length, bool hardSpaces)
+void LinkChecker::Keep()
 {
     // Both halves were read whole from the text as it is: the index of its links.
     m_index = std::move(m_check->parts[0].links);
     m_index.Append(m_check->parts[1].links);
     m_kept = true;
-    m_hardSpaces = hardSpaces;
-    m_length = length;
     m_check.reset();
 }
 

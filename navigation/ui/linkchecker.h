@@ -42,9 +42,8 @@ public:
     bool Done() const;
     // Cancels the workers and waits for them; their rows and links are let go.
     void Stop();
-    // Keeps the links of the done check as those of the text of `length` units, read
-    // with hard spaces shown or not.
-    void Keep(qsizetype length, bool hardSpaces);
+    // Keeps the links of the done check as those of the text it was started on.
+    void Keep();
 
     // Follows an edit of the text in the kept links.
     void Edit(qsizetype position, qsizetype removed, qsizetype added);
@@ -80,5 +79,5 @@ private:
     LinkIndex m_index;
     bool m_kept = false;
     bool m_hardSpaces = false;
-    qsizetype m_length = 0; // the text's length by the edits it followed
+    qsizetype m_length = 0; // the checked text's length, then by the edits followed
 };

@@ -53,6 +53,13 @@ QString lowered(const QString &text)
     return key;
 }
 
+// What the tree's name lookup gives for `name`: the node text of the first item of that
+// caption, letter case ignored, or the name itself.
+QString nodeTextOf(const QHash<QString, QString> &names, const QString &name)
+{
+    return names.value(lowered(name), name);
+}
+
 // "1 výsledok", "2 výsledky", "5 výsledkov".
 QString countText(int count)
 {
@@ -343,9 +350,7 @@ bool ResultsController::stepLinks(const QElapsedTimer &clock)
 void ResultsController::startCheck()
 {
     m_checker.Start(m_text, m_hardSpaces, m_addresses,
-                    [names = m_names](const QString &name) {
-                        return names.value(lowered(name), name);
-                    },
+                    [names = m_names](const QString &name) { return nodeTextOf(names, name); },
                     m_directory);
 }
 
@@ -359,13 +364,13 @@ bool ResultsController::stepCheck()
     m_found += int(rows.size());
     m_model.append(rows);
     if (done)
-        keepCheckedLinks(m_text.size());
+        keepCheckedLinks();
     return done;
 }
 
-void ResultsController::keepCheckedLinks(qsizetype length)
+void ResultsController::keepCheckedLinks()
 {
-    m_checker.Keep(length, m_hardSpaces);
+    m_checker.Keep();
     m_readingAhead = false;
 }
 
@@ -416,7 +421,6 @@ void ResultsController::readAhead()
         return;
     }
     startCheck();
-    m_aheadLength = m_text.size();
     m_text.clear();
     m_aheadPoll.start();
 }
@@ -430,7 +434,7 @@ void ResultsController::collectAhead()
     if (!m_checker.Done())
         return;
     m_aheadPoll.stop();
-    keepCheckedLinks(m_aheadLength);
+    keepCheckedLinks();
 }
 
 void ResultsController::scanLinksHere(qsizetype from, qsizetype until,
@@ -621,11 +625,8 @@ void ResultsController::readTree()
     m_itemsKept = true;
     m_itemsJudged = false;
     // A link the rules read through a tree name changes with what that name leads to.
-    const auto leadsTo = [](const QHash<QString, QString> &names, const QString &name) {
-        return names.value(lowered(name), name);
-    };
     m_checker.FollowNames([&](const QString &name) {
-        return leadsTo(oldNames, name) == leadsTo(m_names, name);
+        return nodeTextOf(oldNames, name) == nodeTextOf(m_names, name);
     });
 }
 
@@ -730,7 +731,7 @@ LinkScan::TargetState ResultsController::checkTarget(const QString &target)
 
 QString ResultsController::nameLookup(const QString &name) const
 {
-    return m_names.value(lowered(name), name);
+    return nodeTextOf(m_names, name);
 }
 
 void ResultsController::follow(int row)

@@ -78,7 +78,7 @@ private:
     void finish();
     void prepareLinks(const QList<qsizetype> &signs);
     bool keepAddresses(const QList<qsizetype> &signs);
-    void keepCheckedLinks(qsizetype length);
+    void keepCheckedLinks();
     void readAhead();
     void collectAhead();
     void readTree();
@@ -143,7 +143,6 @@ private:
     LinkChecker m_checker;
     bool m_changeNoted = false;   // an edit announced its stretch
     bool m_readingAhead = false;  // the links are to be read ahead, or being read
-    qsizetype m_aheadLength = 0;  // the length of the text the workers read ahead
     ::QuickJump m_ranking;
     // The section list is kept between commands and follows edits: sections after an
     // edit move, and the header lines around the edited stretches are read again when
