@@ -2,6 +2,7 @@
 
 #include "editing/textsearch.h"
 #include "storage/ui/addressindex.h"
+#include "storage/ui/documentcompanion.h"
 
 #include <QTextDocument>
 
@@ -42,10 +43,7 @@ AddressOrder::AddressOrder(QTextDocument *document, QObject *parent)
 
 AddressOrder &AddressOrder::of(QTextDocument *document)
 {
-    auto *order = document->findChild<AddressOrder *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!order)
-        order = new AddressOrder(document, document);
-    return *order;
+    return DocumentCompanion<AddressOrder>(document);
 }
 
 bool AddressOrder::answers(QStringView upperNeedle)

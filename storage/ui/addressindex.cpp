@@ -1,5 +1,6 @@
 #include "storage/ui/addressindex.h"
 
+#include "storage/ui/documentcompanion.h"
 #include "storage/ui/editortext.h"
 
 #include <QTextBlock>
@@ -53,10 +54,7 @@ AddressIndex::AddressIndex(QTextDocument *document, QObject *parent)
 
 AddressIndex &AddressIndex::of(QTextDocument *document)
 {
-    auto *index = document->findChild<AddressIndex *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!index)
-        index = new AddressIndex(document, document);
-    return *index;
+    return DocumentCompanion<AddressIndex>(document);
 }
 
 void AddressIndex::reset(QStringView text)

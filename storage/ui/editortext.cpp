@@ -1,5 +1,7 @@
 #include "storage/ui/editortext.h"
 
+#include "storage/ui/documentcompanion.h"
+
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -64,10 +66,7 @@ EditorText::EditorText(QTextDocument *document, QObject *parent)
 
 EditorText &EditorText::of(QTextDocument *document)
 {
-    auto *text = document->findChild<EditorText *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!text)
-        text = new EditorText(document, document);
-    return *text;
+    return DocumentCompanion<EditorText>(document);
 }
 
 void EditorText::Changes::note(int position, int removed, int added)

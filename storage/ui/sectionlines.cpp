@@ -1,6 +1,7 @@
 #include "storage/ui/sectionlines.h"
 
 #include "storage/ui/addressindex.h"
+#include "storage/ui/documentcompanion.h"
 #include "text/notebooktext.h"
 
 #include <QTextBlock>
@@ -42,10 +43,7 @@ SectionLines::SectionLines(QTextDocument *document, QObject *parent)
 
 SectionLines &SectionLines::of(QTextDocument *document)
 {
-    auto *lines = document->findChild<SectionLines *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!lines)
-        lines = new SectionLines(document, document);
-    return *lines;
+    return DocumentCompanion<SectionLines>(document);
 }
 
 QStringList SectionLines::lines() const
