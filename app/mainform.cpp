@@ -7,6 +7,7 @@
 #include "app/frame/windowframe.h"
 #include "app/editingwiring.h"
 #include "app/mainmenus.h"
+#include "app/sessionquestions.h"
 #include "app/panels/buttoncolumn.h"
 #include "app/panels/navigationsplitter.h"
 #include "app/panels/panellook.h"
@@ -142,15 +143,13 @@ void MainForm::buildNavigation(DesktopOpener *opener)
     m_links = new LinkCommands({memText(), m_topicPanel->sbHistPrior(), m_topicPanel->sbHistNext(),
                                 m_topicPanel->lblNoteTitle(), this,
                                 m_navigator, m_dispatcher.get(), &tvCntData(), m_browser,
-                                &m_editor},
-                               this);
+                                &m_editor}, this);
 }
 
 void MainForm::buildSession()
 {
     NotebookSession::Hooks hooks;
-    hooks.message = [this](const QString &text) { m_dialogs->message(this, text); };
-    hooks.ask = [this](const QString &caption, const QString &text) { return Ask(caption, text); };
+    SessionQuestions::Bind(hooks, m_dialogs, this);
     hooks.windowActive = [this] { return isActiveWindow(); };
     hooks.hardSpacesVisible = [this] { return m_navigator->HardSpaceVisible; };
     hooks.treeNodes = [this] { return tvCntData().nodes(); };
@@ -162,13 +161,14 @@ void MainForm::buildSession()
     };
     hooks.showFirstNote = [this] { FormShow(); };
     hooks.becameReadOnly = [this] {
-        m_navigator->NotebookReadOnly = true;
+        m_navigator->NotebookReadOnly = m_browser->NotebookReadOnly = true;
         m_titleBar->setTitle(UiText::ReadOnlyTitle());
         setWindowTitle(UiText::ReadOnlyTitle());
     };
     hooks.progress = [this](WorkProgress::Work work, int percent) {
         m_titleProgress->show(work, percent);
     };
+    hooks.caretReturned = [this] { m_navigator->SetTitle(); };
     m_session = new NotebookSession(&m_editor, memText(), &tvCntData(), std::move(hooks), this);
 }
 
@@ -365,9 +365,9 @@ void MainForm::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void MainForm::endSession()
+void MainForm::endSession(bool final)
 {
-    m_session->endSession();
+    m_session->endSession(final);
 }
 
 void MainForm::showEvent(QShowEvent *event)
@@ -502,26 +502,26 @@ QWidget *MainForm::zoomTarget() const
 
 void MainForm::mmiZoomInClick()
 {
-    QWidget *target = zoomTarget();
-    QFont font = target->font();
-    font.setPointSize(FrameGeometry::ZoomIn(font.pointSize()));
-    target->setFont(font);
+    zoom([](int points, bool) { return FrameGeometry::ZoomIn(points); });
 }
 
 void MainForm::mmiZoomOutClick()
 {
-    QWidget *target = zoomTarget();
-    QFont font = target->font();
-    font.setPointSize(FrameGeometry::ZoomOut(font.pointSize()));
-    target->setFont(font);
+    zoom([](int points, bool) { return FrameGeometry::ZoomOut(points); });
 }
 
 void MainForm::mmiZoomDefaultClick()
 {
+    zoom([](int, bool tree) {
+        return tree ? FrameGeometry::DefaultTreePoints : FrameGeometry::DefaultEditorPoints;
+    });
+}
+
+void MainForm::zoom(int (*points)(int current, bool tree))
+{
     QWidget *target = zoomTarget();
     QFont font = target->font();
-    font.setPointSize(target == tvCntText() ? FrameGeometry::DefaultTreePoints
-                                            : FrameGeometry::DefaultEditorPoints);
+    font.setPointSize(points(font.pointSize(), target == tvCntText()));
     target->setFont(font);
 }
 

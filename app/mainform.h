@@ -64,8 +64,8 @@ public:
 
     // The session ends without the window being closed (a signal, the display lost, the
     // desktop logging out): saves as the close does, asking nothing; if the save fails,
-    // the recovery copy keeps the changes.
-    void endSession();
+    // the recovery copy keeps the changes. `final` false: the session may still go on.
+    void endSession(bool final = true);
     RecoveryCopy *recoveryCopy() const;
 
     void mmiReloadClick();
@@ -133,6 +133,8 @@ private:
     void windowStateToggled();
     void reAnchorView(int endOffset = 0);
     QWidget *zoomTarget() const;
+    // Sets the zoomed control's font size to `points` of its size and kind.
+    void zoom(int (*points)(int current, bool tree));
 
     std::unique_ptr<UserDialogs> m_ownDialogs;
     UserDialogs *m_dialogs = nullptr;

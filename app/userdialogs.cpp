@@ -1,6 +1,7 @@
 #include "app/userdialogs.h"
 
 #include "app/uitexts.h"
+#include "storage/ui/noticebar.h"
 
 #include <QApplication>
 #include <QFontDialog>
@@ -49,4 +50,44 @@ std::optional<QFont> DesktopDialogs::chooseFont(QWidget *parent, const QFont &cu
     if (!ok)
         return std::nullopt;
     return font;
+}
+
+namespace {
+
+NoticeBar *noticeBarOf(QWidget *window)
+{
+    return window ? window->findChild<NoticeBar *>() : nullptr;
+}
+
+} // namespace
+
+void DesktopDialogs::askInWindow(QWidget *parent, const QString &caption, const QString &text,
+                                 const QString &yes, const QString &no,
+                                 std::function<void(int answer)> answered)
+{
+    NoticeBar *bar = noticeBarOf(parent);
+    if (!bar) {
+        const int answer = ask(parent, caption, text);
+        if (answered)
+            answered(answer);
+        return;
+    }
+    bar->ask(text, yes, no, [answered = std::move(answered)](int button) {
+        if (answered)
+            answered(button == 1 ? AnswerYes : AnswerNo);
+    });
+}
+
+void DesktopDialogs::tellInWindow(QWidget *parent, const QString &text)
+{
+    if (NoticeBar *bar = noticeBarOf(parent))
+        bar->ask(text, UiText::CloseNotice(), QString(), nullptr);
+    else
+        message(parent, text);
+}
+
+void DesktopDialogs::withdrawInWindow(QWidget *parent)
+{
+    if (NoticeBar *bar = noticeBarOf(parent))
+        bar->withdraw();
 }

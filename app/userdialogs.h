@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -27,6 +28,16 @@ public:
     virtual bool closeWithoutSaving(QWidget *parent, const QString &reason) = 0;
     // The font dialog; nothing when cancelled.
     virtual std::optional<QFont> chooseFont(QWidget *parent, const QFont &current) = 0;
+    // A question that does not interrupt: shown in the window, where it takes no key, and
+    // answered whenever the user chooses; `answered` hears AnswerYes for the button `yes`,
+    // AnswerNo for `no`. A later question or notice in the window replaces it.
+    virtual void askInWindow(QWidget *parent, const QString &caption, const QString &text,
+                             const QString &yes, const QString &no,
+                             std::function<void(int answer)> answered) = 0;
+    // A notice in the window, the same way, that only tells.
+    virtual void tellInWindow(QWidget *parent, const QString &text) = 0;
+    // What was asked in the window was settled otherwise: it goes away unanswered.
+    virtual void withdrawInWindow(QWidget *parent) = 0;
 };
 
 // The real dialogs of the desktop.
@@ -37,4 +48,10 @@ public:
     int ask(QWidget *parent, const QString &caption, const QString &text) override;
     bool closeWithoutSaving(QWidget *parent, const QString &reason) override;
     std::optional<QFont> chooseFont(QWidget *parent, const QFont &current) override;
+    // In the window's notice bar; a window without one asks with a dialog.
+    void askInWindow(QWidget *parent, const QString &caption, const QString &text,
+                     const QString &yes, const QString &no,
+                     std::function<void(int answer)> answered) override;
+    void tellInWindow(QWidget *parent, const QString &text) override;
+    void withdrawInWindow(QWidget *parent) override;
 };

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class FindPanel;
+class NoticeBar;
 class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
@@ -10,7 +11,7 @@ class QToolButton;
 class ResultsPanel;
 
 // The text column `pnlTopic`: the section title row with the history arrows, the
-// section title and the hint, and below it the notebook editor `memText`.
+// section title and the hint, the notice bar, and below them the notebook editor `memText`.
 class TopicPanel : public QWidget
 {
     Q_OBJECT
@@ -24,6 +25,7 @@ public:
     QLabel *lblNoteTitle() const { return m_noteTitle; }
     QLabel *lblHint() const { return m_hint; }
     QPlainTextEdit *memText() const { return m_editor; }
+    NoticeBar *pnlNotice() const { return m_notice; }
     QWidget *pnlStB() const { return m_statusBar; }
     ResultsPanel *pnlResults() const { return m_results; }
 
@@ -44,6 +46,7 @@ private:
     QToolButton *m_histNext = nullptr;
     QLabel *m_noteTitle = nullptr;
     QLabel *m_hint = nullptr;
+    NoticeBar *m_notice = nullptr;
     QPlainTextEdit *m_editor = nullptr;
     QWidget *m_statusBar = nullptr;
     ResultsPanel *m_results = nullptr;
