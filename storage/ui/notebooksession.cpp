@@ -395,15 +395,17 @@ void NotebookSession::reload()
 
 void NotebookSession::reloadInPlace()
 {
-    const QTextCursor before = m_memText->textCursor();
+    // Numbers, not a cursor: a cursor would follow the text as it is replaced.
+    const int anchor = m_memText->textCursor().anchor();
+    const int position = m_memText->textCursor().position();
     const int scroll = m_memText->verticalScrollBar()->value();
     reload();
     // Never into the read-only prefix, never past the end.
     const int first = int(m_readOnlyPrefix.size());
     const int last = std::max(first, m_memText->document()->characterCount() - 1);
     QTextCursor cursor(m_memText->document());
-    cursor.setPosition(std::clamp(before.anchor(), first, last));
-    cursor.setPosition(std::clamp(before.position(), first, last), QTextCursor::KeepAnchor);
+    cursor.setPosition(std::clamp(anchor, first, last));
+    cursor.setPosition(std::clamp(position, first, last), QTextCursor::KeepAnchor);
     m_memText->setTextCursor(cursor);
     m_memText->verticalScrollBar()->setValue(scroll);
     if (m_hooks.caretReturned)

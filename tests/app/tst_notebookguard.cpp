@@ -343,7 +343,8 @@ void TestNotebookGuard::changeWhileTypingTakesNoKeys()
     auto window = startWindow(&m_dialogs);
     QPlainTextEdit *editor = window->memText();
     typeAtEnd(window.get(), QStringLiteral("before "));
-    const QByteArray outside = "outside\r\n" + DefaultNotebook::text();
+    const QByteArray outside =
+        DefaultNotebook::text() + "written elsewhere, a line longer than the one typed\r\n";
     writeBytes("Notepad.text", outside);
     NoticeBar *bar = window->pnlTopic()->pnlNotice();
     QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), 5000);
