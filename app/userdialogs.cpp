@@ -1,5 +1,6 @@
 #include "app/userdialogs.h"
 
+#include "app/freshdialogkeys.h"
 #include "app/uitexts.h"
 #include "storage/ui/noticebar.h"
 
@@ -12,6 +13,7 @@ void DesktopDialogs::message(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text,
                     QMessageBox::Ok, parent);
+    const FreshDialogKeys freshKeys(&box);
     box.exec();
 }
 
@@ -21,6 +23,7 @@ int DesktopDialogs::ask(QWidget *parent, const QString &caption, const QString &
                     parent);
     box.button(QMessageBox::Yes)->setText(UiText::Yes());
     box.button(QMessageBox::No)->setText(UiText::No());
+    const FreshDialogKeys freshKeys(&box);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return AnswerYes;
@@ -39,6 +42,7 @@ bool DesktopDialogs::closeWithoutSaving(QWidget *parent, const QString &reason)
     QPushButton *close = box.addButton(UiText::CloseAnyway(), QMessageBox::DestructiveRole);
     box.setDefaultButton(stay);
     box.setEscapeButton(stay);
+    const FreshDialogKeys freshKeys(&box);
     box.exec();
     return box.clickedButton() == close;
 }

@@ -40,7 +40,8 @@ public:
     virtual void withdrawInWindow(QWidget *parent) = 0;
 };
 
-// The real dialogs of the desktop.
+// The real dialogs of the desktop. Their questions take no key in their first moments:
+// the user may have been typing when one appeared.
 class DesktopDialogs : public UserDialogs
 {
 public:
