@@ -304,7 +304,7 @@ void TestSessionEnd::changeMadeElsewhereIsKeptAtTheEnd()
 void TestSessionEnd::largeNotebookIsSavedWhenTheDisplayIsLost()
 {
     // LF line breaks: the save writes the CR LF form, so the end's save writes every line.
-    const QByteArray text = NotebookGenerator::text(8 * NotebookGenerator::OneMB + 4096, 7);
+    const QByteArray text = NotebookGenerator::text(10 * NotebookGenerator::OneMB, 7);
     const QByteArray tree = NotebookGenerator::tree(500, 7);
     writeBytes("Notepad.text", QByteArray(text).replace("\r\n", "\n"));
     writeBytes("Notepad.tree", tree);
