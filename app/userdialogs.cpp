@@ -78,7 +78,7 @@ void DesktopDialogs::askInWindow(QWidget *parent, const QString &caption, const 
     }
     bar->ask(text, yes, no, [answered = std::move(answered)](int button) {
         if (answered)
-            answered(button == 1 ? AnswerYes : AnswerNo);
+            answered(button == 1 ? AnswerYes : button == 2 ? AnswerNo : NotAnswered);
     });
 }
 

@@ -16,6 +16,8 @@ public:
     // Dialog results of Ask, as callers compare them.
     static constexpr int AnswerYes = 6;
     static constexpr int AnswerNo = 7;
+    // A question in the window that gave way to another before it was answered.
+    static constexpr int NotAnswered = -1;
 
     virtual ~UserDialogs() = default;
 
@@ -30,7 +32,8 @@ public:
     virtual std::optional<QFont> chooseFont(QWidget *parent, const QFont &current) = 0;
     // A question that does not interrupt: shown in the window, where it takes no key, and
     // answered whenever the user chooses; `answered` hears AnswerYes for the button `yes`,
-    // AnswerNo for `no`. A later question or notice in the window replaces it.
+    // AnswerNo for `no`. A later question or notice in the window replaces it, and then
+    // `answered` hears NotAnswered.
     virtual void askInWindow(QWidget *parent, const QString &caption, const QString &text,
                              const QString &yes, const QString &no,
                              std::function<void(int answer)> answered) = 0;

@@ -232,8 +232,10 @@ void NotebookGuard::check()
 void NotebookGuard::answeredInWindow(int answer)
 {
     m_askingInWindow = false;
-    // Settled meanwhile (by a save, a reload or the session's end): nothing is left.
-    if (m_busy || m_ending || !changedOnDisk())
+    // Another notice took the question's place before it was answered: the next look at
+    // the files asks again. Settled meanwhile (by a save, a reload or the session's end):
+    // nothing is left.
+    if (answer < 0 || m_busy || m_ending || !changedOnDisk())
         return;
     m_busy = true;
     settleWith(answer);

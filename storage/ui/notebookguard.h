@@ -30,7 +30,8 @@ public:
         // A yes/no question; UserDialogs' answer codes.
         std::function<int(const QString &caption, const QString &text)> ask;
         std::function<void(const QString &text)> message;
-        // A question in the window that takes no keys, answered later (UserDialogs).
+        // A question in the window that takes no keys, answered later with UserDialogs'
+        // codes; a negative one: it gave way to another notice unanswered.
         std::function<void(const QString &caption, const QString &text, const QString &yes,
                            const QString &no, std::function<void(int answer)> answered)>
             askInWindow;

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
 const QColor NoticeColour(255, 243, 205);
@@ -52,8 +54,11 @@ void NoticeBar::ask(const QString &text, const QString &first, const QString &se
     m_first->setVisible(!first.isEmpty());
     m_second->setText(second);
     m_second->setVisible(!second.isEmpty());
-    m_chosen = std::move(chosen);
+    // A question this notice replaces was not answered: its asker hears 0.
+    const std::function<void(int)> replaced = std::exchange(m_chosen, std::move(chosen));
     show();
+    if (replaced)
+        replaced(0);
 }
 
 void NoticeBar::withdraw()

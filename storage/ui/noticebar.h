@@ -18,7 +18,8 @@ public:
     explicit NoticeBar(QWidget *parent = nullptr);
 
     // Shows `text` with the buttons `first` and `second` ("" leaves it out); `chosen`
-    // hears 1 or 2 when one is clicked, and the bar hides.
+    // hears 1 or 2 when one is clicked, and the bar hides, or 0 when a later notice
+    // replaces this one.
     void ask(const QString &text, const QString &first, const QString &second,
              std::function<void(int button)> chosen);
     // Hides the bar; its question is no longer open.

@@ -37,7 +37,12 @@ public:
         if (answered)
             answered(given);
     }
-    void tellInWindow(QWidget *parent, const QString &text) override { message(parent, text); }
+    void tellInWindow(QWidget *parent, const QString &text) override
+    {
+        message(parent, text);
+        if (inWindow)
+            DesktopDialogs().tellInWindow(parent, text);
+    }
     void withdrawInWindow(QWidget *) override { ++withdrawn; }
 
     int answer = AnswerYes;

@@ -1,6 +1,7 @@
 #include "app/mainform.h"
 #include "app/panels/topicpanel.h"
 #include "storage/defaultnotebook.h"
+#include "storage/recoverycopy.h"
 #include "storage/ui/editortext.h"
 #include "storage/ui/notebookguard.h"
 #include "storage/ui/noticebar.h"
@@ -11,6 +12,7 @@
 #include "scripteddialogs.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPlainTextEdit>
@@ -43,6 +45,7 @@ private slots:
     void ownSavesAreNotAChange();
     void sameBytesWrittenAgainAreNoChange();
     void changeWhileTypingTakesNoKeys();
+    void questionGivenWayToANoticeIsAskedAgain();
     void secondWindowsTreeIsReadOnly();
 
 private:
@@ -375,6 +378,34 @@ void TestNotebookGuard::changeWhileTypingTakesNoKeys()
     QVERIFY(editor->viewport()->rect().intersects(editor->cursorRect()));
     QTest::keyClicks(editor, QStringLiteral("after"));
     QCOMPARE(window->editorText().mid(caret, 5), QStringLiteral("after"));
+}
+
+// A notice that takes the bar (the recovery copy cannot be written) before the question
+// about a change was answered: the question comes back when the window is next active.
+void TestNotebookGuard::questionGivenWayToANoticeIsAskedAgain()
+{
+    m_dialogs.inWindow = true;
+    auto window = startWindow(&m_dialogs);
+    window->recoveryCopy()->setDelay(20);
+    QVERIFY(QDir().mkdir("Notepad_Recovery.text"));
+    writeBytes("Notepad.text", "outside\r\n");
+    NoticeBar *bar = window->pnlTopic()->pnlNotice();
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), 5000);
+    typeAtEnd(window.get(), QStringLiteral("x"));
+    QTRY_VERIFY(bar->label()->text().contains(QStringLiteral("Notepad_Recovery.text")));
+    QTest::mouseClick(bar->firstButton(), Qt::LeftButton);
+    QVERIFY(!bar->isVisible());
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTRY_VERIFY(bar->isVisible());
+    QVERIFY(bar->label()->text().contains(QStringLiteral(u"zmenil iný program")));
+    QCOMPARE(m_dialogs.questions.size(), 2);
+    QCOMPARE(readBytes("Notepad.text"), QByteArray("outside\r\n"));
 }
 
 // A tree item deleted or renamed in the read-only window would be dropped at its close:
