@@ -58,6 +58,8 @@ public:
     // also one whose question is open now, is settled as "Nie" settles it (the other
     // version kept in a copy, the window's written by the save that follows).
     void sessionEnding();
+    // The session went on after all (the desktop's logout was cancelled).
+    void sessionContinues() { m_ending = false; }
 
     // The lock's file name beside the notebook.
     static QString LockFileName(const QString &base);

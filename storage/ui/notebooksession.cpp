@@ -220,8 +220,7 @@ void NotebookSession::load(const QString &base)
     case TMemoEdit::LoadResult::Failed:
         // The editor keeps other text; saving it would destroy the unread file.
         m_protectedTextFile = textName;
-        tell(StorageText::ReadFailedNotOverwritten().arg(textName,
-                                                                     m_editor->LastError));
+        tell(StorageText::ReadFailedNotOverwritten().arg(textName, m_editor->LastError));
         break;
     case TMemoEdit::LoadResult::Loaded:
         if (m_protectedTextFile == textName)
@@ -460,6 +459,8 @@ void NotebookSession::endSession(bool final)
     }
     m_ended = final;
     m_ending = final;
+    if (!final)
+        m_guard->sessionContinues();
 }
 
 void NotebookSession::tell(const QString &text)
