@@ -15,6 +15,8 @@ namespace {
 constexpr int AnswerYes = 6;
 // Writers replace a file in steps (write, rename); look once they are done.
 constexpr int SettleDelayMs = 300;
+// Read in a few milliseconds.
+constexpr qint64 DigestAtOnceBytes = 4 * 1024 * 1024;
 
 const QString DiskVersionLabel = QStringLiteral(u"verzia z disku");
 const QString WindowVersionLabel = QStringLiteral(u"zmeny z okna");
@@ -122,6 +124,7 @@ NotebookGuard::NotebookGuard(const QString &base, Hooks hooks, QObject *parent)
     // Only a holder that is gone makes the lock stale, never the lock's age: a window
     // may stay open for days.
     m_lock.setStaleLockTime(0);
+    m_digester.setMaxThreadCount(1);
     m_settleDelay.setSingleShot(true);
     m_settleDelay.setInterval(SettleDelayMs);
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_settleDelay,
@@ -168,8 +171,9 @@ void NotebookGuard::noteSynced()
     const QString treeName = NotebookFiles::TreeFileName(m_base);
     m_text = DiskState::Of(textName);
     m_tree = DiskState::Of(treeName);
-    m_textContent = m_text.exists ? ContentOf(textName) : std::nullopt;
-    m_treeContent = m_tree.exists ? ContentOf(treeName) : std::nullopt;
+    ++*m_syncs;
+    m_textContent = digestLater(textName, m_text);
+    m_treeContent = digestLater(treeName, m_tree);
     watch();
     // A question in the window about an earlier change has nothing left to settle. (At a
     // session end the window is left alone: the display may be gone.)
@@ -177,6 +181,37 @@ void NotebookGuard::noteSynced()
         m_askingInWindow = false;
         m_hooks.withdrawInWindow();
     }
+}
+
+std::shared_future<std::optional<size_t>>
+NotebookGuard::digestLater(const QString &name, const DiskState::Stamp &known)
+{
+    auto digest = std::make_shared<std::promise<std::optional<size_t>>>();
+    std::shared_future<std::optional<size_t>> result = digest->get_future().share();
+    if (!known.exists) {
+        digest->set_value(std::nullopt);
+        return result;
+    }
+    // A small file is read at once. A large one is read on the worker, so that the save
+    // does not wait for it; written again before the worker reads it, it counts as
+    // changed (asked about, as any change is).
+    if (known.size <= DigestAtOnceBytes) {
+        digest->set_value(ContentOf(name));
+        return result;
+    }
+    m_digester.start([path = QDir::current().absoluteFilePath(name), known, digest,
+                      syncs = m_syncs, sync = m_syncs->load()] {
+        if (syncs->load() != sync) {
+            digest->set_value(std::nullopt);
+            return;
+        }
+        std::optional<size_t> content = ContentOf(path);
+        // Read while it changed: not the version the window synced with.
+        if (DiskState::Of(path) != known)
+            content.reset();
+        digest->set_value(content);
+    });
+    return result;
 }
 
 void NotebookGuard::watch()
@@ -201,13 +236,16 @@ bool NotebookGuard::changedOnDisk()
     // Only a file written anew holds another version; one that was removed has none to
     // load or keep, and the window's next save writes it again.
     const auto rewritten = [](const QString &name, DiskState::Stamp &known,
-                              const std::optional<size_t> &content) {
+                              const std::shared_future<std::optional<size_t>> &content) {
         const DiskState::Stamp now = DiskState::Of(name);
         if (!now.exists || now == known)
             return false;
-        if (known.exists && now.size == known.size && content && ContentOf(name) == content) {
-            known = now;
-            return false;
+        if (known.exists && now.size == known.size && content.valid()) {
+            const std::optional<size_t> before = content.get();
+            if (before && ContentOf(name) == before) {
+                known = now;
+                return false;
+            }
         }
         return true;
     };

@@ -5,9 +5,14 @@
 #include <QFileSystemWatcher>
 #include <QLockFile>
 #include <QObject>
+#include <QThreadPool>
 #include <QTimer>
 
+#include <atomic>
+
 #include <functional>
+#include <future>
+#include <memory>
 #include <optional>
 
 // Keeps one window the only writer of a notebook pair and notices when someone else
@@ -76,6 +81,10 @@ private:
     // Keeps the version on disk in a copy beside the notebook; false when it could not.
     bool keepDiskVersion();
     QString keepWindowVersion(QString *copyBase);
+    // The digest of file `name` as it is with stamp `known`, taken on the worker; none
+    // when the file changes meanwhile or a later sync makes it needless.
+    std::shared_future<std::optional<size_t>> digestLater(const QString &name,
+                                                          const DiskState::Stamp &known);
     void tell(const QString &text);
     void watch();
 
@@ -90,9 +99,12 @@ private:
     int m_sessionEnds = 0; // how many session ends came, to tell one that came while asking
     DiskState::Stamp m_text;
     DiskState::Stamp m_tree;
-    // What the files held when the window last synced with them.
-    std::optional<size_t> m_textContent;
-    std::optional<size_t> m_treeContent;
+    // What the files held when the window last synced with them: digests taken on a
+    // worker, so that a save does not wait for the whole file to be read once more.
+    std::shared_future<std::optional<size_t>> m_textContent;
+    std::shared_future<std::optional<size_t>> m_treeContent;
+    std::shared_ptr<std::atomic<int>> m_syncs = std::make_shared<std::atomic<int>>(0);
+    QThreadPool m_digester;
     QFileSystemWatcher m_watcher;
     QTimer m_settleDelay;
 };
