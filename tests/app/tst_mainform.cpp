@@ -107,6 +107,7 @@ private slots:
     void startUpOffersTheRecoveryCopy();
     void recoveryCopyIsWrittenWhileTypingGoesOn();
     void recoveryCopyThatCannotBeWrittenIsSaidOnce();
+    void recoveryTextWithoutItsTreeIsNotOffered();
     void doubtfulRecoveryCopyIsShownAndReplacedNotebookKept_data();
     void doubtfulRecoveryCopyIsShownAndReplacedNotebookKept();
 
@@ -1023,6 +1024,27 @@ void TestMainForm::recoveryCopyThatCannotBeWrittenIsSaidOnce()
     QVERIFY(QDir().mkdir("Notepad_Recovery.text"));
     QTest::keyClick(m_form->memText(), Qt::Key_D);
     QTRY_COMPARE(m_dialogs.messages.size(), 2);
+}
+
+// The copy is a pair: a text without its tree is not restored over the notebook, only kept.
+void TestMainForm::recoveryTextWithoutItsTreeIsNotOffered()
+{
+    const QByteArray text = crlfUtf8(headerPrefix + "0 Obsah\nsaved\n");
+    writeBytes("Notepad.text", text);
+    writeBytes("Notepad.tree", "Obsah:#0\r\n");
+    QFile saved("Notepad.text");
+    QVERIFY(saved.open(QIODevice::ReadWrite));
+    QVERIFY(saved.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                              QFileDevice::FileModificationTime));
+    saved.close();
+    const QByteArray lone = crlfUtf8(headerPrefix + "0 Obsah\nhalf a copy\n");
+    writeBytes("Notepad_Recovery.text", lone);
+
+    start();
+    QCOMPARE(m_dialogs.questions, QStringList());
+    QCOMPARE(storedEditorText(), QString::fromUtf8(text).replace("\r\n", "\n"));
+    QCOMPARE(readBytes("Notepad_Recovery.text.kept"), lone);
+    QVERIFY(!QFileInfo::exists("Notepad_Recovery.text"));
 }
 
 void TestMainForm::doubtfulRecoveryCopyIsShownAndReplacedNotebookKept_data()
