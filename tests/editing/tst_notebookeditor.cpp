@@ -199,12 +199,14 @@ void TestNotebookEditor::copyGivesStoredText()
 
 void TestNotebookEditor::pasteFromOtherProgram()
 {
-    // Another program's text: its line breaks become the notebook's, hard spaces stay.
-    QGuiApplication::clipboard()->setText("a" + nbsp + "b\r\nc\rd\te");
+    // Another program's text: its line breaks become the notebook's; hard spaces, tabs and
+    // the separators of Unicode stay as they are.
+    const QString pasted = "b" + nbsp + "c\td" + paragraphSeparator + "e" + lineSeparator + "f";
+    QGuiApplication::clipboard()->setText("a\r\n" + pasted + "\rg");
     caretToLine("Text.");
     key(Qt::Key_End);
     key(Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(editor()->textCursor().block().text(), "d\te");
+    QCOMPARE(editor()->textCursor().block().text(), "g");
 
     // One step undoes the whole paste.
     key(Qt::Key_Z, Qt::ControlModifier);
@@ -212,7 +214,7 @@ void TestNotebookEditor::pasteFromOtherProgram()
     QCOMPARE(editor()->textCursor().block().next().text(), QString());
 
     key(Qt::Key_V, Qt::ControlModifier);
-    saveAndCompare(QString(notebookText()).replace("Text.", "Text.a" + nbsp + "b\nc\nd\te"));
+    saveAndCompare(QString(notebookText()).replace("Text.", "Text.a\n" + pasted + "\ng"));
 }
 
 void TestNotebookEditor::dragAndDropCarriesTextExactly()
