@@ -8,9 +8,9 @@
 #include "editing/ui/textcommands.h"
 #include "editing/ui/newnotecommand.h"
 #include "navigation/ui/navigator.h"
+#include "text/notebooktext.h"
 #include "tree/ui/contenttree.h"
 #include "tree/ui/contenttreeview.h"
-#include "text/notebooktext.h"
 #include "tree/link.h"
 
 #include <QAction>
