@@ -95,7 +95,10 @@ void TestLinkTargets::runsCode_data()
     QTest::newRow("script without a name that says so") << "skript" << CodeKind::Script;
     QTest::newRow("script not marked executable") << "iba.sh" << CodeKind::Script;
     QTest::newRow("missing script") << "chyba.sh" << CodeKind::Script;
+#ifndef Q_OS_WIN
+    // Windows has no permission that marks a file executable.
     QTest::newRow("executable binary") << "bin/program" << CodeKind::Program;
+#endif
     QTest::newRow("Windows program, missing") << "Calc.EXE" << CodeKind::Program;
     QTest::newRow("Windows batch") << "spusti.bat" << CodeKind::Program;
     QTest::newRow("desktop entry") << "hra.desktop" << CodeKind::DesktopEntry;
