@@ -7,7 +7,7 @@
 #include "app/frame/windowframe.h"
 #include "app/editingwiring.h"
 #include "app/mainmenus.h"
-#include "app/sessionquestions.h"
+#include "app/sessionhooks.h"
 #include "app/panels/buttoncolumn.h"
 #include "app/panels/navigationsplitter.h"
 #include "app/panels/panellook.h"
@@ -127,11 +127,12 @@ int MainForm::contentCount() const
 
 void MainForm::buildNavigation(DesktopOpener *opener)
 {
-    m_dispatcher = std::make_unique<LinkDispatcher>(memText(), opener);
+    m_dispatcher = std::make_unique<LinkDispatcher>(memText(), opener,
+                                                    std::bind_front(&MainForm::Ask, this));
     m_navigator = new Navigator(memText(), m_topicPanel->lblNoteTitle(), m_dispatcher.get(), this);
 
     ContentTree::Hooks hooks;
-    hooks.linkRun = [this](const QString &link) { m_navigator->LinkRun(link, true); };
+    hooks.linkRun = [this](const QString &l, bool code) { m_navigator->LinkRun(l, true, code); };
     hooks.movedByCommand = [this] { m_navigator->MovedByCommand = true; };
     hooks.showMessage = [this](const QString &message) { m_dialogs->message(this, message); };
     hooks.setModified = [this] { m_editor.Modified = true; };
@@ -141,15 +142,15 @@ void MainForm::buildNavigation(DesktopOpener *opener)
     m_browser = new ContentTree(&tvCntData(), tvCntText(), memText(), hooks, this);
 
     m_links = new LinkCommands({memText(), m_topicPanel->sbHistPrior(), m_topicPanel->sbHistNext(),
-                                m_topicPanel->lblNoteTitle(), this,
-                                m_navigator, m_dispatcher.get(), &tvCntData(), m_browser,
-                                &m_editor}, this);
+                                m_topicPanel->lblNoteTitle(), this, m_navigator,
+                                m_dispatcher.get(), &tvCntData(), m_browser, &m_editor},
+                               this);
 }
 
 void MainForm::buildSession()
 {
     NotebookSession::Hooks hooks;
-    SessionQuestions::Bind(hooks, m_dialogs, this);
+    SessionHooks::Bind(hooks, m_dialogs, this, m_navigator);
     hooks.windowActive = [this] { return isActiveWindow(); };
     hooks.hardSpacesVisible = [this] { return m_navigator->HardSpaceVisible; };
     hooks.treeNodes = [this] { return tvCntData().nodes(); };
@@ -168,7 +169,6 @@ void MainForm::buildSession()
     hooks.progress = [this](WorkProgress::Work work, int percent) {
         m_titleProgress->show(work, percent);
     };
-    hooks.caretReturned = [this] { m_navigator->SetTitle(); };
     m_session = new NotebookSession(&m_editor, memText(), &tvCntData(), std::move(hooks), this);
 }
 
@@ -502,26 +502,26 @@ QWidget *MainForm::zoomTarget() const
 
 void MainForm::mmiZoomInClick()
 {
-    zoom([](int points, bool) { return FrameGeometry::ZoomIn(points); });
+    QWidget *target = zoomTarget();
+    QFont font = target->font();
+    font.setPointSize(FrameGeometry::ZoomIn(font.pointSize()));
+    target->setFont(font);
 }
 
 void MainForm::mmiZoomOutClick()
 {
-    zoom([](int points, bool) { return FrameGeometry::ZoomOut(points); });
+    QWidget *target = zoomTarget();
+    QFont font = target->font();
+    font.setPointSize(FrameGeometry::ZoomOut(font.pointSize()));
+    target->setFont(font);
 }
 
 void MainForm::mmiZoomDefaultClick()
 {
-    zoom([](int, bool tree) {
-        return tree ? FrameGeometry::DefaultTreePoints : FrameGeometry::DefaultEditorPoints;
-    });
-}
-
-void MainForm::zoom(int (*points)(int current, bool tree))
-{
     QWidget *target = zoomTarget();
     QFont font = target->font();
-    font.setPointSize(points(font.pointSize(), target == tvCntText()));
+    font.setPointSize(target == tvCntText() ? FrameGeometry::DefaultTreePoints
+                                            : FrameGeometry::DefaultEditorPoints);
     target->setFont(font);
 }
 

@@ -133,8 +133,6 @@ private:
     void windowStateToggled();
     void reAnchorView(int endOffset = 0);
     QWidget *zoomTarget() const;
-    // Sets the zoomed control's font size to `points` of its size and kind.
-    void zoom(int (*points)(int current, bool tree));
 
     std::unique_ptr<UserDialogs> m_ownDialogs;
     UserDialogs *m_dialogs = nullptr;

@@ -84,7 +84,7 @@ TopicPanel::TopicPanel(QWidget *parent)
     m_notice = new NoticeBar(this);
     layout->addWidget(m_notice);
 
-    m_editor = new QPlainTextEdit(this);
+    m_editor = new NotebookEditor(this);
     m_editor->setObjectName(QStringLiteral("memText"));
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->document()->setDocumentMargin(4);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "editing/ui/notebookeditor.h"
+
 #include <QWidget>
 
 class FindPanel;
 class NoticeBar;
 class QHBoxLayout;
 class QLabel;
-class QPlainTextEdit;
 class QToolButton;
 class ResultsPanel;
 
@@ -24,7 +25,7 @@ public:
     QToolButton *sbHistNext() const { return m_histNext; }
     QLabel *lblNoteTitle() const { return m_noteTitle; }
     QLabel *lblHint() const { return m_hint; }
-    QPlainTextEdit *memText() const { return m_editor; }
+    NotebookEditor *memText() const { return m_editor; }
     NoticeBar *pnlNotice() const { return m_notice; }
     QWidget *pnlStB() const { return m_statusBar; }
     ResultsPanel *pnlResults() const { return m_results; }
@@ -47,7 +48,7 @@ private:
     QLabel *m_noteTitle = nullptr;
     QLabel *m_hint = nullptr;
     NoticeBar *m_notice = nullptr;
-    QPlainTextEdit *m_editor = nullptr;
+    NotebookEditor *m_editor = nullptr;
     QWidget *m_statusBar = nullptr;
     ResultsPanel *m_results = nullptr;
 };

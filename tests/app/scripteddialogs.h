@@ -43,7 +43,11 @@ public:
         if (inWindow)
             DesktopDialogs().tellInWindow(parent, text);
     }
-    void withdrawInWindow(QWidget *) override { ++withdrawn; }
+    void withdrawInWindow(QWidget *parent) override
+    {
+        if (inWindow)
+            DesktopDialogs().withdrawInWindow(parent);
+    }
 
     int answer = AnswerYes;
     bool closeAnyway = false;
@@ -53,5 +57,4 @@ public:
     QStringList questions;
     QStringList questionTexts;
     QStringList closeReasons;
-    int withdrawn = 0;
 };

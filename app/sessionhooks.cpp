@@ -1,10 +1,12 @@
-#include "app/sessionquestions.h"
+#include "app/sessionhooks.h"
 
 #include "app/userdialogs.h"
+#include "navigation/ui/navigator.h"
 
-namespace SessionQuestions {
+namespace SessionHooks {
 
-void Bind(NotebookSession::Hooks &hooks, UserDialogs *dialogs, QWidget *window)
+void Bind(NotebookSession::Hooks &hooks, UserDialogs *dialogs, QWidget *window,
+          Navigator *navigator)
 {
     hooks.message = [dialogs, window](const QString &text) { dialogs->message(window, text); };
     hooks.ask = [dialogs, window](const QString &caption, const QString &text) {
@@ -19,6 +21,9 @@ void Bind(NotebookSession::Hooks &hooks, UserDialogs *dialogs, QWidget *window)
         dialogs->tellInWindow(window, text);
     };
     hooks.withdrawInWindow = [dialogs, window] { dialogs->withdrawInWindow(window); };
+    // The caret came back to its place after a reload: the title and the read-only state
+    // follow it before the next key.
+    hooks.caretReturned = [navigator] { navigator->SetTitle(); };
 }
 
-} // namespace SessionQuestions
+} // namespace SessionHooks
