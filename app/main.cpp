@@ -72,8 +72,9 @@ int main(int argc, char *argv[])
         QCoreApplication::exit(0);
     });
     sessionEnd.setExitHook([&form] { form.endSession(); });
+    // The desktop asks before logging out, and the logout may still be cancelled.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
-                     [&form] { form.endSession(); });
+                     [&form] { form.endSession(false); });
     form.show();
     const int result = QApplication::exec();
     sessionEnd.disarm();

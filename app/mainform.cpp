@@ -7,6 +7,7 @@
 #include "app/frame/windowframe.h"
 #include "app/editingwiring.h"
 #include "app/mainmenus.h"
+#include "app/sessionhooks.h"
 #include "app/panels/buttoncolumn.h"
 #include "app/panels/navigationsplitter.h"
 #include "app/panels/panellook.h"
@@ -149,8 +150,7 @@ void MainForm::buildNavigation(DesktopOpener *opener)
 void MainForm::buildSession()
 {
     NotebookSession::Hooks hooks;
-    hooks.message = [this](const QString &text) { m_dialogs->message(this, text); };
-    hooks.ask = [this](const QString &caption, const QString &text) { return Ask(caption, text); };
+    SessionHooks::Bind(hooks, m_dialogs, this, m_navigator);
     hooks.windowActive = [this] { return isActiveWindow(); };
     hooks.hardSpacesVisible = [this] { return m_navigator->HardSpaceVisible; };
     hooks.treeNodes = [this] { return tvCntData().nodes(); };
@@ -162,7 +162,7 @@ void MainForm::buildSession()
     };
     hooks.showFirstNote = [this] { FormShow(); };
     hooks.becameReadOnly = [this] {
-        m_navigator->NotebookReadOnly = true;
+        m_navigator->NotebookReadOnly = m_browser->NotebookReadOnly = true;
         m_titleBar->setTitle(UiText::ReadOnlyTitle());
         setWindowTitle(UiText::ReadOnlyTitle());
     };
@@ -365,9 +365,9 @@ void MainForm::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void MainForm::endSession()
+void MainForm::endSession(bool final)
 {
-    m_session->endSession();
+    m_session->endSession(final);
 }
 
 void MainForm::showEvent(QShowEvent *event)

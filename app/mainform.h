@@ -64,8 +64,8 @@ public:
 
     // The session ends without the window being closed (a signal, the display lost, the
     // desktop logging out): saves as the close does, asking nothing; if the save fails,
-    // the recovery copy keeps the changes.
-    void endSession();
+    // the recovery copy keeps the changes. `final` false: the session may still go on.
+    void endSession(bool final = true);
     RecoveryCopy *recoveryCopy() const;
 
     void mmiReloadClick();

@@ -26,6 +26,8 @@ inline QString HintNoteTitle()
 
 inline QString Yes() { return QStringLiteral(u"Áno"); }
 inline QString No() { return QStringLiteral("Nie"); }
+// The button that closes a notice in the window.
+inline QString CloseNotice() { return QStringLiteral(u"Zavrieť"); }
 
 inline QString CloseAfterFailedSave()
 {

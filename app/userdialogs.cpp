@@ -1,6 +1,8 @@
 #include "app/userdialogs.h"
 
+#include "app/freshdialogkeys.h"
 #include "app/uitexts.h"
+#include "storage/ui/noticebar.h"
 
 #include <QApplication>
 #include <QFontDialog>
@@ -11,6 +13,7 @@ void DesktopDialogs::message(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text,
                     QMessageBox::Ok, parent);
+    const FreshDialogKeys freshKeys(&box);
     box.exec();
 }
 
@@ -20,6 +23,7 @@ int DesktopDialogs::ask(QWidget *parent, const QString &caption, const QString &
                     parent);
     box.button(QMessageBox::Yes)->setText(UiText::Yes());
     box.button(QMessageBox::No)->setText(UiText::No());
+    const FreshDialogKeys freshKeys(&box);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return AnswerYes;
@@ -38,6 +42,7 @@ bool DesktopDialogs::closeWithoutSaving(QWidget *parent, const QString &reason)
     QPushButton *close = box.addButton(UiText::CloseAnyway(), QMessageBox::DestructiveRole);
     box.setDefaultButton(stay);
     box.setEscapeButton(stay);
+    const FreshDialogKeys freshKeys(&box);
     box.exec();
     return box.clickedButton() == close;
 }
@@ -49,4 +54,44 @@ std::optional<QFont> DesktopDialogs::chooseFont(QWidget *parent, const QFont &cu
     if (!ok)
         return std::nullopt;
     return font;
+}
+
+namespace {
+
+NoticeBar *noticeBarOf(QWidget *window)
+{
+    return window ? window->findChild<NoticeBar *>() : nullptr;
+}
+
+} // namespace
+
+void DesktopDialogs::askInWindow(QWidget *parent, const QString &caption, const QString &text,
+                                 const QString &yes, const QString &no,
+                                 std::function<void(int answer)> answered)
+{
+    NoticeBar *bar = noticeBarOf(parent);
+    if (!bar) {
+        const int answer = ask(parent, caption, text);
+        if (answered)
+            answered(answer);
+        return;
+    }
+    bar->ask(text, yes, no, [answered = std::move(answered)](int button) {
+        if (answered)
+            answered(button == 1 ? AnswerYes : button == 2 ? AnswerNo : NotAnswered);
+    });
+}
+
+void DesktopDialogs::tellInWindow(QWidget *parent, const QString &text)
+{
+    if (NoticeBar *bar = noticeBarOf(parent))
+        bar->ask(text, UiText::CloseNotice(), QString(), nullptr);
+    else
+        message(parent, text);
+}
+
+void DesktopDialogs::withdrawInWindow(QWidget *parent)
+{
+    if (NoticeBar *bar = noticeBarOf(parent))
+        bar->withdraw();
 }

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -15,6 +16,8 @@ public:
     // Dialog results of Ask, as callers compare them.
     static constexpr int AnswerYes = 6;
     static constexpr int AnswerNo = 7;
+    // A question in the window that gave way to another before it was answered.
+    static constexpr int NotAnswered = -1;
 
     virtual ~UserDialogs() = default;
 
@@ -27,9 +30,21 @@ public:
     virtual bool closeWithoutSaving(QWidget *parent, const QString &reason) = 0;
     // The font dialog; nothing when cancelled.
     virtual std::optional<QFont> chooseFont(QWidget *parent, const QFont &current) = 0;
+    // A question that does not interrupt: shown in the window, where it takes no key, and
+    // answered whenever the user chooses; `answered` hears AnswerYes for the button `yes`,
+    // AnswerNo for `no`. A later question or notice in the window replaces it, and then
+    // `answered` hears NotAnswered.
+    virtual void askInWindow(QWidget *parent, const QString &caption, const QString &text,
+                             const QString &yes, const QString &no,
+                             std::function<void(int answer)> answered) = 0;
+    // A notice in the window, the same way, that only tells.
+    virtual void tellInWindow(QWidget *parent, const QString &text) = 0;
+    // What was asked in the window was settled otherwise: it goes away unanswered.
+    virtual void withdrawInWindow(QWidget *parent) = 0;
 };
 
-// The real dialogs of the desktop.
+// The real dialogs of the desktop. Their questions take no key in their first moments:
+// the user may have been typing when one appeared.
 class DesktopDialogs : public UserDialogs
 {
 public:
@@ -37,4 +52,10 @@ public:
     int ask(QWidget *parent, const QString &caption, const QString &text) override;
     bool closeWithoutSaving(QWidget *parent, const QString &reason) override;
     std::optional<QFont> chooseFont(QWidget *parent, const QFont &current) override;
+    // In the window's notice bar; a window without one asks with a dialog.
+    void askInWindow(QWidget *parent, const QString &caption, const QString &text,
+                     const QString &yes, const QString &no,
+                     std::function<void(int answer)> answered) override;
+    void tellInWindow(QWidget *parent, const QString &text) override;
+    void withdrawInWindow(QWidget *parent) override;
 };

@@ -17,12 +17,18 @@ QString writeState(const QString &base, const RecoveryCopy::State &state)
                                              state.hardSpaceVisible);
     if (state.standIns.active())
         text = state.standIns.fromEditor(text);
-    // The tree first: a text copy always has its tree beside it.
-    QString error = WholeFile::WriteWholeFile(RecoveryCopy::TreeName(base),
-                                              TreeFile::SerializeTree(state.nodes));
+    // Both files are written whole before either replaces the one there; the two
+    // renames then follow each other directly, the text last, so no text stands beside
+    // a tree it was not written with for longer than that.
+    WholeFile::PendingWrite tree(RecoveryCopy::TreeName(base));
+    WholeFile::PendingWrite textFile(RecoveryCopy::TextName(base));
+    QString error = tree.write(TreeFile::SerializeTree(state.nodes));
     if (error.isEmpty())
-        error = WholeFile::WriteWholeFile(RecoveryCopy::TextName(base),
-                                          TextFile::EncodeTextFile(text));
+        error = textFile.write(TextFile::EncodeTextFile(text));
+    if (error.isEmpty())
+        error = tree.commit();
+    if (error.isEmpty())
+        error = textFile.commit();
     return error;
 }
 
@@ -57,13 +63,31 @@ QString RecoveryCopy::TreeName(const QString &base)
 
 void RecoveryCopy::noteChange()
 {
-    m_timer.start();
+    // Later changes do not put the write off: steady typing would never let it happen.
+    if (!m_timer.isActive())
+        m_timer.start();
 }
 
 void RecoveryCopy::write()
 {
     // One write at a time, in order; a later one replaces the earlier copy.
-    m_worker.start([base = m_base, state = m_takeState()] { writeState(base, state); });
+    m_worker.start([this, base = m_base, state = m_takeState()] {
+        const QString error = writeState(base, state);
+        QMetaObject::invokeMethod(this, [this, error] { written(error); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void RecoveryCopy::written(const QString &error)
+{
+    if (error.isEmpty()) {
+        m_failureTold = false;
+        return;
+    }
+    if (m_failureTold)
+        return;
+    m_failureTold = true;
+    emit writeFailed(error);
 }
 
 QString RecoveryCopy::writeNow()
@@ -83,7 +107,7 @@ void RecoveryCopy::discard()
 
 bool RecoveryCopy::Exists(const QString &base)
 {
-    return QFileInfo(TextName(base)).isFile();
+    return QFileInfo(TextName(base)).isFile() && QFileInfo(TreeName(base)).isFile();
 }
 
 bool RecoveryCopy::IsNewerThan(const QString &base, const QString &notebookText)

@@ -139,6 +139,46 @@ inline QString RecoveryQuestion()
                           u"Obnoviť poznámky z nej? Ak odpoviete Nie, kópia sa odloží "
                           u"bokom a nevymaže sa.");
 }
+// How the copy differs from the notebook it would replace. %1 the copy's size, %2 when
+// it was written, %3 the notebook text's size, %4 when it was saved, %5 sections only
+// the copy has, %6 sections only the notebook has, %7 sections changed.
+inline QString RecoveryComparison()
+{
+    return QStringLiteral(u"Kópia: %1, zapísaná %2\n"
+                          u"Notepad.text: %3, uložený %4\n"
+                          u"Poznámky v kópii oproti zápisníku: nové %5, chýbajúce %6, "
+                          u"zmenené %7.");
+}
+inline QString RecoveryEmpty()
+{
+    return QStringLiteral(u"Pozor: kópia je prázdna, obnovením by sa poznámky vymazali.");
+}
+inline QString RecoveryOtherNotebook()
+{
+    return QStringLiteral(u"Pozor: kópia nemá so zápisníkom spoločnú ani jednu poznámku, "
+                          u"možno patrí inému zápisníku.");
+}
+// %1 and %2 the files the notebook is kept in.
+inline QString RecoveryKeepsNotebook()
+{
+    return QStringLiteral(u"Ak odpoviete Áno, terajší zápisník sa najprv uloží do súborov "
+                          u"%1 a %2.");
+}
+// %1 the reason.
+inline QString RecoveryNotebookNotKept()
+{
+    return QStringLiteral(u"Terajší zápisník sa nepodarilo uložiť do kópie (%1), preto sa "
+                          u"kópia neuložených zmien neobnovila; ostala na svojom mieste.");
+}
+// The label of the notebook kept before a recovery copy replaces it in the window.
+inline QString RecoveryReplacedLabel() { return QStringLiteral(u"pred obnovením"); }
+// %1 file name, %2 the reason.
+inline QString RecoveryNotWritten()
+{
+    return QStringLiteral(u"Kópiu neuložených zmien %1 sa nepodarilo zapísať: %2\n"
+                          u"Kým sa to nenapraví, pád programu by neuložené zmeny stratil; "
+                          u"uložte poznámky.");
+}
 // %1 file name, %2 the reason.
 inline QString RecoveryUnreadable()
 {

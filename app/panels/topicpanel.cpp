@@ -4,6 +4,7 @@
 #include "app/panels/panellook.h"
 #include "editing/ui/findpanel.h"
 #include "navigation/ui/resultspanel.h"
+#include "storage/ui/noticebar.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -79,6 +80,9 @@ TopicPanel::TopicPanel(QWidget *parent)
     m_hint->setFont(hintFont);
     m_hint->move(HistoryPanelWidth + 8, HintTop);
     layout->addWidget(m_titleRow);
+    // Notices about the notebook's files, hidden until one is shown.
+    m_notice = new NoticeBar(this);
+    layout->addWidget(m_notice);
 
     m_editor = new NotebookEditor(this);
     m_editor->setObjectName(QStringLiteral("memText"));

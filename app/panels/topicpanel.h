@@ -5,13 +5,14 @@
 #include <QWidget>
 
 class FindPanel;
+class NoticeBar;
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
 class ResultsPanel;
 
 // The text column `pnlTopic`: the section title row with the history arrows, the
-// section title and the hint, and below it the notebook editor `memText`.
+// section title and the hint, the notice bar, and below them the notebook editor `memText`.
 class TopicPanel : public QWidget
 {
     Q_OBJECT
@@ -25,6 +26,7 @@ public:
     QLabel *lblNoteTitle() const { return m_noteTitle; }
     QLabel *lblHint() const { return m_hint; }
     NotebookEditor *memText() const { return m_editor; }
+    NoticeBar *pnlNotice() const { return m_notice; }
     QWidget *pnlStB() const { return m_statusBar; }
     ResultsPanel *pnlResults() const { return m_results; }
 
@@ -45,6 +47,7 @@ private:
     QToolButton *m_histNext = nullptr;
     QLabel *m_noteTitle = nullptr;
     QLabel *m_hint = nullptr;
+    NoticeBar *m_notice = nullptr;
     NotebookEditor *m_editor = nullptr;
     QWidget *m_statusBar = nullptr;
     ResultsPanel *m_results = nullptr;

@@ -3,13 +3,20 @@
 #include "storage/notebookfiles.h"
 
 #include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QHashFunctions>
 #include <QSysInfo>
+
+#include <utility>
 
 namespace {
 
 constexpr int AnswerYes = 6;
 // Writers replace a file in steps (write, rename); look once they are done.
 constexpr int SettleDelayMs = 300;
+// Read in a few milliseconds.
+constexpr qint64 DigestAtOnceBytes = 4 * 1024 * 1024;
 
 const QString DiskVersionLabel = QStringLiteral(u"verzia z disku");
 const QString WindowVersionLabel = QStringLiteral(u"zmeny z okna");
@@ -48,6 +55,16 @@ QString ChangedWithEditsQuestion()
                           u"Nie: ponechať zmeny z tohto okna; verzia z disku sa uloží do "
                           u"kópie vedľa zápisníka.");
 }
+// The same in the window's notice bar, which the user answers with its buttons.
+QString ChangedNotice()
+{
+    return QStringLiteral(u"Súbory zápisníka %1 zmenil iný program. Znovu načítať: načíta "
+                          u"sa verzia z disku, neuložené zmeny z tohto okna sa uložia do "
+                          u"kópie. Ponechať: ostane verzia z tohto okna, verzia z disku sa "
+                          u"uloží do kópie.");
+}
+QString ReloadButton() { return QStringLiteral(u"Znovu načítať"); }
+QString KeepButton() { return QStringLiteral(u"Ponechať"); }
 // %1 and %2 the copy's file names.
 QString DiskVersionKept()
 {
@@ -69,6 +86,27 @@ QString NotSavedAfterChange()
                           u"nepodarilo uložiť, preto sa neprepísali.");
 }
 
+// A digest of the file's bytes, to tell the same content written again from another;
+// nothing when the file cannot be read.
+std::optional<size_t> ContentOf(const QString &name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const qint64 size = file.size();
+    if (size == 0)
+        return qHash(QByteArrayView());
+    if (uchar *bytes = file.map(0, size)) {
+        const size_t digest = qHash(QByteArrayView(bytes, size));
+        file.unmap(bytes);
+        return digest;
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() != size)
+        return std::nullopt;
+    return qHash(bytes);
+}
+
 QString PairNames(const QString &base)
 {
     return NotebookFiles::TextFileName(base) + QStringLiteral(" a ")
@@ -86,6 +124,7 @@ NotebookGuard::NotebookGuard(const QString &base, Hooks hooks, QObject *parent)
     // Only a holder that is gone makes the lock stale, never the lock's age: a window
     // may stay open for days.
     m_lock.setStaleLockTime(0);
+    m_digester.setMaxThreadCount(1);
     m_settleDelay.setSingleShot(true);
     m_settleDelay.setInterval(SettleDelayMs);
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_settleDelay,
@@ -128,9 +167,51 @@ bool NotebookGuard::acquire()
 
 void NotebookGuard::noteSynced()
 {
-    m_text = DiskState::Of(NotebookFiles::TextFileName(m_base));
-    m_tree = DiskState::Of(NotebookFiles::TreeFileName(m_base));
+    const QString textName = NotebookFiles::TextFileName(m_base);
+    const QString treeName = NotebookFiles::TreeFileName(m_base);
+    m_text = DiskState::Of(textName);
+    m_tree = DiskState::Of(treeName);
+    ++*m_syncs;
+    m_textContent = digestLater(textName, m_text);
+    m_treeContent = digestLater(treeName, m_tree);
     watch();
+    // A question in the window about an earlier change has nothing left to settle. (At a
+    // session end the window is left alone: the display may be gone.)
+    if (m_askingInWindow && !m_ending) {
+        m_askingInWindow = false;
+        m_hooks.withdrawInWindow();
+    }
+}
+
+std::shared_future<std::optional<size_t>>
+NotebookGuard::digestLater(const QString &name, const DiskState::Stamp &known)
+{
+    auto digest = std::make_shared<std::promise<std::optional<size_t>>>();
+    std::shared_future<std::optional<size_t>> result = digest->get_future().share();
+    if (!known.exists) {
+        digest->set_value(std::nullopt);
+        return result;
+    }
+    // A small file is read at once. A large one is read on the worker, so that the save
+    // does not wait for it; written again before the worker reads it, it counts as
+    // changed (asked about, as any change is).
+    if (known.size <= DigestAtOnceBytes) {
+        digest->set_value(ContentOf(name));
+        return result;
+    }
+    m_digester.start([path = QDir::current().absoluteFilePath(name), known, digest,
+                      syncs = m_syncs, sync = m_syncs->load()] {
+        if (syncs->load() != sync) {
+            digest->set_value(std::nullopt);
+            return;
+        }
+        std::optional<size_t> content = ContentOf(path);
+        // Read while it changed: not the version the window synced with.
+        if (DiskState::Of(path) != known)
+            content.reset();
+        digest->set_value(content);
+    });
+    return result;
 }
 
 void NotebookGuard::watch()
@@ -150,24 +231,52 @@ void NotebookGuard::watch()
     }
 }
 
-bool NotebookGuard::changedOnDisk() const
+bool NotebookGuard::changedOnDisk()
 {
     // Only a file written anew holds another version; one that was removed has none to
     // load or keep, and the window's next save writes it again.
-    const auto rewritten = [](const QString &name, const DiskState::Stamp &known) {
+    const auto rewritten = [](const QString &name, DiskState::Stamp &known,
+                              const std::shared_future<std::optional<size_t>> &content) {
         const DiskState::Stamp now = DiskState::Of(name);
-        return now.exists && now != known;
+        if (!now.exists || now == known)
+            return false;
+        if (known.exists && now.size == known.size && content.valid()) {
+            const std::optional<size_t> before = content.get();
+            if (before && ContentOf(name) == before) {
+                known = now;
+                return false;
+            }
+        }
+        return true;
     };
-    return rewritten(NotebookFiles::TextFileName(m_base), m_text)
-           || rewritten(NotebookFiles::TreeFileName(m_base), m_tree);
+    return rewritten(NotebookFiles::TextFileName(m_base), m_text, m_textContent)
+           || rewritten(NotebookFiles::TreeFileName(m_base), m_tree, m_treeContent);
 }
 
 void NotebookGuard::check()
 {
-    if (m_busy || !changedOnDisk())
+    if (m_busy || m_ending || m_askingInWindow || !changedOnDisk())
+        return;
+    // The user may be typing: the question waits in the window and takes no key.
+    m_askingInWindow = true;
+    const QPointer<NotebookGuard> guard(this);
+    m_hooks.askInWindow(ReloadCaption(), ChangedNotice().arg(PairNames(m_base)),
+                        ReloadButton(), KeepButton(), [guard](int answer) {
+                            if (guard)
+                                guard->answeredInWindow(answer);
+                        });
+}
+
+void NotebookGuard::answeredInWindow(int answer)
+{
+    m_askingInWindow = false;
+    // Another notice took the question's place before it was answered: the next look at
+    // the files asks again. Settled meanwhile (by a save, a reload or the session's end):
+    // nothing is left.
+    if (answer < 0 || m_busy || m_ending || !changedOnDisk())
         return;
     m_busy = true;
-    settle();
+    settleWith(answer);
     m_busy = false;
 }
 
@@ -182,18 +291,36 @@ QString NotebookGuard::keepWindowVersion(QString *copyBase)
 
 bool NotebookGuard::settle()
 {
+    if (m_ending) {
+        const bool kept = keepDiskVersion();
+        noteSynced();
+        return kept;
+    }
     const bool edits = m_hooks.hasUnsavedEdits();
     const QString question = edits ? ChangedWithEditsQuestion() : ChangedQuestion();
-    if (m_hooks.ask(ReloadCaption(), question.arg(PairNames(m_base))) == AnswerYes) {
+    const int endsBefore = m_sessionEnds;
+    const int answer = m_hooks.ask(ReloadCaption(), question.arg(PairNames(m_base)));
+    // A session end while the question was open settled the change already; the
+    // question closed without an answer.
+    if (m_sessionEnds != endsBefore)
+        return true;
+    return settleWith(answer);
+}
+
+bool NotebookGuard::settleWith(int answer)
+{
+    if (answer == AnswerYes) {
+        // The edits as they are now: typing may have gone on while the question waited.
+        const bool edits = m_hooks.hasUnsavedEdits();
         if (edits) {
             QString copy;
             const QString error = keepWindowVersion(&copy);
             if (!error.isEmpty()) {
-                m_hooks.message(CopyFailed().arg(error));
+                tell(CopyFailed().arg(error));
                 return false;
             }
-            m_hooks.message(WindowVersionKept().arg(NotebookFiles::TextFileName(copy),
-                                                    NotebookFiles::TreeFileName(copy)));
+            tell(WindowVersionKept().arg(NotebookFiles::TextFileName(copy),
+                                         NotebookFiles::TreeFileName(copy)));
         }
         m_hooks.reload();
         noteSynced();
@@ -201,19 +328,38 @@ bool NotebookGuard::settle()
     }
     // The window's version stays. A read-only window never writes over the other one;
     // a writing window keeps the other version before its next save replaces it.
-    if (!m_readOnly) {
-        const QString copy =
-            DiskState::CopyBase(m_base, DiskVersionLabel, QDateTime::currentDateTime());
-        const QString error = DiskState::CopyPair(m_base, copy);
-        if (!error.isEmpty()) {
-            m_hooks.message(CopyFailed().arg(error));
-            return false;
-        }
-        m_hooks.message(DiskVersionKept().arg(NotebookFiles::TextFileName(copy),
-                                              NotebookFiles::TreeFileName(copy)));
-    }
+    if (!keepDiskVersion())
+        return false;
     noteSynced();
     return true;
+}
+
+bool NotebookGuard::keepDiskVersion()
+{
+    if (m_readOnly)
+        return true;
+    const QString copy =
+        DiskState::CopyBase(m_base, DiskVersionLabel, QDateTime::currentDateTime());
+    const QString error = DiskState::CopyPair(m_base, copy);
+    if (!error.isEmpty()) {
+        tell(CopyFailed().arg(error));
+        return false;
+    }
+    tell(DiskVersionKept().arg(NotebookFiles::TextFileName(copy),
+                               NotebookFiles::TreeFileName(copy)));
+    return true;
+}
+
+void NotebookGuard::tell(const QString &text)
+{
+    if (!m_ending)
+        m_hooks.message(text);
+}
+
+void NotebookGuard::sessionEnding()
+{
+    m_ending = true;
+    ++m_sessionEnds;
 }
 
 QString NotebookGuard::beforeSave(const QString &base)
@@ -222,11 +368,12 @@ QString NotebookGuard::beforeSave(const QString &base)
         return {};
     if (m_readOnly)
         return ReadOnlyRefusal();
-    if (base != m_base || m_busy || !changedOnDisk())
+    // At a session end the change is settled even while its question is open.
+    if (base != m_base || (m_busy && !m_ending) || !changedOnDisk())
         return {};
-    m_busy = true;
+    const bool wasBusy = std::exchange(m_busy, true);
     const bool settled = settle();
-    m_busy = false;
+    m_busy = wasBusy;
     return settled ? QString() : NotSavedAfterChange();
 }
 
@@ -238,7 +385,7 @@ QString NotebookGuard::keepUnsavedOnClose()
     const QString error = keepWindowVersion(&copy);
     if (!error.isEmpty())
         return error;
-    m_hooks.message(WindowVersionKept().arg(NotebookFiles::TextFileName(copy),
+    tell(WindowVersionKept().arg(NotebookFiles::TextFileName(copy),
                                             NotebookFiles::TreeFileName(copy)));
     return {};
 }

@@ -1,8 +1,10 @@
 #include "storage/ui/notebooksession.h"
 
 #include "storage/defaultnotebook.h"
+#include "storage/diskstate.h"
 #include "storage/notebookfiles.h"
 #include "storage/recoverycopy.h"
+#include "storage/sectiondiff.h"
 #include "storage/storagetexts.h"
 #include "storage/textfile.h"
 #include "storage/wholefile.h"
@@ -16,7 +18,10 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -49,10 +54,12 @@ NotebookSession::NotebookSession(TMemoEdit *editor, QPlainTextEdit *memText,
         return m_editor->Modified || m_memText->document()->revision() != m_syncedRevision;
     };
     guardHooks.windowActive = m_hooks.windowActive;
-    guardHooks.reload = [this] { reload(); };
+    guardHooks.reload = [this] { reloadInPlace(); };
     guardHooks.saveCopy = [this](const QString &base) { return saveFiles(base); };
     guardHooks.ask = m_hooks.ask;
-    guardHooks.message = m_hooks.message;
+    guardHooks.message = [this](const QString &text) { tell(text); };
+    guardHooks.askInWindow = m_hooks.askInWindow;
+    guardHooks.withdrawInWindow = m_hooks.withdrawInWindow;
     m_guard = new NotebookGuard(NotebookBase, std::move(guardHooks), this);
     if (!m_guard->acquire())
         m_hooks.becameReadOnly();
@@ -97,29 +104,76 @@ void NotebookSession::connectRecoveryCopy()
     connect(m_treeModel, &QAbstractItemModel::rowsRemoved, m_recovery, treeChanged);
     connect(m_treeModel, &QAbstractItemModel::rowsMoved, m_recovery, treeChanged);
     connect(m_treeModel, &QAbstractItemModel::dataChanged, m_recovery, treeChanged);
+    // Said in the window, where it takes no key from the typing that goes on.
+    connect(m_recovery, &RecoveryCopy::writeFailed, this, [this](const QString &error) {
+        if (!m_ending)
+            m_hooks.tellInWindow(StorageText::RecoveryNotWritten().arg(
+                RecoveryCopy::TextName(NotebookBase), error));
+    });
 }
 
 void NotebookSession::restoreRecoveryCopy()
 {
     const QString copy = RecoveryCopy::TextName(NotebookBase);
-    if (!RecoveryCopy::Exists(NotebookBase))
+    const QString notebook = NotebookFiles::TextFileName(NotebookBase);
+    if (!RecoveryCopy::Exists(NotebookBase)) {
+        // A text without its tree is not offered; it is kept, not deleted.
+        if (QFileInfo::exists(copy))
+            RecoveryCopy::SetAside(NotebookBase);
         return;
+    }
     // A copy older than the notebook was saved over already; it is kept, not asked about.
-    if (!RecoveryCopy::IsNewerThan(NotebookBase, NotebookFiles::TextFileName(NotebookBase))) {
+    if (!RecoveryCopy::IsNewerThan(NotebookBase, notebook)) {
         RecoveryCopy::SetAside(NotebookBase);
         return;
     }
-    const QString written = QLocale().toString(QFileInfo(copy).lastModified(), QLocale::ShortFormat);
-    if (m_hooks.ask(StorageText::RecoveryCaption(),
-                    StorageText::RecoveryQuestion().arg(copy, written))
-        != AnswerYes) {
-        RecoveryCopy::SetAside(NotebookBase);
-        return;
-    }
+    // The copy is read as the notebook is, and what the reader found is said.
     const TextFile::ReadResult read = TextFile::ReadTextFile(copy);
     if (!read.error.isEmpty()) {
-        m_hooks.message(StorageText::RecoveryUnreadable().arg(copy, read.error));
+        tell(StorageText::RecoveryUnreadable().arg(copy, read.error));
         RecoveryCopy::SetAside(NotebookBase);
+        return;
+    }
+    const QLocale locale;
+    const QFileInfo copyInfo(copy);
+    const QFileInfo notebookInfo(notebook);
+    const QString written = locale.toString(copyInfo.lastModified(), QLocale::ShortFormat);
+    const SectionDiff::Counts differs = SectionDiff::Compare(
+        NotebookFiles::WithoutPrefix(editorText(), m_readOnlyPrefix), read.text);
+    QStringList parts = {StorageText::RecoveryQuestion().arg(copy, written)};
+    parts << StorageText::RecoveryComparison()
+                 .arg(locale.formattedDataSize(copyInfo.size()), written,
+                      locale.formattedDataSize(notebookInfo.size()),
+                      locale.toString(notebookInfo.lastModified(), QLocale::ShortFormat))
+                 .arg(differs.added)
+                 .arg(differs.removed)
+                 .arg(differs.changed);
+    if (read.text.isEmpty())
+        parts << StorageText::RecoveryEmpty();
+    else if (differs.common() == 0 && differs.removed > 0)
+        parts << StorageText::RecoveryOtherNotebook();
+    if (const QString guessed = NotebookFiles::KeepGuessedFile(copy, read); !guessed.isEmpty())
+        parts << guessed;
+    const QString keptBase = DiskState::CopyBase(
+        NotebookBase, StorageText::RecoveryReplacedLabel(), QDateTime::currentDateTime());
+    parts << StorageText::RecoveryKeepsNotebook().arg(NotebookFiles::TextFileName(keptBase),
+                                                      NotebookFiles::TreeFileName(keptBase));
+
+    const int endsBefore = m_sessionEnds;
+    m_askingRecovery = true;
+    const int answer = m_hooks.ask(StorageText::RecoveryCaption(), parts.join(u"\n\n"));
+    m_askingRecovery = false;
+    // The session ended while the question was open: it was not answered, and the copy
+    // stays where the next start finds it.
+    if (m_sessionEnds != endsBefore)
+        return;
+    if (answer != AnswerYes) {
+        RecoveryCopy::SetAside(NotebookBase);
+        return;
+    }
+    // What the copy replaces in the window is kept first.
+    if (const QString error = DiskState::CopyPair(NotebookBase, keptBase); !error.isEmpty()) {
+        tell(StorageText::RecoveryNotebookNotKept().arg(error));
         return;
     }
     m_editor->ShowUnsavedText(read.text, m_readOnlyPrefix);
@@ -151,7 +205,7 @@ void NotebookSession::writeMissingFiles()
             m_treeFromDefaults = true;
     }
     if (!failures.isEmpty())
-        m_hooks.message(failures.join(QLatin1Char('\n')));
+        tell(failures.join(QLatin1Char('\n')));
 }
 
 void NotebookSession::load(const QString &base)
@@ -161,19 +215,18 @@ void NotebookSession::load(const QString &base)
                           textName != m_editor->FileName);
     switch (m_editor->LoadTextFile(textName, m_readOnlyPrefix, &progress)) {
     case TMemoEdit::LoadResult::Missing:
-        m_hooks.message(StorageText::FileNotFound());
+        tell(StorageText::FileNotFound());
         break;
     case TMemoEdit::LoadResult::Failed:
         // The editor keeps other text; saving it would destroy the unread file.
         m_protectedTextFile = textName;
-        m_hooks.message(StorageText::ReadFailedNotOverwritten().arg(textName,
-                                                                     m_editor->LastError));
+        tell(StorageText::ReadFailedNotOverwritten().arg(textName, m_editor->LastError));
         break;
     case TMemoEdit::LoadResult::Loaded:
         if (m_protectedTextFile == textName)
             m_protectedTextFile.clear();
         if (!m_editor->LoadNotice.isEmpty())
-            m_hooks.message(m_editor->LoadNotice);
+            tell(m_editor->LoadNotice);
         break;
     case TMemoEdit::LoadResult::SameFile:
         break;
@@ -209,7 +262,7 @@ void NotebookSession::loadTree(const QString &fileName)
         m_protectedTreeFile.clear();
     }
     if (!load.message.isEmpty())
-        m_hooks.message(load.message);
+        tell(load.message);
 }
 
 const QString &NotebookSession::editorText() const
@@ -226,8 +279,9 @@ QString NotebookSession::saveFiles(const QString &base)
 {
     const QString textName = NotebookFiles::TextFileName(base);
     const QString treeName = NotebookFiles::TreeFileName(base);
-    // Before the notebook is loaded the window holds nothing of it to write.
-    if (!started())
+    // Before the notebook is loaded the window holds nothing of it to write; after the
+    // session's end it was written.
+    if (!started() || m_ended)
         return {};
     if (const QString refused = m_guard->beforeSave(base); !refused.isEmpty())
         return refused;
@@ -238,7 +292,9 @@ QString NotebookSession::saveFiles(const QString &base)
     // A text file that already holds what would be written is left alone, and the
     // editor's text is not even read for it.
     const bool writeText = !m_editor->IsStored(textName, hardSpaces);
-    WorkProgress progress(m_hooks.progress, WorkProgress::Work::Saving, textName, writeText);
+    // At a session end the display may be gone: no wait cursor, no title painted.
+    WorkProgress progress(m_hooks.progress, WorkProgress::Work::Saving, textName,
+                          writeText && !m_ending);
     // Without shown hard spaces the stored text is a view of the editor's text: a large
     // notebook is not copied once more.
     // When the file holds the text as last loaded or saved, with its places known, and
@@ -318,7 +374,7 @@ bool NotebookSession::save(const QString &base)
     const QString error = saveFiles(base);
     if (error.isEmpty())
         return true;
-    m_hooks.message(error);
+    tell(error);
     return false;
 }
 
@@ -334,6 +390,25 @@ void NotebookSession::reload()
     m_editor->FileName.clear();
     load(NotebookBase);
     m_hooks.showFirstNote();
+}
+
+void NotebookSession::reloadInPlace()
+{
+    // Numbers, not a cursor: a cursor would follow the text as it is replaced.
+    const int anchor = m_memText->textCursor().anchor();
+    const int position = m_memText->textCursor().position();
+    const int scroll = m_memText->verticalScrollBar()->value();
+    reload();
+    // Never into the read-only prefix, never past the end.
+    const int first = int(m_readOnlyPrefix.size());
+    const int last = std::max(first, m_memText->document()->characterCount() - 1);
+    QTextCursor cursor(m_memText->document());
+    cursor.setPosition(std::clamp(anchor, first, last));
+    cursor.setPosition(std::clamp(position, first, last), QTextCursor::KeepAnchor);
+    m_memText->setTextCursor(cursor);
+    m_memText->verticalScrollBar()->setValue(scroll);
+    if (m_hooks.caretReturned)
+        m_hooks.caretReturned();
 }
 
 void NotebookSession::askLoadBackUp()
@@ -367,12 +442,29 @@ void NotebookSession::keepUnsaved()
         m_recovery->writeNow();
 }
 
-void NotebookSession::endSession()
+void NotebookSession::endSession(bool final)
 {
-    if (!started())
+    if (!started() || m_ended)
         return;
-    if (m_guard->readOnly())
-        m_guard->keepUnsavedOnClose();
-    else if (!saveFiles(NotebookBase).isEmpty())
-        m_recovery->writeNow();
+    ++m_sessionEnds;
+    m_ending = true;
+    m_guard->sessionEnding();
+    // While the earlier run's copy is offered the window holds only the notebook as it is
+    // on disk: there is nothing to save, and the copy must not be replaced.
+    if (!m_askingRecovery) {
+        if (m_guard->readOnly())
+            m_guard->keepUnsavedOnClose();
+        else if (!saveFiles(NotebookBase).isEmpty())
+            m_recovery->writeNow();
+    }
+    m_ended = final;
+    m_ending = final;
+    if (!final)
+        m_guard->sessionContinues();
+}
+
+void NotebookSession::tell(const QString &text)
+{
+    if (!m_ending)
+        m_hooks.message(text);
 }

@@ -50,6 +50,14 @@ public:
         std::function<void()> becameReadOnly;
         // How far a long load or save has come.
         WorkProgress::Observer progress;
+        // Questions and notices in the window, which take no keys (UserDialogs).
+        std::function<void(const QString &caption, const QString &text, const QString &yes,
+                           const QString &no, std::function<void(int answer)> answered)>
+            askInWindow;
+        std::function<void(const QString &text)> tellInWindow;
+        std::function<void()> withdrawInWindow;
+        // The caret was put back where it was after the text was read anew.
+        std::function<void()> caretReturned;
     };
 
     // `editor` holds the editor's state, `memText` the editor, `treeModel` the tree whose
@@ -85,9 +93,12 @@ public:
     QString saveOnClose();
     // What a failed save at the close could not write stays in the recovery copy.
     void keepUnsaved();
-    // The session ends without the window being closed: saves as the close does,
-    // asking nothing; if the save fails, the recovery copy keeps the changes.
-    void endSession();
+    // The session ends without the window being closed: saves as the close does, asking
+    // nothing, showing nothing, also while a question is open; if the save fails, the
+    // recovery copy keeps the changes. An earlier run's recovery copy not yet answered
+    // for stays as it is, for the next start to offer. `final` false: the session may
+    // still go on (the desktop asked to save before logging out).
+    void endSession(bool final = true);
 
     RecoveryCopy *recoveryCopy() const { return m_recovery; }
     // The read-only prefix kept in front of the notebook text in the editor.
@@ -106,6 +117,10 @@ private:
     std::optional<NotebookFiles::ChangedStretch> changedSinceSave(const QString &textName) const;
     void synced();
     void reload();
+    // Reads the notebook anew after a change made elsewhere: the caret and the view go
+    // back where they were, as near as the new text allows.
+    void reloadInPlace();
+    void tell(const QString &text);
 
     TMemoEdit *m_editor;
     QPlainTextEdit *m_memText;
@@ -123,6 +138,10 @@ private:
     QString m_protectedTreeFile;
     QString m_treeProtectReason;
     bool m_shown = false;
+    bool m_ending = false;   // a session end runs: nothing is asked, shown or painted
+    bool m_ended = false;    // the session ended: nothing more is written
+    int m_sessionEnds = 0;   // to tell a session end that came while a question was open
+    bool m_askingRecovery = false;
     bool m_treeFromDefaults = false;
     bool m_treeFilled = false; // the tree holds the notebook's items or the built-in ones
 };

@@ -21,9 +21,37 @@ public:
         return closeAnyway;
     }
     std::optional<QFont> chooseFont(QWidget *, const QFont &) override { return font; }
+    // Answered at once, as a question is; or, with `inWindow`, left to the window's own
+    // notice bar, which the test answers with a click.
+    void askInWindow(QWidget *parent, const QString &caption, const QString &text,
+                     const QString &yes, const QString &no,
+                     std::function<void(int answer)> answered) override
+    {
+        if (inWindow) {
+            questions << caption;
+            questionTexts << text;
+            DesktopDialogs().askInWindow(parent, caption, text, yes, no, std::move(answered));
+            return;
+        }
+        const int given = ask(parent, caption, text);
+        if (answered)
+            answered(given);
+    }
+    void tellInWindow(QWidget *parent, const QString &text) override
+    {
+        message(parent, text);
+        if (inWindow)
+            DesktopDialogs().tellInWindow(parent, text);
+    }
+    void withdrawInWindow(QWidget *parent) override
+    {
+        if (inWindow)
+            DesktopDialogs().withdrawInWindow(parent);
+    }
 
     int answer = AnswerYes;
     bool closeAnyway = false;
+    bool inWindow = false;
     std::optional<QFont> font;
     QStringList messages;
     QStringList questions;

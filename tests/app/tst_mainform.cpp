@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -104,6 +105,11 @@ private slots:
     void recoveryCopyKeepsUnsavedChanges();
     void startUpOffersTheRecoveryCopy_data();
     void startUpOffersTheRecoveryCopy();
+    void recoveryCopyIsWrittenWhileTypingGoesOn();
+    void recoveryCopyThatCannotBeWrittenIsSaidOnce();
+    void recoveryTextWithoutItsTreeIsNotOffered();
+    void doubtfulRecoveryCopyIsShownAndReplacedNotebookKept_data();
+    void doubtfulRecoveryCopyIsShownAndReplacedNotebookKept();
 
     void minimumWidth();
     void resizeByRightEdge();
@@ -971,6 +977,125 @@ void TestMainForm::startUpOffersTheRecoveryCopy()
     m_dialogs = ScriptedDialogs();
     start();
     QCOMPARE(m_dialogs.questions, QStringList());
+}
+
+// Steady typing, one key after another and never a rest as long as the delay: the copy
+// is written all the same, a delay after the first unwritten key.
+void TestMainForm::recoveryCopyIsWrittenWhileTypingGoesOn()
+{
+    start();
+    showActive();
+    m_form->recoveryCopy()->setDelay(1000);
+    QTest::keyClick(m_form->memText(), Qt::Key_End, Qt::ControlModifier);
+    bool written = false;
+    for (int key = 0; key < 80 && !written; ++key) {
+        QTest::keyClick(m_form->memText(), Qt::Key_A);
+        QTest::qWait(50);
+        written = QFileInfo::exists("Notepad_Recovery.text");
+    }
+    QVERIFY(written);
+    QTRY_VERIFY(readBytes("Notepad_Recovery.text").startsWith(DefaultNotebook::text() + "a"));
+    QCOMPARE(readBytes("Notepad_Recovery.tree"), DefaultNotebook::tree());
+    QVERIFY(storedEditorText().endsWith("aaaa"));
+}
+
+// A copy that cannot be written (here its name is taken by a folder) is said once, not at
+// every write; once one succeeds, a later failure is said again.
+void TestMainForm::recoveryCopyThatCannotBeWrittenIsSaidOnce()
+{
+    start();
+    showActive();
+    m_form->recoveryCopy()->setDelay(20);
+    QVERIFY(QDir().mkdir("Notepad_Recovery.text"));
+    QTest::keyClick(m_form->memText(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(m_form->memText(), Qt::Key_A);
+    QTRY_COMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY(m_dialogs.messages.first().contains("Notepad_Recovery.text"));
+    for (int round = 0; round < 3; ++round) {
+        QTest::keyClick(m_form->memText(), Qt::Key_B);
+        QTest::qWait(150); // several delays: each write fails again
+    }
+    QCOMPARE(m_dialogs.messages.size(), 1);
+
+    QVERIFY(QDir().rmdir("Notepad_Recovery.text"));
+    QTest::keyClick(m_form->memText(), Qt::Key_C);
+    QTRY_VERIFY(readBytes("Notepad_Recovery.text").endsWith("abbbc"));
+    QVERIFY(QFile::remove("Notepad_Recovery.text"));
+    QVERIFY(QDir().mkdir("Notepad_Recovery.text"));
+    QTest::keyClick(m_form->memText(), Qt::Key_D);
+    QTRY_COMPARE(m_dialogs.messages.size(), 2);
+}
+
+// The copy is a pair: a text without its tree is not restored over the notebook, only kept.
+void TestMainForm::recoveryTextWithoutItsTreeIsNotOffered()
+{
+    const QByteArray text = crlfUtf8(headerPrefix + "0 Obsah\nsaved\n");
+    writeBytes("Notepad.text", text);
+    writeBytes("Notepad.tree", "Obsah:#0\r\n");
+    QFile saved("Notepad.text");
+    QVERIFY(saved.open(QIODevice::ReadWrite));
+    QVERIFY(saved.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                              QFileDevice::FileModificationTime));
+    saved.close();
+    const QByteArray lone = crlfUtf8(headerPrefix + "0 Obsah\nhalf a copy\n");
+    writeBytes("Notepad_Recovery.text", lone);
+
+    start();
+    QCOMPARE(m_dialogs.questions, QStringList());
+    QCOMPARE(storedEditorText(), QString::fromUtf8(text).replace("\r\n", "\n"));
+    QCOMPARE(readBytes("Notepad_Recovery.text.kept"), lone);
+    QVERIFY(!QFileInfo::exists("Notepad_Recovery.text"));
+}
+
+void TestMainForm::doubtfulRecoveryCopyIsShownAndReplacedNotebookKept_data()
+{
+    QTest::addColumn<QByteArray>("copyText");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral(u"kópia je prázdna");
+    // The start of a program file.
+    QTest::newRow("binary") << QByteArray::fromHex("7f454c4602010100000000000000000003003e0001000000")
+                            << QStringLiteral("Notepad_Recovery.text.bad");
+    QTest::newRow("another notebook")
+        << crlfUtf8(headerPrefix + "1 Recepty\nbuchty\n" + headerPrefix + "2 Kvety\nruže\n")
+        << QStringLiteral(u"možno patrí inému zápisníku");
+}
+
+// A copy that is empty, not text, or of another notebook is not restored blindly: the
+// question says how it differs from the notebook, and "Áno" keeps the notebook it replaces.
+void TestMainForm::doubtfulRecoveryCopyIsShownAndReplacedNotebookKept()
+{
+    QFETCH(QByteArray, copyText);
+    QFETCH(QString, warning);
+    const QByteArray text = crlfUtf8(headerPrefix + "0 Obsah\nsaved\n" + headerPrefix
+                                     + "3 Denník\nutorok\n");
+    const QByteArray tree = "Obsah:#0\r\n";
+    writeBytes("Notepad.text", text);
+    writeBytes("Notepad.tree", tree);
+    writeBytes("Notepad_Recovery.text", copyText);
+    writeBytes("Notepad_Recovery.tree", "Iné:#1\r\n");
+    QFile saved("Notepad.text");
+    QVERIFY(saved.open(QIODevice::ReadWrite));
+    QVERIFY(saved.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                              QFileDevice::FileModificationTime));
+    saved.close();
+
+    start();
+    QCOMPARE(m_dialogs.questions, QStringList{QStringLiteral(u"Obnoviť neuložené zmeny?")});
+    const QString question = m_dialogs.questionTexts.first();
+    QVERIFY2(question.contains(warning), qPrintable(question));
+    // How the copy differs: its size and time beside the notebook's, the sections.
+    const QLocale locale;
+    QVERIFY2(question.contains(locale.formattedDataSize(copyText.size())), qPrintable(question));
+    QVERIFY2(question.contains(locale.formattedDataSize(text.size())), qPrintable(question));
+    QVERIFY2(question.contains(QStringLiteral(u"chýbajúce 2")), qPrintable(question));
+
+    // "Áno" restored the copy; the notebook it replaced is kept beside it.
+    const QStringList kept =
+        QDir().entryList({QStringLiteral(u"Notepad (pred obnovením *).text")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(readBytes(kept.first()), text);
+    QCOMPARE(readBytes(QString(kept.first()).replace(".text", ".tree")), tree);
+    QVERIFY(question.contains(kept.first()));
 }
 
 void TestMainForm::minimumWidth()

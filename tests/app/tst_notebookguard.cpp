@@ -1,12 +1,20 @@
 #include "app/mainform.h"
+#include "app/panels/topicpanel.h"
 #include "storage/defaultnotebook.h"
+#include "storage/recoverycopy.h"
 #include "storage/ui/editortext.h"
 #include "storage/ui/notebookguard.h"
+#include "storage/ui/noticebar.h"
+#include "tree/contentmodel.h"
+#include "tree/ui/contenttreeview.h"
 #include "tests/testfiles.h"
 
 #include "scripteddialogs.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -35,6 +43,10 @@ private slots:
     void changeOnDisk();
     void changeBeforeSaveIsSettledFirst();
     void ownSavesAreNotAChange();
+    void sameBytesWrittenAgainAreNoChange();
+    void changeWhileTypingTakesNoKeys();
+    void questionGivenWayToANoticeIsAskedAgain();
+    void secondWindowsTreeIsReadOnly();
 
 private:
     std::unique_ptr<MainForm> startWindow(ScriptedDialogs *dialogs);
@@ -294,6 +306,136 @@ void TestNotebookGuard::ownSavesAreNotAChange()
     QCOMPARE(m_dialogs.questions.size(), 1);
     QVERIFY(m_dialogs.messages.isEmpty());
     QCOMPARE(readBytes("Notepad.text"), resaved);
+}
+
+// A synchronising tool writes the files again with the bytes they hold: nothing to ask.
+void TestNotebookGuard::sameBytesWrittenAgainAreNoChange()
+{
+    // The window is not active, so the save is what looks at the files.
+    m_dialogs.answer = UserDialogs::AnswerNo;
+    auto window = std::make_unique<MainForm>(&m_dialogs);
+    typeAtEnd(window.get(), QStringLiteral("typed"));
+    const auto rewrite = [](const char *name, const QByteArray &bytes, int seconds) {
+        writeBytes(name, bytes);
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(seconds),
+                                 QFileDevice::FileModificationTime));
+    };
+    rewrite("Notepad.text", readBytes("Notepad.text"), 5);
+    rewrite("Notepad.tree", readBytes("Notepad.tree"), 5);
+
+    QVERIFY(window->NotebookSave(QStringLiteral("Notepad")));
+    QVERIFY(m_dialogs.questions.isEmpty());
+    QVERIFY(m_dialogs.messages.isEmpty());
+    QVERIFY(copies(QStringLiteral("verzia z disku")).isEmpty());
+    QCOMPARE(readBytes("Notepad.text"), DefaultNotebook::text() + "typed");
+
+    // Other bytes after that are a change again.
+    rewrite("Notepad.text", "outside\r\n", 10);
+    QVERIFY(window->NotebookSave(QStringLiteral("Notepad")));
+    QCOMPARE(m_dialogs.questions.size(), 1);
+    QCOMPARE(copies(QStringLiteral("verzia z disku")).size(), 1);
+}
+
+// Another program changes the notebook while the user types: the notice waits in the
+// window and takes no key; the reload the user then chooses puts the caret back.
+void TestNotebookGuard::changeWhileTypingTakesNoKeys()
+{
+    m_dialogs.inWindow = true;
+    auto window = startWindow(&m_dialogs);
+    QPlainTextEdit *editor = window->memText();
+    typeAtEnd(window.get(), QStringLiteral("before "));
+    const QByteArray outside =
+        DefaultNotebook::text() + "written elsewhere, a line longer than the one typed\r\n";
+    writeBytes("Notepad.text", outside);
+    NoticeBar *bar = window->pnlTopic()->pnlNotice();
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), 5000);
+    QCOMPARE(m_dialogs.questions, QStringList{QStringLiteral(u"Znovu načítať z disku")});
+
+    // Space, Enter and letters go on into the text; the bar stays.
+    QTest::keyClicks(editor, QStringLiteral("one two"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, QStringLiteral("three "));
+    QVERIFY(window->editorText().endsWith(QStringLiteral("before one two\nthree ")));
+    QVERIFY(bar->isVisible());
+    QVERIFY(editor->hasFocus());
+
+    const int caret = editor->textCursor().position() - 3;
+    QTextCursor place = editor->textCursor();
+    place.setPosition(caret);
+    editor->setTextCursor(place);
+    QTest::mouseClick(bar->firstButton(), Qt::LeftButton);
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(window->editorText().mid(window->readOnlyPrefix().size()),
+             QString::fromUtf8(outside).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const QStringList kept = copies(QStringLiteral("zmeny z okna"));
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(readBytes(kept.first()), DefaultNotebook::text() + "before one two\r\nthree ");
+
+    // The caret is where it was, in the view, and typing goes on there.
+    QCOMPARE(editor->textCursor().position(), caret);
+    QVERIFY(editor->viewport()->rect().intersects(editor->cursorRect()));
+    QTest::keyClicks(editor, QStringLiteral("after"));
+    QCOMPARE(window->editorText().mid(caret, 5), QStringLiteral("after"));
+}
+
+// A notice that takes the bar (the recovery copy cannot be written) before the question
+// about a change was answered: the question comes back when the window is next active.
+void TestNotebookGuard::questionGivenWayToANoticeIsAskedAgain()
+{
+    m_dialogs.inWindow = true;
+    auto window = startWindow(&m_dialogs);
+    window->recoveryCopy()->setDelay(20);
+    QVERIFY(QDir().mkdir("Notepad_Recovery.text"));
+    writeBytes("Notepad.text", "outside\r\n");
+    NoticeBar *bar = window->pnlTopic()->pnlNotice();
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), 5000);
+    typeAtEnd(window.get(), QStringLiteral("x"));
+    QTRY_VERIFY(bar->label()->text().contains(QStringLiteral("Notepad_Recovery.text")));
+    QTest::mouseClick(bar->firstButton(), Qt::LeftButton);
+    QVERIFY(!bar->isVisible());
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTRY_VERIFY(bar->isVisible());
+    QVERIFY(bar->label()->text().contains(QStringLiteral(u"zmenil iný program")));
+    QCOMPARE(m_dialogs.questions.size(), 2);
+    QCOMPARE(readBytes("Notepad.text"), QByteArray("outside\r\n"));
+}
+
+// A tree item deleted or renamed in the read-only window would be dropped at its close:
+// the tree refuses, as the text does.
+void TestNotebookGuard::secondWindowsTreeIsReadOnly()
+{
+    auto first = startWindow(&m_dialogs);
+    ScriptedDialogs secondDialogs;
+    auto second = startWindow(&secondDialogs);
+    QCOMPARE(secondDialogs.messages.size(), 1);
+    const int nodes = second->tvCntData().nodeCount();
+    const QModelIndex last = second->tvCntData().indexAt(nodes - 1);
+    QCOMPARE(second->tvCntData().rowCount(last), 0);
+
+    second->tvCntText()->setFocus();
+    second->tvCntText()->setCurrentIndex(last);
+    QTest::keyClick(second->tvCntText(), Qt::Key_Minus, Qt::KeypadModifier);
+    QCOMPARE(second->tvCntData().nodeCount(), nodes);
+    QCOMPARE(secondDialogs.messages.size(), 2);
+    QVERIFY(secondDialogs.messages.last().contains(QStringLiteral(u"len na čítanie")));
+    QTest::keyClick(second->tvCntText(), Qt::Key_F2);
+    QVERIFY(!second->tvCntText()->findChild<QLineEdit *>());
+    QVERIFY(second->close());
+    QVERIFY(copies(QStringLiteral("zmeny z okna")).isEmpty());
+
+    // In the writing window the same keys delete the item.
+    first->tvCntText()->setFocus();
+    first->tvCntText()->setCurrentIndex(first->tvCntData().indexAt(nodes - 1));
+    QTest::keyClick(first->tvCntText(), Qt::Key_Minus, Qt::KeypadModifier);
+    QCOMPARE(first->tvCntData().nodeCount(), nodes - 1);
 }
 
 QTEST_MAIN(TestNotebookGuard)

@@ -1,3 +1,4 @@
+#include "app/freshdialogkeys.h"
 #include "app/userdialogs.h"
 
 #include <QAbstractButton>
@@ -43,6 +44,7 @@ private slots:
     void askAnswers();
     void closeWithoutSavingOffersToStay_data();
     void closeWithoutSavingOffersToStay();
+    void keysTypedAsTheQuestionAppearsAreDropped();
 };
 
 void TestUserDialogs::askAnswers_data()
@@ -88,6 +90,32 @@ void TestUserDialogs::closeWithoutSavingOffersToStay()
     answerNextBox(click, &captions, &title);
     QCOMPARE(dialogs.closeWithoutSaving(nullptr, "disk full"), closes);
     QCOMPARE(captions.size(), 2);
+}
+
+// The user types on as the question appears: Enter and Space, which would answer it, are
+// dropped; the answer the user then gives once it could be read is the one taken.
+void TestUserDialogs::keysTypedAsTheQuestionAppearsAreDropped()
+{
+    DesktopDialogs dialogs;
+    bool typed = false;
+    QTimer::singleShot(0, [&typed] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        typed = true;
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == box ? focus : box, Qt::Key_Space);
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClick(box, Qt::Key_Enter);
+        QTimer::singleShot(FreshDialogKeys::GraceMs + 200, box, [box] {
+            for (QAbstractButton *button : qobject_cast<QMessageBox *>(box)->buttons()) {
+                if (button->text() == QString("Nie"))
+                    button->click();
+            }
+        });
+    });
+    QCOMPARE(dialogs.ask(nullptr, "Znovu", "Sure?"), int(UserDialogs::AnswerNo));
+    QVERIFY(typed);
 }
 
 QTEST_MAIN(TestUserDialogs)

@@ -15,6 +15,9 @@ const QString ContentTree::FirstNodeMessage =
     QStringLiteral("Prvá polžka v obsahu sa nedá zmazať");
 const QString ContentTree::ProtectedMessage =
     QStringLiteral("Položka je chránená proti zmazaniu");
+const QString ContentTree::ReadOnlyNotebookMessage =
+    QStringLiteral(u"Toto okno má zápisník otvorený len na čítanie, lebo je otvorený aj v inom "
+                   u"okne programu: navigačný strom sa tu nedá meniť.");
 
 namespace {
 
@@ -93,6 +96,10 @@ void ContentTree::AddNewNode()
 void ContentTree::AddToContent(const QString &caption, const QString &nodeText,
                                ContentModel::AttachMode mode)
 {
+    if (NotebookReadOnly) {
+        m_hooks.showMessage(ReadOnlyNotebookMessage);
+        return;
+    }
     const QString shown = CleanCaption(caption);
     const QPersistentModelIndex destination = selected();
     AddNewNode();
@@ -112,7 +119,9 @@ void ContentTree::sbDelItemClick()
     if (!node.isValid())
         return;
     QString refusal;
-    if (m_data->rowCount(node) > 0)
+    if (NotebookReadOnly)
+        refusal = ReadOnlyNotebookMessage;
+    else if (m_data->rowCount(node) > 0)
         refusal = HasChildrenMessage;
     else if (m_data->absoluteIndex(node) == 0)
         refusal = FirstNodeMessage;
@@ -176,7 +185,7 @@ void ContentTree::tvCntTextMouseDown(Qt::MouseButton button, Qt::KeyboardModifie
     // Captions are renamed in place only after a press with Alt (and without Ctrl).
     const bool alt = modifiers & Qt::AltModifier;
     const bool ctrl = modifiers & Qt::ControlModifier;
-    m_view->setCaptionsEditable(alt && !ctrl);
+    m_view->setCaptionsEditable(alt && !ctrl && !NotebookReadOnly);
 }
 
 void ContentTree::tvCntTextMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
@@ -242,6 +251,10 @@ void ContentTree::renameSelected()
     const QModelIndex node = selected();
     if (!node.isValid())
         return;
+    if (NotebookReadOnly) {
+        m_hooks.showMessage(ReadOnlyNotebookMessage);
+        return;
+    }
     m_view->setCaptionsEditable(true);
     m_view->setFocus();
     m_view->edit(node);
@@ -289,7 +302,7 @@ void ContentTree::tvCntTextEditingEnd(const QModelIndex &node)
 bool ContentTree::tvCntTextDragOver(bool fromThisTree, const QPoint &point)
 {
     const bool inRange = m_data->absoluteIndex(selected()) < ContentCount;
-    m_dragAccepted = inRange && CanDropNode(fromThisTree, point);
+    m_dragAccepted = inRange && !NotebookReadOnly && CanDropNode(fromThisTree, point);
     return m_dragAccepted;
 }
 

@@ -54,6 +54,8 @@ public:
 
     int ContentCount = 0;
     int LastRunNode = 0;
+    // Another window writes the notebook: this one shows the tree and changes nothing in it.
+    bool NotebookReadOnly = false;
 
     // Reported by the view.
     void tvCntTextMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
@@ -69,6 +71,7 @@ public:
     static const QString HasChildrenMessage;
     static const QString FirstNodeMessage;
     static const QString ProtectedMessage;
+    static const QString ReadOnlyNotebookMessage;
 
 private:
     QModelIndex selected() const;

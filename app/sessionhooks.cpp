@@ -1,0 +1,29 @@
+#include "app/sessionhooks.h"
+
+#include "app/userdialogs.h"
+#include "navigation/ui/navigator.h"
+
+namespace SessionHooks {
+
+void Bind(NotebookSession::Hooks &hooks, UserDialogs *dialogs, QWidget *window,
+          Navigator *navigator)
+{
+    hooks.message = [dialogs, window](const QString &text) { dialogs->message(window, text); };
+    hooks.ask = [dialogs, window](const QString &caption, const QString &text) {
+        return dialogs->ask(window, caption, text);
+    };
+    hooks.askInWindow = [dialogs, window](const QString &caption, const QString &text,
+                                          const QString &yes, const QString &no,
+                                          std::function<void(int answer)> answered) {
+        dialogs->askInWindow(window, caption, text, yes, no, std::move(answered));
+    };
+    hooks.tellInWindow = [dialogs, window](const QString &text) {
+        dialogs->tellInWindow(window, text);
+    };
+    hooks.withdrawInWindow = [dialogs, window] { dialogs->withdrawInWindow(window); };
+    // The caret came back to its place after a reload: the title and the read-only state
+    // follow it before the next key.
+    hooks.caretReturned = [navigator] { navigator->SetTitle(); };
+}
+
+} // namespace SessionHooks
