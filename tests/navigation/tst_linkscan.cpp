@@ -4,11 +4,13 @@
 #include "storage/notebookfiles.h"
 #include "storage/textfile.h"
 #include "storage/treefile.h"
+#include "text/textutils.h"
 #include "tree/link.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 
 #include <set>
 #include <QTemporaryDir>
@@ -92,6 +94,8 @@ private slots:
     void fileOrAddress();
     void builtInNotebookHasNoBrokenLinks();
     void scanFindsEveryLinkAClickFollows();
+    void builtInLinesLeadWhereTheyShow_data();
+    void builtInLinesLeadWhereTheyShow();
     void linksToSectionInLinesHoldingItsAddresses_data();
     void linksToSectionInLinesHoldingItsAddresses();
     void sectionsAtSignsAsSections();
@@ -130,9 +134,13 @@ void TestLinkScan::scanLine_data()
         << "Obsah:#" + prefix + "1";
     QTest::newRow("hash and identifier") << "Pozri #2.1; a iné" << "#2.1"
                                          << ":#" + prefix + "2.1";
+    // The two hard spaces after the identifier part it from the title as a blank would.
     QTest::newRow("identifier link") << nbsp + nbsp + nbsp + "F1.1.1" + nbsp + nbsp + "Navigácia"
-                                     << nbsp + nbsp + nbsp + "F1.1.1" + nbsp + nbsp + "Navigácia"
+                                     << nbsp + nbsp + nbsp + "F1.1.1"
                                      << ":#" + prefix + "F1.1.1";
+    QTest::newRow("program line")
+        << u"Kalkulačka"_qs + nbsp + nbsp + nbsp + nbsp + "calc.exe" << "calc.exe"
+        << "|iEmpty|tDefault:calc.exe#:>";
     QTest::newRow("tab keeps identifier link off")
         << "\t" + nbsp + nbsp + nbsp + "2.1" + nbsp + nbsp + "Kontakty" << "" << "";
     QTest::newRow("web address") << "Stránka http://example.sk/a." << "http://example.sk/a"
@@ -438,6 +446,85 @@ void TestLinkScan::scanFindsEveryLinkAClickFollows()
     });
     QVERIFY(scanned.size() > 100);
     QVERIFY(scanned == clicked);
+}
+
+void TestLinkScan::builtInLinesLeadWhereTheyShow_data()
+{
+    // Every line of the built-in notebook with two hard spaces in a row: a program
+    // line (label, hard spaces, program), an identifier line, a header, a see-also line,
+    // a footnote line. What each word of it leads to is told by the line's own shape.
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("expected"); // the program, or the identifier's address
+
+    const QRegularExpression program(u"^(\\S+?)\u00A0{2,}(\\S+\\.exe)$"_qs);
+    const QRegularExpression identifier(u"^ ?(\u00A0{2,})([^\u00A0 ]+)\u00A0\u00A0\\S"_qs);
+    const QStringList lines = builtInText().split(u'\n');
+    int rows = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (!line.contains(nbsp + nbsp))
+            continue;
+        QString kind = "other";
+        QString expected;
+        if (const QRegularExpressionMatch m = program.match(line); m.hasMatch()) {
+            kind = "program";
+            expected = m.captured(2);
+        } else if (const QRegularExpressionMatch m = identifier.match(line);
+                   m.hasMatch() && !m.captured(2).endsWith(u')')) {
+            kind = "identifier";
+            expected = u'\u00A7' + m.captured(1) + m.captured(2);
+        }
+        QTest::addRow("line %d, %s", int(i + 1), qPrintable(kind)) << line << kind << expected;
+        ++rows;
+    }
+    QVERIFY(rows > 100);
+}
+
+void TestLinkScan::builtInLinesLeadWhereTheyShow()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, kind);
+    QFETCH(QString, expected);
+    const BuiltInNames names;
+    const auto lookup = [&names](const QString &name) { return names(name); };
+
+    // Each word a double click can take, and where it leads.
+    int programs = 0;
+    for (qsizetype column = 0; column < line.size(); ++column) {
+        const LinkAtCaret::Stretch word = LinkAtCaret::WordAt(line, column);
+        if (word.length == 0 || word.start != column)
+            continue;
+        const QStringView selected = QStringView(line).sliced(word.start, word.length);
+        const LinkAtCaret::Plan plan =
+            LinkAtCaret::PlanAtCaret(line, word.start, selected, lookup);
+        const QString target = plan.action == LinkAtCaret::Plan::Action::Follow
+                                   ? plan.decoded.Target
+                                   : QString();
+        // No outside target is a stretch the hard spaces part.
+        QVERIFY2(!target.contains(nbsp + nbsp), qPrintable(target));
+        if (kind == "program") {
+            const bool name = selected.trimmed() == expected;
+            QCOMPARE(target, name ? expected : QString());
+            programs += name;
+        } else if (kind == "identifier"
+                   && !TextUtils::TrimmedLeft(QStringView(line).first(column), u" ")
+                           .contains(u' ')) {
+            // The identifier and its title up to the first ordinary space after them.
+            QCOMPARE(int(plan.action), int(LinkAtCaret::Plan::Action::Follow));
+            QCOMPARE(plan.decoded.Anchor, expected);
+        }
+    }
+    if (kind == "program") {
+        QCOMPARE(programs, 1);
+        // The scan lists the program alone, at its name.
+        QList<FoundLink> links;
+        ScanLinks(line, 0, line.size(), false, lookup,
+                  [&links](FoundLink &&link) { links.append(std::move(link)); });
+        QCOMPARE(links.size(), 1);
+        QCOMPARE(links[0].target, expected);
+        QCOMPARE(line.mid(links[0].position, links[0].length), expected);
+    }
 }
 
 void TestLinkScan::linksToSectionInLinesHoldingItsAddresses_data()
