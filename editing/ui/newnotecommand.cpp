@@ -84,8 +84,8 @@ bool NewNoteCommand::AddNote(int line, QString identifier, QString title,
     undo.setTitle = [setTitle = m_hooks.setTitle] { setTitle(true); };
     QTextCursor block(m_state.Memo->document());
     block.joinPreviousEditBlock();
-    m_state.Memo->document()->appendUndoItem(new NewNoteUndo(
-        m_state.Memo, before, NewNoteUndo::PlaceOf(m_state.Memo), std::move(undo)));
+    m_state.Memo->document()->appendUndoItem(
+        new NewNoteUndo(m_state.Memo, before, std::move(undo)));
     block.endEditBlock();
     return true;
 }

@@ -4,22 +4,23 @@
 #include <QTextDocument>
 
 #include <functional>
+#include <memory>
 
 class QPlainTextEdit;
 
 // The part of a new note's undo step that is not text: taking the note back also takes
 // its tree node out and puts the caret and the view where they were before the command;
-// doing it again puts the node back and selects the note's header as the command did.
+// doing it again puts the node back and shows the note's header as the command did.
 // It stands last in the note's edit block of the editor's document, which owns it.
 class NewNoteUndo : public QAbstractUndoItem
 {
 public:
-    // A caret (with its selection) and the view's scroll position.
+    // A caret (with its selection) and the view: the first character in view.
     struct Place
     {
         int anchor = 0;
         int position = 0;
-        int scroll = 0;
+        int top = 0;
     };
 
     struct Hooks
@@ -30,7 +31,8 @@ public:
         std::function<void()> setTitle;
     };
 
-    NewNoteUndo(QPlainTextEdit *memo, const Place &before, const Place &after, Hooks hooks);
+    // The place after the command is taken once the editor has shown the new header.
+    NewNoteUndo(QPlainTextEdit *memo, const Place &before, Hooks hooks);
 
     // The caret and view of `memo` now.
     static Place PlaceOf(const QPlainTextEdit *memo);
@@ -45,6 +47,6 @@ private:
 
     QPointer<QPlainTextEdit> m_memo;
     Place m_before;
-    Place m_after;
+    std::shared_ptr<Place> m_after = std::make_shared<Place>();
     Hooks m_hooks;
 };
