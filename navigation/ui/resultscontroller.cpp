@@ -255,7 +255,8 @@ void ResultsController::start(Command command)
         break;
     case Command::QuickJump:
         if (!m_rankingKept) {
-            m_ranking = ::QuickJump(m_sections);
+            m_fragments = LinkScan::Fragments(m_text, m_hardSpaces);
+            m_ranking = ::QuickJump(m_sections, m_fragments);
             m_rankingKept = true;
         }
         rank();
@@ -271,8 +272,15 @@ void ResultsController::rank()
     QList<ResultRow> rows;
     const QList<qsizetype> ranked = m_ranking.Rank(m_query);
     rows.reserve(ranked.size());
-    for (const qsizetype i : ranked)
-        rows.append({ResultRow::Kind::Section, m_sections[i].position, 0, -1, {}});
+    for (const qsizetype i : ranked) {
+        if (i < m_sections.size()) {
+            rows.append({ResultRow::Kind::Section, m_sections[i].position, 0, -1, {}});
+            continue;
+        }
+        // A fragment address: its section is followed, then the address marked.
+        const LinkScan::Section &fragment = m_fragments[i - m_sections.size()];
+        rows.append({ResultRow::Kind::Text, fragment.position, fragment.address.size(), -1, {}});
+    }
     m_found = int(rows.size());
     m_model.reset(m_text, m_sections, {});
     m_model.append(rows);
@@ -330,6 +338,8 @@ bool ResultsController::stepLinks(const QElapsedTimer &clock)
         appendNameLinksBefore(link.position + 1, rows);
         if (!rows.isEmpty() && rows.back().position == link.position)
             return; // already listed as a name link
+        if (inTargetHeader(link.position))
+            return;
         rows.append({ResultRow::Kind::Text, link.position, link.length, -1, {}});
     };
     do {
@@ -465,8 +475,20 @@ void ResultsController::appendNameLinksBefore(qsizetype position, QList<ResultRo
 {
     while (m_nameLinksShown < m_nameLinks.size()
            && m_nameLinks[m_nameLinksShown].position < position) {
-        rows.append(m_nameLinks[m_nameLinksShown++]);
+        const ResultRow &row = m_nameLinks[m_nameLinksShown++];
+        if (!inTargetHeader(row.position))
+            rows.append(row);
     }
+}
+
+bool ResultsController::inTargetHeader(qsizetype position) const
+{
+    // The section's own header names it, but does not lead to it from elsewhere.
+    if (m_target < 0)
+        return false;
+    const qsizetype header = m_sections[m_target].position;
+    const LinkScan::LineSpan line = LinkScan::LineAt(m_text, header);
+    return position >= header && position < line.start + line.length;
 }
 
 void ResultsController::finish()

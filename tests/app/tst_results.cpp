@@ -88,6 +88,7 @@ private slots:
     void builtInNotebookHasNoBrokenLinks();
     void quickJump();
     void quickJumpFollowsEdits();
+    void quickJumpListsFragments();
     void checksFollowEditsAndTree();
     void checkReadsEditedLinesAgain();
     void checksFollowRandomEdits();
@@ -354,11 +355,12 @@ void TestResults::linksHere()
     QTest::keyClick(m_form->memText(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     waitForScan();
     QCOMPARE(QApplication::focusWidget(), panel()->lstResults());
-    // The tree item, then the text in text order: a name link, a contents line, an
-    // identifier link, and the section's own title (a name link too).
+    // The tree item, then the text in text order: a name link, a contents line and an
+    // identifier link (its word, without the title the hard spaces part from it); the
+    // section's own header line is not among them.
     QCOMPARE(rowNotes(), QStringList({"tree:Kontakty ", "Kontakty ", "Kontakty....:#2.1 ",
-                                      nbsp + nbsp + nbsp + "2.1" + nbsp + nbsp + "Kontakty ",
-                                      "Kontakty "}));
+                                      nbsp + nbsp + nbsp + "2.1 "}));
+    QCOMPARE(panel()->lblResultsCount()->text(), u"2.1: 4 výsledky"_qs);
 
     // A click follows the row: the contents line in section 1.
     QListView *list = panel()->lstResults();
@@ -424,6 +426,22 @@ void TestResults::quickJump()
     QVERIFY(newestPlace().endsWith(prefix + "2"));
     QVERIFY(!panel()->isVisible());
     QCOMPARE(QApplication::focusWidget(), m_form->memText());
+}
+
+void TestResults::quickJumpListsFragments()
+{
+    start(); // the built-in notebook, whose contents name fragments as "(§ F1.2.8)"
+    QTest::keyClick(m_form->memText(), Qt::Key_G, Qt::ControlModifier);
+    QTest::keyClicks(panel()->edtResults(), "F1.2.8");
+    QCOMPARE(model()->rowCount(), 1);
+    QCOMPARE(rowText(0), prefix + "F1.2.8");
+    QCOMPARE(panel()->lblResultsCount()->text(), u"1 výsledok"_qs);
+
+    // Enter goes to the fragment in its section, and the section is recorded.
+    QTest::keyClick(panel()->edtResults(), Qt::Key_Return);
+    QCOMPARE(m_form->memText()->textCursor().selectedText(), prefix + "F1.2.8");
+    QVERIFY(m_form->memText()->textCursor().block().text().endsWith("(" + prefix + "F1.2.8)"));
+    QVERIFY(newestPlace().endsWith(prefix + "F1.2"));
 }
 
 void TestResults::quickJumpFollowsEdits()

@@ -101,6 +101,7 @@ private slots:
     void sectionsAtSignsAsSections();
     void quickJump_data();
     void quickJump();
+    void quickJumpFindsFragments();
 };
 
 void TestLinkScan::sections()
@@ -653,6 +654,36 @@ void TestLinkScan::quickJump()
     for (const qsizetype i : order)
         ranked << found[i].identifier;
     QCOMPARE(ranked, identifiers);
+}
+
+void TestLinkScan::quickJumpFindsFragments()
+{
+    // A fragment address in a section's text ranks like a section: by its identifier
+    // and by the words of its line before it. An empty query lists the sections alone.
+    const QString text = prefix + "F1 Manuál\n" + prefix + "F1.2 Odkazy\n"
+                         + "8. Zoznam názvov        (" + prefix + "F1.2.8)\n"
+                         + "9. Poznámky pod čiarou  (" + prefix + "F1.2.9)\n"
+                         + prefix + "F2 Iné\n";
+    const QList<Section> sections = Sections(text);
+    const QList<Section> fragments = Fragments(text);
+    QCOMPARE(fragments.size(), 2);
+    QCOMPARE(fragments[0].identifier, "F1.2.8");
+    QCOMPARE(fragments[0].title, u"8. Zoznam názvov"_qs);
+    QCOMPARE(text.mid(fragments[0].position, fragments[0].address.size()), prefix + "F1.2.8");
+    const QuickJump jump(sections, fragments);
+    const auto ranked = [&](const QString &query) {
+        QStringList identifiers;
+        for (const qsizetype i : jump.Rank(query)) {
+            identifiers << (i < sections.size() ? sections[i].identifier
+                                                : "(" + fragments[i - sections.size()].identifier
+                                                      + ")");
+        }
+        return identifiers;
+    };
+    QCOMPARE(ranked("F1.2.8"), QStringList{"(F1.2.8)"});
+    QCOMPARE(ranked("f1.2"), QStringList({"F1.2", "(F1.2.8)", "(F1.2.9)"}));
+    QCOMPARE(ranked(u"poznámky"_qs), QStringList{"(F1.2.9)"});
+    QCOMPARE(ranked(""), QStringList({"F1", "F1.2", "F2"}));
 }
 
 QTEST_GUILESS_MAIN(TestLinkScan)
