@@ -235,6 +235,7 @@ void ResultsController::start(Command command)
     m_nameCaptions.clear();
     m_needles.clear();
     m_notChecked.clear();
+    m_folded.clear();
     m_checked.clear();
 
     switch (command) {
@@ -494,10 +495,11 @@ bool ResultsController::inTargetHeader(qsizetype position) const
 void ResultsController::finish()
 {
     if (m_command == Command::CheckLinks && !m_notChecked.isEmpty()) {
-        // Web and mail addresses are never fetched; they follow the broken links.
+        // Web and mail addresses are never fetched; they follow the broken links,
+        // folded into one row the user opens when they are wanted.
         m_found += int(m_notChecked.size());
-        m_model.append(m_notChecked);
-        m_notChecked.clear();
+        m_folded = std::exchange(m_notChecked, {});
+        m_model.append({{ResultRow::Kind::Folded, 0, m_folded.size(), -1, {}}});
     }
     showStatus();
 }
@@ -761,6 +763,13 @@ void ResultsController::follow(int row)
     if (row < 0 || row >= m_model.rowCount())
         return;
     const ResultRow result = m_model.row(row);
+    if (result.kind == ResultRow::Kind::Folded) {
+        m_model.unfold(row, std::exchange(m_folded, {}));
+        QListView *list = m_panel->lstResults();
+        list->setCurrentIndex(m_model.index(row));
+        list->setFocus();
+        return;
+    }
     if (result.kind == ResultRow::Kind::TreeItem) {
         const QModelIndex index = m_tree->indexAt(result.node);
         m_treeView->setCurrentIndex(index);

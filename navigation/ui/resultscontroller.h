@@ -167,6 +167,7 @@ private:
     QList<ResultRow> m_nameLinks;      // name links to it, in text order, not yet listed
     qsizetype m_nameLinksShown = 0;
     QList<ResultRow> m_notChecked;     // web and mail targets, listed after the broken
+    QList<ResultRow> m_folded;         // the same, behind the row that opens them
     QHash<QString, LinkScan::TargetState> m_checked; // targets looked for in this scan
     int m_found = 0;
     int m_broken = 0;

@@ -151,6 +151,8 @@ QString TestResults::rowText(int row) const
     const ResultRow &result = model()->row(row);
     if (result.kind == ResultRow::Kind::TreeItem)
         return "tree:" + model()->data(model()->index(row), ResultsModel::LineRole).toString();
+    if (result.kind == ResultRow::Kind::Folded)
+        return "folded:" + model()->data(model()->index(row), ResultsModel::SectionRole).toString();
     return EditorText::of(m_form->memText()->document())
         .text()
         .mid(result.position, result.length);
@@ -382,10 +384,23 @@ void TestResults::checkLinks()
     start();
     QTest::keyClick(m_form->memText(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     waitForScan();
+    // The broken links first, then one row that holds the unchecked ones folded.
+    QCOMPARE(rowNotes(), QStringList({"tree:Zlý sekcia neexistuje", "tree:Súbor súbor neexistuje",
+                                      "Chýba....:#9.9 sekcia neexistuje",
+                                      ":chyba.txt súbor neexistuje",
+                                      u"folded:neoverené: 1 "_qs}));
+    QCOMPARE(panel()->lblResultsCount()->text(), QString::fromUtf16(u"chybné: 4, neoverené: 1"));
+
+    // Enter on that row opens it in its place; the list keeps the focus.
+    QListView *list = panel()->lstResults();
+    QTest::keyClick(list, Qt::Key_End);
+    QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(rowNotes(), QStringList({"tree:Zlý sekcia neexistuje", "tree:Súbor súbor neexistuje",
                                       "Chýba....:#9.9 sekcia neexistuje",
                                       ":chyba.txt súbor neexistuje",
                                       "http://example.sk neoverené"}));
+    QCOMPARE(list->currentIndex().row(), 4);
+    QCOMPARE(QApplication::focusWidget(), list);
     QCOMPARE(panel()->lblResultsCount()->text(), QString::fromUtf16(u"chybné: 4, neoverené: 1"));
 }
 
@@ -394,6 +409,12 @@ void TestResults::builtInNotebookHasNoBrokenLinks()
     start(); // an empty folder: the built-in notebook is written and loaded
     QTest::keyClick(m_form->memText(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     waitForScan();
+    // Nothing broken: the one row is the unchecked addresses folded; a click opens it.
+    QCOMPARE(model()->rowCount(), 1);
+    QCOMPARE(model()->row(0).kind, ResultRow::Kind::Folded);
+    QListView *list = panel()->lstResults();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(model()->index(0)).center());
     QVERIFY(model()->rowCount() > 10);
     for (int row = 0; row < model()->rowCount(); ++row)
         QVERIFY2(model()->row(row).note == QString::fromUtf16(u"neoverené"), qPrintable(rowText(row)));
