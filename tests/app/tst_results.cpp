@@ -152,7 +152,8 @@ QString TestResults::rowText(int row) const
     if (result.kind == ResultRow::Kind::TreeItem)
         return "tree:" + model()->data(model()->index(row), ResultsModel::LineRole).toString();
     if (result.kind == ResultRow::Kind::Folded)
-        return "folded:" + model()->data(model()->index(row), ResultsModel::SectionRole).toString();
+        return "folded:"
+               + model()->data(model()->index(row), ResultsModel::SectionRole).toString();
     return EditorText::of(m_form->memText()->document())
         .text()
         .mid(result.position, result.length);
@@ -395,7 +396,8 @@ void TestResults::checkLinks()
     QListView *list = panel()->lstResults();
     QTest::keyClick(list, Qt::Key_End);
     QTest::keyClick(list, Qt::Key_Return);
-    QCOMPARE(rowNotes(), QStringList({"tree:Zlý sekcia neexistuje", "tree:Súbor súbor neexistuje",
+    QCOMPARE(rowNotes(), QStringList({"tree:Zlý sekcia neexistuje",
+                                      "tree:Súbor súbor neexistuje",
                                       "Chýba....:#9.9 sekcia neexistuje",
                                       ":chyba.txt súbor neexistuje",
                                       "http://example.sk neoverené"}));
