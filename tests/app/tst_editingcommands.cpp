@@ -23,6 +23,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -115,6 +117,7 @@ private slots:
     void undoOfNewNoteReturnsToThePlace_data();
     void undoOfNewNoteReturnsToThePlace();
     void f2InEditorRenamesSelectedTreeItem();
+    void popupShortcutsAreTheWindowsKeys();
 
 private:
     QPlainTextEdit *editor() const { return m_form->memText(); }
@@ -805,6 +808,35 @@ void TestEditingCommands::f2InEditorRenamesSelectedTreeItem()
     const TLink link = LinkCodec::ParseLink(m_form->tvCntData().nodeText(notes));
     QCOMPARE(link.Caption, u"Zápisky"_qs);
     QCOMPARE(link.Anchor, prefix + "2");
+}
+
+void TestEditingCommands::popupShortcutsAreTheWindowsKeys()
+{
+    // Every key the popup menu shows beside an entry is a key of the window for an
+    // entry of the same caption (the keypad keys and "Alt+klik" are written in words).
+    QMap<QString, QKeySequence> windowKeys;
+    const QList<QAction *> actions = m_form->actions();
+    for (const QAction *action : actions) {
+        if (!action->shortcut().isEmpty())
+            windowKeys.insert(action->text(), action->shortcut());
+    }
+    int checked = 0;
+    const QList<QAction *> submenus = m_form->menus()->popup()->actions();
+    for (const QAction *submenu : submenus) {
+        if (!submenu->menu())
+            continue;
+        const QList<QAction *> entries = submenu->menu()->actions();
+        for (const QAction *entry : entries) {
+            const QStringList parts = entry->text().split(u'\t');
+            if (parts.size() != 2 || parts[1].contains("Num") || parts[1].contains("klik"))
+                continue;
+            QVERIFY2(windowKeys.contains(parts[0]), qPrintable(parts[0]));
+            QCOMPARE(windowKeys.value(parts[0]),
+                     QKeySequence::fromString(parts[1], QKeySequence::PortableText));
+            ++checked;
+        }
+    }
+    QVERIFY(checked > 20);
 }
 
 QTEST_MAIN(TestEditingCommands)
