@@ -3,10 +3,12 @@
 #include "app/mainform.h"
 #include "app/mainmenus.h"
 #include "app/panels/buttoncolumn.h"
+#include "app/panels/topicpanel.h"
 #include "app/userdialogs.h"
 #include "editing/ui/textcommands.h"
 #include "editing/ui/newnotecommand.h"
 #include "navigation/ui/navigator.h"
+#include "text/notebooktext.h"
 #include "tree/ui/contenttree.h"
 #include "tree/ui/contenttreeview.h"
 #include "tree/link.h"
@@ -87,6 +89,7 @@ EditingWiring::EditingWiring(MainForm *form, UserDialogs *dialogs)
     m_textCommands = new TextCommands(form->editorState(), text, this);
 
     connectMenus(form);
+    connectClipboard(form);
     // The new-item buttons act on the release of any mouse button, with the modifiers
     // held then.
     form->pnlCntBttn()->sbNewItem()->installEventFilter(this);
@@ -122,6 +125,24 @@ void EditingWiring::connectMenus(MainForm *form)
     shown->setCheckable(true);
     connect(m_textCommands, &TextCommands::hardSpaceVisibleChanged, shown,
             &QAction::setChecked);
+}
+
+void EditingWiring::connectClipboard(MainForm *form)
+{
+    // What leaves the editor is the text as the file holds it, and what comes in is put in
+    // the editor's form, so the clipboard carries the notebook's characters exactly.
+    TMemoEdit &state = form->editorState();
+    Navigator *navigator = form->navigator();
+    form->pnlTopic()->memText()->setConversions(
+        [&state, navigator](QString text) {
+            if (navigator->HardSpaceVisible)
+                text.replace(NotebookText::VisibleHardSpace, NotebookText::Nbsp);
+            return state.EditorStandIns.fromEditor(text);
+        },
+        [&state](QString text) {
+            state.EditorStandIns.toEditor(text);
+            return text;
+        });
 }
 
 bool EditingWiring::eventFilter(QObject *watched, QEvent *event)

@@ -24,6 +24,7 @@ protected:
 
 private:
     void connectMenus(MainForm *form);
+    void connectClipboard(MainForm *form);
 
     NewNoteCommand *m_newNote = nullptr;
     TextCommands *m_textCommands = nullptr;

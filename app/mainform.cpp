@@ -126,11 +126,12 @@ int MainForm::contentCount() const
 
 void MainForm::buildNavigation(DesktopOpener *opener)
 {
-    m_dispatcher = std::make_unique<LinkDispatcher>(memText(), opener);
+    m_dispatcher = std::make_unique<LinkDispatcher>(memText(), opener,
+                                                    std::bind_front(&MainForm::Ask, this));
     m_navigator = new Navigator(memText(), m_topicPanel->lblNoteTitle(), m_dispatcher.get(), this);
 
     ContentTree::Hooks hooks;
-    hooks.linkRun = [this](const QString &link) { m_navigator->LinkRun(link, true); };
+    hooks.linkRun = [this](const QString &l, bool code) { m_navigator->LinkRun(l, true, code); };
     hooks.movedByCommand = [this] { m_navigator->MovedByCommand = true; };
     hooks.showMessage = [this](const QString &message) { m_dialogs->message(this, message); };
     hooks.setModified = [this] { m_editor.Modified = true; };
@@ -140,9 +141,8 @@ void MainForm::buildNavigation(DesktopOpener *opener)
     m_browser = new ContentTree(&tvCntData(), tvCntText(), memText(), hooks, this);
 
     m_links = new LinkCommands({memText(), m_topicPanel->sbHistPrior(), m_topicPanel->sbHistNext(),
-                                m_topicPanel->lblNoteTitle(), this,
-                                m_navigator, m_dispatcher.get(), &tvCntData(), m_browser,
-                                &m_editor},
+                                m_topicPanel->lblNoteTitle(), this, m_navigator,
+                                m_dispatcher.get(), &tvCntData(), m_browser, &m_editor},
                                this);
 }
 

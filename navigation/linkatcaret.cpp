@@ -268,7 +268,7 @@ Plan PlanAtCaret(QStringView line, qsizetype column, QStringView selected,
     Buffer joinedStorage;
     Buffer identifierStorage;
     Buffer namedStorage;
-    QStringView candidate = TrimmedLeft(
+    QStringView candidate = LinkCodec::TrimmedNameStart(
         candidateAt(line, column + plan.narrowed.start, word, joinedStorage), CandidateStartTrim);
 
     // An identifier link: hard spaces, the identifier, two hard spaces, a title.

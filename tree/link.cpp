@@ -159,7 +159,7 @@ void readDescriptor(QStringView descriptor, TLink &link)
 void readLinkPart(QStringView rest, TLink &link)
 {
     if (indexOfUnit(rest, u'#') >= 0) {
-        link.Target = TrimTrailingBlanks(TrimmedLeft(cutFirst(u'#', rest), LeaderSet));
+        link.Target = TrimTrailingBlanks(TrimmedNameStart(cutFirst(u'#', rest), LeaderSet));
         QStringView anchor = cutFirst(u':', rest);
         for (qsizetype i = 0; i < anchor.size(); ++i) {
             if (HoldsUnit(AnchorEnd, anchor[i])) {
@@ -171,7 +171,8 @@ void readLinkPart(QStringView rest, TLink &link)
         link.PosText = cutFirst(u'>', rest).toString();
         link.ModeText = rest.toString();
     } else if (indexOfUnit(rest, u'>') >= 0) {
-        link.Target = TrimTrailingBlanks(TrimmedLeft(cutFirst(u'>', rest), u".\u00A0\u2026("));
+        link.Target =
+            TrimTrailingBlanks(TrimmedNameStart(cutFirst(u'>', rest), u".\u00A0\u2026("));
         link.ModeText = rest.toString();
     } else {
         link.Target = TrimmedLeft(rest, u" \u00A0\u2026").toString();
@@ -221,6 +222,17 @@ void readNumbers(TLink &link)
 }
 
 } // namespace
+
+QStringView TrimmedNameStart(QStringView text, QStringView set)
+{
+    const QStringView rest = TrimmedLeft(text, set);
+    if (!rest.startsWith(u'/') && !rest.startsWith(u'\\'))
+        return rest;
+    qsizetype start = text.size() - rest.size();
+    while (start > 0 && text[start - 1] == u'.')
+        --start;
+    return text.sliced(start);
+}
 
 QString EscapeCaption(QStringView caption)
 {

@@ -42,6 +42,11 @@ TLink ParseLink(QStringView text);
 // unchanged.
 TLink ParseAddressLink(QStringView caption, QStringView address);
 
+// `text` without the leading units of `set`, except a run of dots that a path delimiter
+// ("/" or "\") follows: "./" and "../" begin a relative name, and without them the name
+// would read as one from the root of the file system.
+QStringView TrimmedNameStart(QStringView text, QStringView set);
+
 // Writes the long node-text form of a link: the caption as EscapeCaption writes it,
 // ":" in the topic as "#3A".
 QString BuildNodeText(const TLink &link);

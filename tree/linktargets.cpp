@@ -3,6 +3,8 @@
 #include "text/textutils.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <array>
 
@@ -52,6 +54,31 @@ QString schemeOf(QStringView target)
             return {};
     }
     return scheme.toString().toLower();
+}
+
+// Extensions (lower case, with the dot) of the files the desktop runs rather than shows.
+constexpr std::array<QStringView, 19> ProgramExtensions = {
+    u".exe", u".com", u".msi", u".scr", u".pif", u".cpl", u".msc", u".jar",
+    u".appimage", u".run", u".bat", u".cmd", u".ps1", u".vbs", u".vbe", u".js",
+    u".jse", u".wsf", u".hta",
+};
+constexpr std::array<QStringView, 3> ScriptExtensions = {u".sh", u".bash", u".command"};
+constexpr QStringView DesktopEntryExtension = u".desktop";
+
+bool endsWithAny(const QString &lowerName, const auto &extensions)
+{
+    return std::any_of(extensions.begin(), extensions.end(),
+                       [&lowerName](QStringView extension) {
+                           return lowerName.endsWith(extension);
+                       });
+}
+
+bool startsWithShebang(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(2) == "#!";
 }
 
 } // namespace
@@ -124,6 +151,36 @@ QUrl UrlForTarget(QStringView target, const QString &currentDir)
 
     const QString path = QDir(currentDir).absoluteFilePath(target.toString());
     return QUrl::fromLocalFile(QDir::cleanPath(path));
+}
+
+CodeKind RunsCode(QStringView target, const QString &currentDir)
+{
+    const QUrl url = UrlForTarget(target, currentDir);
+    if (!url.isLocalFile())
+        return CodeKind::None; // a web or mail address
+    const QString path = url.toLocalFile();
+    const QFileInfo info(path);
+    if (info.isDir())
+        return CodeKind::None;
+
+    const QString lowerName = info.fileName().toLower();
+    if (lowerName.endsWith(DesktopEntryExtension))
+        return CodeKind::DesktopEntry;
+    if (endsWithAny(lowerName, ScriptExtensions))
+        return CodeKind::Script;
+    if (endsWithAny(lowerName, ProgramExtensions))
+        return CodeKind::Program;
+    if (!info.isFile())
+        return CodeKind::None;
+    if (startsWithShebang(path))
+        return CodeKind::Script;
+#ifndef Q_OS_WIN
+    constexpr QFile::Permissions executable =
+        QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
+    if (info.permissions() & executable)
+        return CodeKind::Program;
+#endif
+    return CodeKind::None;
 }
 
 } // namespace LinkTargets

@@ -26,4 +26,19 @@ QString EscapeSpaces(QStringView target);
 // or program name, resolved against `currentDir`. An empty target gives an invalid URL.
 QUrl UrlForTarget(QStringView target, const QString &currentDir);
 
+// What the desktop would do with a target that runs code when opened, rather than show
+// a document, a folder or an address.
+enum class CodeKind {
+    None,         // a document, folder, web or mail address: opened without asking
+    Program,      // a file marked executable, or a program by its extension
+    Script,       // a file that starts with "#!" or a script by its extension
+    DesktopEntry, // a ".desktop" entry, which names a command to run
+};
+
+// What opening `target` would run. Names are resolved as UrlForTarget resolves them;
+// a file that exists is read for its permissions and first bytes, any name is judged by
+// its extension too (a missing program may appear later, and on Windows the extension
+// alone decides).
+CodeKind RunsCode(QStringView target, const QString &currentDir);
+
 } // namespace LinkTargets

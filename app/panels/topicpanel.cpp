@@ -80,7 +80,7 @@ TopicPanel::TopicPanel(QWidget *parent)
     m_hint->move(HistoryPanelWidth + 8, HintTop);
     layout->addWidget(m_titleRow);
 
-    m_editor = new QPlainTextEdit(this);
+    m_editor = new NotebookEditor(this);
     m_editor->setObjectName(QStringLiteral("memText"));
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->document()->setDocumentMargin(4);

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "editing/ui/notebookeditor.h"
+
 #include <QWidget>
 
 class FindPanel;
 class QHBoxLayout;
 class QLabel;
-class QPlainTextEdit;
 class QToolButton;
 class ResultsPanel;
 
@@ -23,7 +24,7 @@ public:
     QToolButton *sbHistNext() const { return m_histNext; }
     QLabel *lblNoteTitle() const { return m_noteTitle; }
     QLabel *lblHint() const { return m_hint; }
-    QPlainTextEdit *memText() const { return m_editor; }
+    NotebookEditor *memText() const { return m_editor; }
     QWidget *pnlStB() const { return m_statusBar; }
     ResultsPanel *pnlResults() const { return m_results; }
 
@@ -44,7 +45,7 @@ private:
     QToolButton *m_histNext = nullptr;
     QLabel *m_noteTitle = nullptr;
     QLabel *m_hint = nullptr;
-    QPlainTextEdit *m_editor = nullptr;
+    NotebookEditor *m_editor = nullptr;
     QWidget *m_statusBar = nullptr;
     ResultsPanel *m_results = nullptr;
 };

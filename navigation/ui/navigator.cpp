@@ -128,9 +128,9 @@ void Navigator::AddToHist()
         m_addToHist();
 }
 
-void Navigator::LinkRun(const QString &link, bool addToHistory)
+void Navigator::LinkRun(const QString &link, bool addToHistory, bool mayRunCode)
 {
-    m_dispatcher->OpenLink(CurrentSection::NormaliseLink(link, HardSpaceVisible));
+    m_dispatcher->OpenLink(CurrentSection::NormaliseLink(link, HardSpaceVisible), mayRunCode);
     // A link without caption is named after the section it was followed from.
     TLink &current = m_dispatcher->CurrentLink();
     if (current.Caption.isEmpty())

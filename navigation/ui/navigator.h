@@ -21,8 +21,9 @@ public:
     Navigator(QPlainTextEdit *memText, QLabel *lblNoteTitle, LinkDispatcher *dispatcher,
               QObject *parent = nullptr);
 
-    // Follows `link`; with `addToHistory` the place reached is recorded.
-    void LinkRun(const QString &link, bool addToHistory);
+    // Follows `link`; with `addToHistory` the place reached is recorded. With `mayRunCode`
+    // false (a mere move through the tree) a program it names is not run.
+    void LinkRun(const QString &link, bool addToHistory, bool mayRunCode = true);
 
     // Goes to the section `identifier`: from the start of the text (the first such
     // section) or, with `fromStart` false, to the next one after the caret. An address

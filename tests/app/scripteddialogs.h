@@ -9,9 +9,10 @@ class ScriptedDialogs : public UserDialogs
 {
 public:
     void message(QWidget *, const QString &text) override { messages << text; }
-    int ask(QWidget *, const QString &caption, const QString &) override
+    int ask(QWidget *, const QString &caption, const QString &text) override
     {
         questions << caption;
+        questionTexts << text;
         return answer;
     }
     bool closeWithoutSaving(QWidget *, const QString &reason) override
@@ -26,5 +27,6 @@ public:
     std::optional<QFont> font;
     QStringList messages;
     QStringList questions;
+    QStringList questionTexts;
     QStringList closeReasons;
 };

@@ -85,6 +85,7 @@ private slots:
     void findFollowsEdits();
     void linksHere();
     void checkLinks();
+    void checkRelativeTargets();
     void builtInNotebookHasNoBrokenLinks();
     void quickJump();
     void quickJumpFollowsEdits();
@@ -404,6 +405,23 @@ void TestResults::checkLinks()
     QCOMPARE(list->currentIndex().row(), 4);
     QCOMPARE(QApplication::focusWidget(), list);
     QCOMPARE(panel()->lblResultsCount()->text(), QString::fromUtf16(u"chybné: 4, neoverené: 1"));
+}
+
+void TestResults::checkRelativeTargets()
+{
+    // Names starting "./" and "../" are looked for from the notebook's folder, as the
+    // links open them: the two that exist are not reported.
+    QVERIFY(QDir().mkpath("kniha"));
+    QVERIFY(QDir::setCurrent("kniha"));
+    writeFile("Notepad.text", "\n" + prefix + "0 O programe\nO programe.\n\n" + prefix
+                                  + u"2 Poznámky\nProgram:./nástroj.sh\nHore:../iný.txt\n"_qs
+                                  + "Chyba:./nie.sh\n");
+    writeFile("Notepad.tree", "O programe:#" + prefix + "0\n" + u"\tVyšší:../iný.txt\n"_qs);
+    writeFile("Notepad.bmp", "BM");
+    writeFile(u"nástroj.sh"_qs, "#!/bin/sh\n");
+    writeFile(u"../iný.txt"_qs, "text\n");
+    start();
+    QCOMPARE(brokenRowsFromKeys(), u"Chyba:./nie.sh súbor neexistuje"_qs);
 }
 
 void TestResults::builtInNotebookHasNoBrokenLinks()

@@ -13,7 +13,9 @@
 #include "tree/ui/contenttreeview.h"
 #include "tree/desktopopener.h"
 #include "tree/link.h"
+#include "tree/linktargets.h"
 #include "scripteddialogs.h"
+#include "tests/testfiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -26,6 +28,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -119,8 +122,16 @@ private slots:
     void clickFollowingNothingSetsCurrentLink();
     void programLineRunsTheNameAlone_data();
     void programLineRunsTheNameAlone();
+    void relativeTargetsKeepTheirDots_data();
+    void relativeTargetsKeepTheirDots();
+    void programRunsOnlyAfterYes();
+    void treeKeysNeverRunPrograms();
 
 private:
+    // Opens a notebook of its own in the folder "kniha": section 2 holds `notes`, the tree
+    // item of section 2 has the children `children` (node texts, one per line). Beside it
+    // lies the executable script "nástroj.sh", and one folder up a document "iný.txt".
+    void openOwnNotebook(const QString &notes, const QStringList &children);
     void doubleClick(const QString &lineStart, const QString &word);
     QPoint pointAt(int position) const;
     QString caretLine() const;
@@ -255,6 +266,7 @@ void TestTextLinks::programGoesToOpenerUnrecorded()
 {
     const QStringList before = history();
     doubleClick("spusti", "Calc.exe");
+    QCOMPARE(m_dialogs.questions, QStringList{u"Spustiť program?"_qs}); // answered "Áno"
     QCOMPARE(m_opener.opened, QStringList{"Calc.exe"});
     // The place left (section 1) is recorded; the program is not.
     QCOMPARE(history().size(), before.size() + 1);
@@ -659,6 +671,125 @@ void TestTextLinks::programLineRunsTheNameAlone()
     QVERIFY2(caretLine().contains(prefix + "F1.1.1"), qPrintable(caretLine()));
     QCOMPARE(m_form->memText()->textCursor().selectedText(), prefix + "F1.1.1");
     QCOMPARE(m_opener.opened.size(), opened.isEmpty() ? 0 : 1);
+}
+
+void TestTextLinks::openOwnNotebook(const QString &notes, const QStringList &children)
+{
+    m_form.reset();
+    QVERIFY(QDir().mkpath("kniha"));
+    QVERIFY(QDir::setCurrent("kniha"));
+    writeFile("Notepad.text", prefix + "0 O programe\nO programe.\n\n" + prefix
+                                  + u"2 Poznámky\n"_qs + notes + "\n");
+    QString tree = "O programe:#" + prefix + "0\n" + u"Poznámky:#"_qs + prefix + "2\n";
+    for (const QString &child : children)
+        tree += "\t" + child + "\n";
+    writeFile("Notepad.tree", tree);
+    writeFile("Notepad.bmp", "BM");
+    TestFiles::writeBytes(u"nástroj.sh"_qs, "#!/bin/sh\ntouch spustene\n");
+    QVERIFY(QFile::setPermissions(u"nástroj.sh"_qs, QFile::ReadOwner | QFile::WriteOwner
+                                                        | QFile::ExeOwner | QFile::ReadUser
+                                                        | QFile::WriteUser | QFile::ExeUser));
+    TestFiles::writeBytes(u"../iný.txt"_qs, "text\n");
+
+    m_form = std::make_unique<MainForm>(&m_dialogs, &m_opener);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form->tvCntText()->expandAll();
+}
+
+void TestTextLinks::relativeTargetsKeepTheirDots_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("file"); // what the desktop opens, from the notebook's folder
+
+    QTest::newRow("./ to a script") << u"Program:./nástroj.sh"_qs << "Program"
+                                    << u"./nástroj.sh"_qs << u"nástroj.sh"_qs;
+    QTest::newRow("../ to a document") << u"Hore:../iný.txt"_qs << "Hore" << u"../iný.txt"_qs
+                                       << u"../iný.txt"_qs;
+    QTest::newRow("../ written bare") << u"Pozri ../iný.txt tam"_qs << u"iný"_qs
+                                      << u"../iný.txt"_qs << u"../iný.txt"_qs;
+}
+
+void TestTextLinks::relativeTargetsKeepTheirDots()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, word);
+    QFETCH(QString, target);
+    QFETCH(QString, file);
+
+    openOwnNotebook(line, {});
+    doubleClick(line, word);
+    QCOMPARE(m_opener.opened, QStringList{target});
+    // The desktop is handed the file in or beside the notebook's folder, never one at the
+    // root of the file system.
+    const QString expected = QDir::cleanPath(QDir::current().absoluteFilePath(file));
+    QCOMPARE(LinkTargets::UrlForTarget(m_opener.opened.first(), QDir::currentPath()),
+             QUrl::fromLocalFile(expected));
+}
+
+void TestTextLinks::programRunsOnlyAfterYes()
+{
+    openOwnNotebook(u"Program:./nástroj.sh\nHore:../iný.txt"_qs, {});
+    const QString script =
+        QDir::toNativeSeparators(QDir::current().absoluteFilePath(u"nástroj.sh"_qs));
+
+    // "Nie": nothing runs.
+    m_dialogs.answer = UserDialogs::AnswerNo;
+    doubleClick(u"Program:./nástroj.sh"_qs, "Program");
+    QCOMPARE(m_dialogs.questions, QStringList{u"Spustiť program?"_qs});
+    QVERIFY2(m_dialogs.questionTexts.first().startsWith(u"Spustiť „"_qs + script + u"“?"_qs),
+             qPrintable(m_dialogs.questionTexts.first()));
+    QVERIFY(m_opener.opened.isEmpty());
+
+    // F9 on the selected caption asks again; "Áno" runs it.
+    m_dialogs.answer = UserDialogs::AnswerYes;
+    QPlainTextEdit *editor = m_form->memText();
+    QTextCursor caption = editor->textCursor();
+    caption.movePosition(QTextCursor::StartOfBlock);
+    caption.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 7);
+    editor->setTextCursor(caption);
+    QCOMPARE(caption.selectedText(), "Program");
+    QTest::keyClick(editor, Qt::Key_F9);
+    QCOMPARE(m_dialogs.questions.size(), 2);
+    QCOMPARE(m_opener.opened, QStringList{u"./nástroj.sh"_qs});
+
+    // Once allowed, it runs without a question for the rest of the run.
+    doubleClick(u"Program:./nástroj.sh"_qs, "Program");
+    QCOMPARE(m_dialogs.questions.size(), 2);
+    QCOMPARE(m_opener.opened.size(), 2);
+
+    // A document opens without one.
+    doubleClick(u"Hore:../iný.txt"_qs, "Hore");
+    QCOMPARE(m_dialogs.questions.size(), 2);
+    QCOMPARE(m_opener.opened.last(), u"../iný.txt"_qs);
+}
+
+void TestTextLinks::treeKeysNeverRunPrograms()
+{
+    openOwnNotebook("Text.", {u"Nástroj:./nástroj.sh"_qs, u"Hore:../iný.txt"_qs});
+    ContentTreeView *tree = m_form->tvCntText();
+    ContentModel &items = m_form->tvCntData();
+    QCOMPARE(items.nodeCount(), 4);
+    tree->setFocus();
+    tree->setCurrentIndex(items.indexAt(0));
+
+    // Down through every item and back up: the document opens, the program never runs and
+    // nothing is asked.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(tree, Qt::Key_Down);
+    QCOMPARE(tree->currentIndex(), items.indexAt(3));
+    QTest::keyClick(tree, Qt::Key_Up);
+    QCOMPARE(tree->currentIndex(), items.indexAt(2));
+    QVERIFY(m_dialogs.questions.isEmpty());
+    QCOMPARE(m_opener.opened, QStringList{u"../iný.txt"_qs});
+
+    // A click on the item chooses it: asked, then run.
+    const QPoint item = tree->visualRect(items.indexAt(2)).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, item);
+    QCOMPARE(m_dialogs.questions, QStringList{u"Spustiť program?"_qs});
+    QCOMPARE(m_opener.opened.last(), u"./nástroj.sh"_qs);
 }
 
 QTEST_MAIN(TestTextLinks)

@@ -68,6 +68,7 @@ private:
     ContentTree *m_tree = nullptr;
     QStringList m_messages;
     QStringList m_followed;
+    QList<bool> m_mayRunCode; // for each followed node: whether it may run a program
     bool m_modified = false;
 };
 
@@ -75,12 +76,16 @@ void TestContentTree::init()
 {
     m_messages.clear();
     m_followed.clear();
+    m_mayRunCode.clear();
     m_modified = false;
     m_model = new ContentModel;
     m_view = new ContentTreeView;
     m_editor = new QPlainTextEdit;
     ContentTree::Hooks hooks;
-    hooks.linkRun = [this](const QString &text) { m_followed << text; };
+    hooks.linkRun = [this](const QString &text, bool mayRunCode) {
+        m_followed << text;
+        m_mayRunCode << mayRunCode;
+    };
     hooks.movedByCommand = [] {};
     hooks.showMessage = [this](const QString &message) { m_messages << message; };
     hooks.setModified = [this] { m_modified = true; };
@@ -181,6 +186,7 @@ void TestContentTree::followsSelectedNode()
     m_editor->moveCursor(QTextCursor::End);
     QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, pointOnCaption(6));
     QCOMPARE(m_followed, QStringList{sample()[6].text});
+    QCOMPARE(m_mayRunCode, QList<bool>{true}); // a click chooses the node
     QCOMPARE(m_editor->textCursor().position(), 0);
     QCOMPARE(m_tree->LastRunNode, 6);
 
@@ -200,6 +206,7 @@ void TestContentTree::keysFollow()
     QCOMPARE(m_tree->LastRunNode, 2);
     QTest::keyClick(m_view, Qt::Key_Up);
     QCOMPARE(m_followed, QStringList{sample()[1].text});
+    QCOMPARE(m_mayRunCode, QList<bool>{false}); // a move by keys runs no program
     QTest::keyClick(m_view, Qt::Key_Left);
     QCOMPARE(m_followed.size(), 1);
 

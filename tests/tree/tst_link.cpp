@@ -77,6 +77,19 @@ void TestLink::parse_data()
     QTest::newRow("descriptor trimmed left") << "( … Caption:#a" << record("Caption", "a");
     QTest::newRow("target before anchor")
         << "Doc:..dir/a.txt  #sec" << record("Doc", "sec", "dir/a.txt");
+    // Dots that begin a relative name stay: without them it would name the root.
+    QTest::newRow("./ before anchor") << u"Program:./nástroj.sh#"_qs
+                                      << record("Program", {}, u"./nástroj.sh"_qs);
+    QTest::newRow("../ in the long form") << u"Hore|iEmpty|tDefault:../iný.txt#:>"_qs
+                                          << record("Hore", {}, u"../iný.txt"_qs);
+    QTest::newRow("Windows ..\\ after leaders")
+        << ("x:" + nb + "..\\nastroje\\a.exe#") << record("x", {}, "..\\nastroje\\a.exe");
+    QTest::newRow("./ before a mode") << "x:(./a.sh >PopUp" << [] {
+        TLink link = record("x", {}, "./a.sh");
+        link.ModeText = "PopUp";
+        link.Mode = 3;
+        return link;
+    }();
     QTest::newRow("web address repaired")
         << "http://example.sk/a/b#frag"
         << record("http", "frag", "http://example.sk/a/b#frag");

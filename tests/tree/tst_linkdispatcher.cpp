@@ -1,6 +1,7 @@
 #include "tree/desktopopener.h"
 #include "tree/ui/linkdispatcher.h"
 
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
@@ -38,6 +39,7 @@ private slots:
     void topics();
     void goesToText_data();
     void goesToText();
+    void programsRunOnlyWhenAllowed();
 
 private:
     QPlainTextEdit *m_memo = nullptr;
@@ -184,6 +186,38 @@ void TestLinkDispatcher::goesToText()
     QCOMPARE(m_memo->textCursor().selectionEnd(), selTo);
     QVERIFY(m_opener->opened.isEmpty());
     QVERIFY(m_topics.isEmpty());
+}
+
+void TestLinkDispatcher::programsRunOnlyWhenAllowed()
+{
+    // A dispatcher without a question never runs a program; documents open.
+    m_dispatcher->OpenLink(u"Kalkulačka:calc.exe"_qs);
+    m_dispatcher->OpenLink(u"Navod:ReadMe.txt");
+    QCOMPARE(m_opener->opened, QStringList{"ReadMe.txt"});
+
+    QList<int> answers = {7, 6}; // "Nie", then "Áno"
+    QStringList asked;
+    LinkDispatcher asking(m_memo, m_opener, [&](const QString &caption, const QString &text) {
+        asked << caption + ": " + text.section(u'\n', 0, 0);
+        return answers.takeFirst();
+    });
+    const QString program =
+        QDir::toNativeSeparators(QDir::current().absoluteFilePath("calc.exe"));
+    const QString question = u"Spustiť program?: Spustiť „"_qs + program + u"“?"_qs;
+    m_opener->opened.clear();
+    asking.OpenLink(u"Kalkulačka:calc.exe"_qs);
+    QCOMPARE(asked, QStringList{question});
+    QVERIFY(m_opener->opened.isEmpty());
+    asking.OpenLink(u"Kalkulačka:./calc.exe"_qs); // the same file
+    QCOMPARE(asked, QStringList({question, question}));
+    QCOMPARE(m_opener->opened, QStringList{"./calc.exe"});
+
+    // Allowed: it runs without a question, but never on a mere move through the tree.
+    asking.OpenLink(u"Kalkulačka:calc.exe"_qs);
+    asking.OpenLink(u"Kalkulačka:calc.exe"_qs, false);
+    asking.OpenLink(u"Navod:ReadMe.txt", false);
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(m_opener->opened, QStringList({"./calc.exe", "calc.exe", "ReadMe.txt"}));
 }
 
 QTEST_MAIN(TestLinkDispatcher)

@@ -1,8 +1,15 @@
 #include "tree/linktargets.h"
 
+#include "tests/testfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace LinkTargets;
+
+Q_DECLARE_METATYPE(LinkTargets::CodeKind)
 
 class TestLinkTargets : public QObject
 {
@@ -13,6 +20,8 @@ private slots:
     void isImageFile();
     void urlForTarget_data();
     void urlForTarget();
+    void runsCode_data();
+    void runsCode();
 };
 
 void TestLinkTargets::isImageFile_data()
@@ -74,6 +83,59 @@ void TestLinkTargets::urlForTarget()
     QFETCH(QString, target);
     QFETCH(QUrl, url);
     QCOMPARE(UrlForTarget(target, "/home/jan/notes"), url);
+}
+
+void TestLinkTargets::runsCode_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<CodeKind>("kind");
+
+    QTest::newRow("executable script") << u"./nástroj.sh"_qs << CodeKind::Script;
+    QTest::newRow("the same, bare name") << u"nástroj.sh"_qs << CodeKind::Script;
+    QTest::newRow("script without a name that says so") << "skript" << CodeKind::Script;
+    QTest::newRow("script not marked executable") << "iba.sh" << CodeKind::Script;
+    QTest::newRow("missing script") << "chyba.sh" << CodeKind::Script;
+#ifndef Q_OS_WIN
+    // Windows has no permission that marks a file executable.
+    QTest::newRow("executable binary") << "bin/program" << CodeKind::Program;
+#endif
+    QTest::newRow("Windows program, missing") << "Calc.EXE" << CodeKind::Program;
+    QTest::newRow("Windows batch") << "spusti.bat" << CodeKind::Program;
+    QTest::newRow("desktop entry") << "hra.desktop" << CodeKind::DesktopEntry;
+    QTest::newRow("document") << u"poznámky.txt"_qs << CodeKind::None;
+    QTest::newRow("document one folder up") << u"../iný.txt"_qs << CodeKind::None;
+    QTest::newRow("missing document") << "chyba.pdf" << CodeKind::None;
+    QTest::newRow("folder") << "bin" << CodeKind::None;
+    QTest::newRow("web page named like a script") << "http://example.sk/a.sh" << CodeKind::None;
+    QTest::newRow("bare www host") << "www.example.sk/setup.exe" << CodeKind::None;
+    QTest::newRow("mail") << "mailto:jan@example.sk" << CodeKind::None;
+}
+
+void TestLinkTargets::runsCode()
+{
+    QFETCH(QString, target);
+    QFETCH(CodeKind, kind);
+
+    QTemporaryDir dir;
+    const QString notes = dir.filePath("notes");
+    QVERIFY(QDir().mkpath(notes + "/bin"));
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+                                        | QFile::WriteUser;
+    const QFile::Permissions runnable = readable | QFile::ExeOwner | QFile::ExeUser;
+    const auto write = [](const QString &name, const QByteArray &bytes,
+                          QFile::Permissions permissions) {
+        TestFiles::writeBytes(name, bytes);
+        QVERIFY(QFile::setPermissions(name, permissions));
+    };
+    write(notes + u"/nástroj.sh"_qs, "#!/bin/sh\necho ok\n", runnable);
+    write(notes + "/skript", "#!/bin/sh\n", readable);
+    write(notes + "/iba.sh", "echo ok\n", readable);
+    write(notes + "/bin/program", "\x7F" "ELF", runnable);
+    write(notes + "/hra.desktop", "[Desktop Entry]\nExec=hra\n", readable);
+    write(notes + u"/poznámky.txt"_qs, "text\n", readable);
+    write(dir.filePath(u"iný.txt"_qs), "text\n", readable);
+
+    QCOMPARE(RunsCode(target, notes), kind);
 }
 
 QTEST_GUILESS_MAIN(TestLinkTargets)

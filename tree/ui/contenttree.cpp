@@ -178,7 +178,7 @@ bool ContentTree::IsReadOnly() const
     return LinkCodec::ParseLink(m_data->nodeText(selected())).Anchor == ProtectedAnchor;
 }
 
-void ContentTree::RunCntLink()
+void ContentTree::RunCntLink(bool byKeys)
 {
     const QModelIndex node = selected();
     if (!node.isValid())
@@ -191,7 +191,7 @@ void ContentTree::RunCntLink()
         m_memText->moveCursor(QTextCursor::Start);
     m_hooks.movedByCommand();
     if (!grouping)
-        m_hooks.linkRun(text);
+        m_hooks.linkRun(text, !byKeys);
     LastRunNode = m_data->absoluteIndex(node);
 }
 
@@ -287,7 +287,7 @@ void ContentTree::tvCntTextKeyUp(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Home:
     case Qt::Key_Up:
     case Qt::Key_Down:
-        RunCntLink();
+        RunCntLink(true);
         break;
     case Qt::Key_Minus:
         if (modifiers & Qt::KeypadModifier)

@@ -22,7 +22,9 @@ public:
     // What the tree asks of the window around it.
     struct Hooks
     {
-        std::function<void(const QString &linkText)> linkRun; // follow, recording history
+        // Follows a link, recording history; `mayRunCode` is false on a mere move by
+        // keys, which never runs a program.
+        std::function<void(const QString &linkText, bool mayRunCode)> linkRun;
         std::function<void()> movedByCommand;
         std::function<void(const QString &message)> showMessage;
         std::function<void(Qt::KeyboardModifiers)> newSubNote;
@@ -66,7 +68,8 @@ public:
     bool IsReadOnly() const;
     // Starts renaming the selected node in place, as an Alt+press on it allows.
     void renameSelected();
-    void RunCntLink();
+    // Follows the selected node; a move by keys (`byKeys`) opens no program.
+    void RunCntLink(bool byKeys = false);
 
     int ContentCount = 0;
     int LastRunNode = 0;

@@ -4,16 +4,36 @@
 #include "tree/linktargets.h"
 #include "tree/ui/systemdesktopopener.h"
 
+#include <QDir>
+
 namespace {
 
 constexpr qint32 FileNodeType = 9;  // "tFile"
 constexpr qint32 TopicNodeType = 10; // "tTopic"
 
+QString kindName(LinkTargets::CodeKind kind)
+{
+    switch (kind) {
+    case LinkTargets::CodeKind::Script:
+        return QStringLiteral(u"skript");
+    case LinkTargets::CodeKind::DesktopEntry:
+        return QStringLiteral(u"spúšťač programu (.desktop)");
+    default:
+        return QStringLiteral(u"program");
+    }
+}
+
 } // namespace
 
-LinkDispatcher::LinkDispatcher(QPlainTextEdit *memo, DesktopOpener *opener)
+const QString LinkDispatcher::RunCaption = QStringLiteral(u"Spustiť program?");
+const QString LinkDispatcher::RunQuestion =
+    QStringLiteral(u"Spustiť „%1“?\n\nOdkaz vedie na %2: po otvorení sa spustí s vašimi "
+                   u"právami. Spúšťajte len to, čomu dôverujete.");
+
+LinkDispatcher::LinkDispatcher(QPlainTextEdit *memo, DesktopOpener *opener, Question ask)
     : m_memo(memo)
     , m_opener(opener)
+    , m_ask(std::move(ask))
 {
     if (!m_opener) {
         m_systemOpener = std::make_unique<SystemDesktopOpener>();
@@ -23,7 +43,7 @@ LinkDispatcher::LinkDispatcher(QPlainTextEdit *memo, DesktopOpener *opener)
 
 LinkDispatcher::~LinkDispatcher() = default;
 
-void LinkDispatcher::OpenLink(QStringView linkText)
+void LinkDispatcher::OpenLink(QStringView linkText, bool mayRunCode)
 {
     m_current = LinkCodec::ParseLink(linkText);
     const TLink link = m_current;
@@ -31,7 +51,7 @@ void LinkDispatcher::OpenLink(QStringView linkText)
     if (link.NodeType != 0 && link.NodeType != FileNodeType && link.NodeType != TopicNodeType)
         return;
     if (!link.Target.isEmpty()) {
-        ShellOpen(link.Target);
+        ShellOpen(link.Target, mayRunCode);
         return;
     }
     if (!link.Topic.isEmpty()) {
@@ -48,8 +68,21 @@ void LinkDispatcher::OpenLink(QStringView linkText)
     }
 }
 
-void LinkDispatcher::ShellOpen(QStringView target)
+void LinkDispatcher::ShellOpen(QStringView target, bool mayRunCode)
 {
+    const QString directory = QDir::currentPath();
+    const LinkTargets::CodeKind kind = LinkTargets::RunsCode(target, directory);
+    if (kind != LinkTargets::CodeKind::None) {
+        if (!mayRunCode || !m_ask)
+            return;
+        const QString name = QDir::toNativeSeparators(
+            LinkTargets::UrlForTarget(target, directory).toLocalFile());
+        if (!m_allowedToRun.contains(name)) {
+            if (m_ask(RunCaption, RunQuestion.arg(name, kindName(kind))) != AnswerYes)
+                return;
+            m_allowedToRun.insert(name);
+        }
+    }
     m_opener->open(LinkTargets::EscapeSpaces(target));
 }
 

@@ -2,6 +2,7 @@
 
 #include "tree/link.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringView>
 
@@ -13,26 +14,41 @@ class QPlainTextEdit;
 
 // Acts on one link: decodes it into the current link, then hands its outside target
 // to the desktop or moves the notebook editor to the place it names (text, a section
-// address, a bracketed topic). Every way of following a link ends here.
+// address, a bracketed topic). Every way of following a link ends here. A target that
+// would run code (a program, a script, a desktop entry) is run only after the user said
+// yes to it once in this run, and never on a mere move through the tree.
 class LinkDispatcher
 {
 public:
     // Shows a bracketed topic; the window sets it (the topic lives in the editor state
     // and the section list, which the window owns).
     using TopicHook = std::function<void(const QString &name)>;
+    // A yes/no question to the user: UserDialogs::AnswerYes (6) for "Áno".
+    using Question = std::function<int(const QString &caption, const QString &text)>;
+    static constexpr int AnswerYes = 6;
+
+    // The question before a target that runs code; %1 the target's full name, %2 what
+    // kind of file it is.
+    static const QString RunCaption;
+    static const QString RunQuestion;
 
     // The opener is not owned; without one the desktop's own (SystemDesktopOpener) is used.
-    explicit LinkDispatcher(QPlainTextEdit *memo, DesktopOpener *opener = nullptr);
+    // Without `ask`, targets that would run code are never opened.
+    explicit LinkDispatcher(QPlainTextEdit *memo, DesktopOpener *opener = nullptr,
+                            Question ask = {});
     ~LinkDispatcher();
 
     LinkDispatcher(const LinkDispatcher &) = delete;
     LinkDispatcher &operator=(const LinkDispatcher &) = delete;
 
     // Accepts any text. Links typed tHome ... tDirUp (1-8) are decoded but do nothing.
-    void OpenLink(QStringView linkText);
+    // With `mayRunCode` false (a mere move through the tree) a target that would run
+    // code is left alone, without a question.
+    void OpenLink(QStringView linkText, bool mayRunCode = true);
 
     // Asks the desktop to open a target; a target holding "//" gets its spaces as "%20".
-    void ShellOpen(QStringView target);
+    // A target that would run code is asked about first (see OpenLink).
+    void ShellOpen(QStringView target, bool mayRunCode = true);
 
     void setTopicHook(TopicHook hook);
 
@@ -48,5 +64,8 @@ private:
     std::unique_ptr<DesktopOpener> m_systemOpener;
     DesktopOpener *m_opener = nullptr;
     TopicHook m_topicHook;
+    Question m_ask;
+    // Full names of the targets that run code which the user let run in this run.
+    QSet<QString> m_allowedToRun;
     TLink m_current;
 };
