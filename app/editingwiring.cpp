@@ -15,7 +15,42 @@
 
 #include <QAction>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+// Adds a new note's tree node under or before `selected`, and tells how to take it out
+// and put it back with the selection as it was before and after.
+NewNoteCommand::TreeChange addNoteNode(ContentTree *tree, const QModelIndex &selected,
+                                       const QString &caption, const QString &nodeText,
+                                       bool asChild)
+{
+    const QPersistentModelIndex destination = selected;
+    const auto added = std::make_shared<QPersistentModelIndex>(tree->AddToContent(
+        caption, nodeText,
+        asChild ? ContentModel::AttachMode::AddChild : ContentModel::AttachMode::Insert));
+    const auto place = std::make_shared<ContentTree::NodePlace>();
+    const QPointer<ContentTree> guard = tree;
+    NewNoteCommand::TreeChange change;
+    change.undo = [guard, added, place, destination] {
+        if (!guard)
+            return;
+        *place = guard->TakeNode(*added);
+        guard->SelectNode(destination);
+    };
+    change.redo = [guard, added, place, destination, asChild] {
+        if (!guard)
+            return;
+        *added = guard->PutNode(*place);
+        guard->SelectNode(asChild ? destination : *added);
+    };
+    return change;
+}
+
+} // namespace
 
 EditingWiring::EditingWiring(MainForm *form, UserDialogs *dialogs)
     : QObject(form)
@@ -38,9 +73,8 @@ EditingWiring::EditingWiring(MainForm *form, UserDialogs *dialogs)
         return node;
     };
     note.addToContent = [form](const QString &caption, const QString &nodeText, bool asChild) {
-        form->browser()->AddToContent(caption, nodeText,
-                                      asChild ? ContentModel::AttachMode::AddChild
-                                              : ContentModel::AttachMode::Insert);
+        return addNoteNode(form->browser(), form->tvCntText()->currentIndex(), caption,
+                           nodeText, asChild);
     };
     note.setTitle = setTitle;
     note.showMessage = [form, dialogs](const QString &text) { dialogs->message(form, text); };

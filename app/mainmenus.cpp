@@ -147,7 +147,8 @@ void MainMenus::buildMainMenu(QWidget *window)
     addMain(edit, "mmiHardSpace", text(u"Pevná medzera"), key(Shift | Ctrl, Qt::Key_Space));
     // Second ways to what Alt+click does, for window managers that take Alt+click.
     addMain(edit, "mmiProtect", text(u"Prepnúť ochranu sekcie"));
-    addMain(edit, "mmiRenameItem", text(u"Premenovať položku stromu"));
+    // F2 renames the selected tree item from the editor as well as in the tree.
+    addMain(edit, "mmiRenameItem", text(u"Premenovať položku stromu"), key({}, Qt::Key_F2));
     // Superscript typing keys; the editor's key handler gives them their meaning.
     QMenu *insertChar = addMainMenu(edit, "MenuItem1", QStringLiteral("InsertChar"));
     for (char c = 'A'; c <= 'Z'; ++c) {

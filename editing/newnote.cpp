@@ -1,6 +1,7 @@
 #include "editing/newnote.h"
 
 #include "text/notebooktext.h"
+#include "tree/link.h"
 
 #include <vector>
 
@@ -102,7 +103,7 @@ QString HeaderLine(const QString &identifier, const QString &title)
 
 QString NodeText(const QString &identifier, const QString &title)
 {
-    return title + QStringLiteral(":#") + Address(identifier);
+    return LinkCodec::EscapeCaption(title) + QStringLiteral(":#") + Address(identifier);
 }
 
 } // namespace NewNote

@@ -31,7 +31,8 @@ QString Address(const QString &identifier);
 // Expects normalised values.
 QString HeaderLine(const QString &identifier, const QString &title);
 
-// The tree node's text: title + ":#" + address.
+// The tree node's text: title + ":#" + address, the title written as a node text's
+// caption is (LinkCodec::EscapeCaption), so the node leads to the section whatever it holds.
 QString NodeText(const QString &identifier, const QString &title);
 
 } // namespace NewNote

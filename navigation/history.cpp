@@ -27,8 +27,9 @@ QString History::NormalizeHistEntry(QStringView linkText)
         if (identifier != label)
             label = label.isEmpty() ? identifier : label + QStringLiteral(" - ") + identifier;
     }
-    // A ":" of the label would end it early when the entry is followed or shown.
-    label = ReplaceText(link.Topic + label, u":", EscapedColon);
+    // A ":" of the label would end it early when the entry is followed or shown, a ","
+    // ";" or "=" would cut the entry when it is read: the label is written as a caption.
+    label = ReplaceText(link.Topic, u":", EscapedColon) + LinkCodec::EscapeCaption(label);
     if (anchor.isEmpty() || link.Target == identifier)
         return label + u':' + link.Target;
     return label + u':' + link.Target + u'#' + NotebookText::HeaderPrefix.toString()
@@ -119,5 +120,5 @@ QString History::labelOf(QStringView entry)
 {
     const qsizetype colon = entry.indexOf(u':');
     const QStringView label = colon < 0 ? entry : entry.left(colon);
-    return ReplaceText(label, EscapedColon, u":");
+    return LinkCodec::UnescapeCaption(label);
 }

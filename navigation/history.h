@@ -10,8 +10,8 @@
 // the current one. Each section address occurs at most once, at its latest visit;
 // outside targets are never recorded. An entry reads
 //   label ":" target ["#" + section address]
-// with every ":" of the label written "#3A", so the entry is followed from its first
-// ":" whatever the section's title holds.
+// with the label written as a node text's caption (":" as "#3A", "," as "#2C" ...), so
+// the entry is read whole and followed from its first ":" whatever the title holds.
 class History
 {
 public:

@@ -105,6 +105,25 @@ void dropThrough(QChar c, QStringView &prefix, QStringView &selected)
 
 } // namespace
 
+namespace {
+
+// Whether `text` holds a letter or a digit: a part of a stretch that holds none is no
+// word of its own.
+bool holdsWord(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// The end of the run of hard spaces that starts at `at`.
+qsizetype hardSpacesEnd(QStringView line, qsizetype at, qsizetype end)
+{
+    while (at < end && line[at] == Nbsp)
+        ++at;
+    return at;
+}
+
+} // namespace
+
 Stretch WordAt(QStringView line, qsizetype column)
 {
     column = std::clamp<qsizetype>(column, 0, line.size());
@@ -121,9 +140,37 @@ Stretch WordAt(QStringView line, qsizetype column)
     qsizetype end = inside + 1;
     while (end < line.size() && !isBlank(line[end]))
         ++end;
+
+    // Two or more hard spaces after a letter or digit and before a word part the two
+    // ("Kalkulačka", hard spaces, "calc.exe"); one hard space joins the words of a name.
+    // Hard spaces at the start or after a mark belong to the word after them: the hard
+    // spaces before an identifier, "#" + 2 hard spaces + a name, "§" + 3 hard spaces +
+    // an identifier, a footnote's "a)" + 2 hard spaces + its text.
+    qsizetype wordStart = start;
+    qsizetype at = start;
+    while (at < end) {
+        if (line[at] != Nbsp || at + 1 >= end || line[at + 1] != Nbsp) {
+            ++at;
+            continue;
+        }
+        const qsizetype after = hardSpacesEnd(line, at, end);
+        if (at == start || !line[at - 1].isLetterOrNumber()
+            || !holdsWord(line.sliced(after, end - after))) {
+            at = after;
+            continue;
+        }
+        // A parting run: the column lies in the word before it, on it, or after it.
+        if (inside < at)
+            return {wordStart, at - wordStart};
+        if (inside < after)
+            return column == at ? Stretch{wordStart, at - wordStart} : Stretch{column, 0};
+        wordStart = after;
+        at = after;
+    }
+    // The last word of the stretch takes the ordinary spaces after it.
     while (end < line.size() && line[end] == u' ')
         ++end;
-    return {start, end - start};
+    return {wordStart, end - wordStart};
 }
 
 Stretch NarrowWord(QStringView selected)
@@ -282,6 +329,7 @@ Plan PlanAtCaret(QStringView line, qsizetype column, QStringView selected,
         plan.footnote = IsFootNote(word);
         if (!plan.footnote.isEmpty()) {
             plan.action = Plan::Action::Footnote;
+            plan.decoded = LinkCodec::ParseLink(QStringView()); // nothing to follow
             return plan;
         }
         const QString name = word.toString();

@@ -23,7 +23,12 @@ inline constexpr QStringView CandidateStartTrim = u"-. ";
 
 // The stretch of `line` a double click at `column` takes: the run of characters other
 // than ordinary spaces and tabs around the column, with the ordinary spaces after it.
-// Empty (length 0) on a blank.
+// Two or more hard spaces after a letter or digit and before a word part them as a
+// blank does, so a label, hard spaces and a program name are two words; one hard space
+// joins the words of a name, and hard spaces at the start or after a mark such as "#",
+// "§" or "a)" stay with the word after them. Empty (length 0) on a blank or on the
+// parting hard spaces. The double click, F9 and the scan of the notebook's links all
+// take their words here.
 struct Stretch
 {
     qsizetype start = 0;
@@ -61,7 +66,7 @@ struct Plan
     bool record = true;
     QString footnote;
     Stretch narrowed; // the selection narrowed to the word, relative to its old start
-    TLink decoded;    // `link` decoded
+    TLink decoded;    // `link` decoded; with nothing to follow, the last link read
 };
 
 // All steps from a line, the selection start's column in it and the selected text to

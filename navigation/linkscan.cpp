@@ -244,6 +244,28 @@ QList<Section> SectionsAt(QStringView text, const QList<qsizetype> &positions,
     return sections;
 }
 
+QList<Section> Fragments(QStringView text, bool hardSpacesShown)
+{
+    QList<Section> fragments;
+    const QStringView prefix = hardSpacesShown ? NotebookText::VisibleHeaderPrefix
+                                               : NotebookText::HeaderPrefix;
+    const QString opening = u'(' + prefix.toString();
+    for (qsizetype at = text.indexOf(opening); at >= 0; at = text.indexOf(opening, at + 1)) {
+        const LineSpan line = LineAt(text, at);
+        const QStringView rest = text.sliced(at, line.start + line.length - at);
+        const qsizetype close = rest.indexOf(u')');
+        if (close < 0)
+            continue;
+        const QString address = withNbsp(rest.sliced(1, close - 1));
+        const QString identifier = address.sliced(prefix.size());
+        if (identifier.isEmpty())
+            continue;
+        const QString title = text.sliced(line.start, at - line.start).trimmed().toString();
+        fragments.append({at + 1, identifier, title.isEmpty() ? identifier : title, address});
+    }
+    return fragments;
+}
+
 qsizetype SectionAt(const QList<Section> &sections, qsizetype position)
 {
     const auto after = std::upper_bound(

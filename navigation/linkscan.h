@@ -35,6 +35,11 @@ QList<Section> Sections(QStringView text, bool hardSpacesShown = false);
 QList<Section> SectionsAt(QStringView text, const QList<qsizetype> &positions,
                           bool hardSpacesShown = false);
 
+// The fragment addresses of `text` in text order, "(" + address + ")" anywhere in a
+// line: `position` is that of the address (its section sign), `title` the text of the
+// line before the "(", `identifier` and `address` as in a header.
+QList<Section> Fragments(QStringView text, bool hardSpacesShown = false);
+
 // The index of the section holding `position`, or -1 above the first header.
 qsizetype SectionAt(const QList<Section> &sections, qsizetype position);
 

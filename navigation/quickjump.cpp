@@ -3,6 +3,8 @@
 #include "editing/textsearch.h"
 #include "text/notebooktext.h"
 
+#include <algorithm>
+
 namespace {
 
 QString comparable(QStringView text)
@@ -26,11 +28,21 @@ bool startsAWord(const QString &text, const QString &needle)
 
 } // namespace
 
-QuickJump::QuickJump(const QList<LinkScan::Section> &sections)
+QuickJump::QuickJump(const QList<LinkScan::Section> &sections,
+                     const QList<LinkScan::Section> &fragments)
+    : m_sections(sections.size())
 {
-    m_sections.reserve(sections.size());
-    for (const LinkScan::Section &section : sections)
-        m_sections.append({comparable(section.identifier), comparable(section.title)});
+    m_entries.reserve(sections.size() + fragments.size());
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        m_entries.append({comparable(sections[i].identifier), comparable(sections[i].title),
+                          sections[i].position, i});
+    }
+    for (qsizetype i = 0; i < fragments.size(); ++i) {
+        m_entries.append({comparable(fragments[i].identifier), comparable(fragments[i].title),
+                          fragments[i].position, sections.size() + i});
+    }
+    std::stable_sort(m_entries.begin(), m_entries.end(),
+                     [](const Prepared &a, const Prepared &b) { return a.position < b.position; });
 }
 
 QList<qsizetype> QuickJump::Rank(QStringView query) const
@@ -38,21 +50,20 @@ QList<qsizetype> QuickJump::Rank(QStringView query) const
     const QString needle = comparable(query).trimmed();
     QList<qsizetype> ranked;
     if (needle.isEmpty()) {
-        ranked.reserve(m_sections.size());
-        for (qsizetype i = 0; i < m_sections.size(); ++i)
+        ranked.reserve(m_sections);
+        for (qsizetype i = 0; i < m_sections; ++i)
             ranked.append(i);
         return ranked;
     }
     QList<qsizetype> byTitleWord;
     QList<qsizetype> anywhere;
-    for (qsizetype i = 0; i < m_sections.size(); ++i) {
-        const Prepared &section = m_sections[i];
-        if (section.identifier.startsWith(needle))
-            ranked.append(i);
-        else if (startsAWord(section.title, needle))
-            byTitleWord.append(i);
-        else if (section.identifier.contains(needle) || section.title.contains(needle))
-            anywhere.append(i);
+    for (const Prepared &entry : m_entries) {
+        if (entry.identifier.startsWith(needle))
+            ranked.append(entry.index);
+        else if (startsAWord(entry.title, needle))
+            byTitleWord.append(entry.index);
+        else if (entry.identifier.contains(needle) || entry.title.contains(needle))
+            anywhere.append(entry.index);
     }
     ranked.append(byTitleWord);
     ranked.append(anywhere);

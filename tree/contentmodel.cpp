@@ -191,9 +191,15 @@ void ContentModel::setCaption(const QModelIndex &index, const QString &caption)
 QModelIndex ContentModel::addNode(const QModelIndex &parent, const QString &nodeText,
                                   const QString &caption)
 {
-    Node *holder = childrenHolder(parent);
     // Without a parent the new node becomes the first root.
-    const int row = parent.isValid() ? int(holder->children.size()) : 0;
+    return insertNode(parent, parent.isValid() ? rowCount(parent) : 0, nodeText, caption);
+}
+
+QModelIndex ContentModel::insertNode(const QModelIndex &parent, int row,
+                                     const QString &nodeText, const QString &caption)
+{
+    Node *holder = childrenHolder(parent);
+    row = std::clamp(row, 0, int(holder->children.size()));
     beginInsertRows(parent, row, row);
     auto node = std::make_unique<Node>();
     node->nodeText = nodeText;

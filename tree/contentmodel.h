@@ -52,6 +52,10 @@ public:
     // invalid. Returns its index.
     QModelIndex addNode(const QModelIndex &parent, const QString &nodeText,
                         const QString &caption);
+    // Inserts a node as child `row` of `parent` (a root node when `parent` is invalid);
+    // a row out of range is taken as the nearest end. Returns its index.
+    QModelIndex insertNode(const QModelIndex &parent, int row, const QString &nodeText,
+                           const QString &caption);
     // Removes the node with its descendants.
     void removeNode(const QModelIndex &index);
     // Moves the node with its subtree. A destination inside the node's own subtree,

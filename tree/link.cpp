@@ -13,7 +13,31 @@ namespace LinkCodec {
 
 namespace {
 
-constexpr QStringView EscapedColon = u"#3A";
+// The units a caption cannot hold as they are, each written "#" + two hex digits: ":"
+// begins the link part, ",", ";" and "=" cut the text, "#" begins an escape, and "(" and
+// "[" are trimmed or read as a topic at the start. ("|" is left as it is: it splits the
+// caption from the image and type keywords but leaves the link whole.)
+struct Escape
+{
+    QChar unit;
+    QStringView code;
+};
+constexpr Escape Escapes[] = {
+    {u':', u"3A"}, {u',', u"2C"}, {u';', u"3B"}, {u'=', u"3D"},
+    {u'#', u"23"}, {u'(', u"28"}, {u'[', u"5B"},
+};
+
+// The unit the escape code at the start of `text` stands for, or a null QChar.
+QChar escapedUnit(QStringView text)
+{
+    if (text.size() < 2)
+        return {};
+    for (const Escape &escape : Escapes) {
+        if (text.first(2) == escape.code)
+            return escape.unit;
+    }
+    return {};
+}
 
 constexpr std::array<QStringView, 10> TypeNames = {
     u"tHome", u"tNode", u"tLeafNode", u"tEmpty", u"tThisComp",
@@ -79,12 +103,10 @@ QStringView cutFirst(QChar c, QStringView &text)
     return head;
 }
 
-// A descriptor field with its escaped colons restored.
+// A descriptor field with its escaped units restored.
 QString unescaped(QStringView field)
 {
-    return indexOfUnit(field, u'#') >= 0 && field.contains(EscapedColon)
-               ? ReplaceText(field, EscapedColon, u":")
-               : field.toString();
+    return indexOfUnit(field, u'#') >= 0 ? UnescapeCaption(field) : field.toString();
 }
 
 // A whole decimal number that fits in 32 bits, with an optional sign; nothing else.
@@ -174,12 +196,12 @@ void repairScheme(TLink &link)
     }
 }
 
-// Appends `text` with each ":" written as "#3A".
-void appendEscaped(QString &out, QStringView text)
+// Appends `text` with each ":" written as "#3A", as a topic is written.
+void appendEscapedColons(QString &out, QStringView text)
 {
     for (const QChar c : text) {
         if (c == u':')
-            out += EscapedColon;
+            out += QLatin1String("#3A");
         else
             out += c;
     }
@@ -210,6 +232,48 @@ QStringView TrimmedNameStart(QStringView text, QStringView set)
     while (start > 0 && text[start - 1] == u'.')
         --start;
     return text.sliced(start);
+}
+
+QString EscapeCaption(QStringView caption)
+{
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        const QChar c = caption[i];
+        // A "#" needs its escape only where it would read as one; "(" and "[" only first.
+        bool escape = false;
+        if (c == u'#')
+            escape = !escapedUnit(caption.sliced(i + 1)).isNull();
+        else if (c == u'(' || c == u'[')
+            escape = i == 0;
+        else
+            escape = c == u':' || c == u',' || c == u';' || c == u'=';
+        if (!escape) {
+            out += c;
+            continue;
+        }
+        for (const Escape &e : Escapes) {
+            if (e.unit == c)
+                out += u'#' + e.code.toString();
+        }
+    }
+    return out;
+}
+
+QString UnescapeCaption(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text[i] == u'#' ? escapedUnit(text.sliced(i + 1)) : QChar();
+        if (unit.isNull()) {
+            out += text[i];
+        } else {
+            out += unit;
+            i += 2;
+        }
+    }
+    return out;
 }
 
 qint32 TypeNumber(QStringView typeName)
@@ -286,10 +350,10 @@ QString BuildNodeText(const TLink &link)
                  + link.TypeName.size() + link.Target.size() + link.Anchor.size()
                  + link.PosText.size() + link.ModeText.size() + 16);
     if (!link.Topic.isEmpty()) {
-        appendEscaped(text, link.Topic);
+        appendEscapedColons(text, link.Topic);
         text += QLatin1String("   ");
     }
-    appendEscaped(text, link.Caption);
+    text += EscapeCaption(link.Caption);
     text += u'|' % link.ImageName % u'|' % link.TypeName % u':' % link.Target % u'#'
         % link.Anchor % u':' % link.PosText % u'>' % link.ModeText;
     return text;

@@ -47,8 +47,17 @@ TLink ParseAddressLink(QStringView caption, QStringView address);
 // would read as one from the root of the file system.
 QStringView TrimmedNameStart(QStringView text, QStringView set);
 
-// Writes the long node-text form of a link; ":" in the topic and caption become "#3A".
+// Writes the long node-text form of a link: the caption as EscapeCaption writes it,
+// ":" in the topic as "#3A".
 QString BuildNodeText(const TLink &link);
+
+// A caption as a node text or a history entry holds it, so that ParseLink reads it back
+// whole: ":" as "#3A", "," as "#2C", ";" as "#3B", "=" as "#3D", a "#" that would read
+// as one of these as "#23", and a "(" or "[" that begins it as "#28" or "#5B".
+QString EscapeCaption(QStringView caption);
+
+// The caption EscapeCaption wrote: each escape read back in one pass, left to right.
+QString UnescapeCaption(QStringView text);
 
 // The number of a node type keyword ("tHome" 1 ... "tTopic" 10); 0 for any other text.
 qint32 TypeNumber(QStringView typeName);

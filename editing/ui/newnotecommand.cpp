@@ -1,6 +1,7 @@
 #include "editing/ui/newnotecommand.h"
 
 #include "editing/ui/linkform.h"
+#include "editing/ui/newnoteundo.h"
 #include "editing/newnote.h"
 #include "storage/ui/editortext.h"
 #include "storage/ui/memoedit.h"
@@ -69,10 +70,23 @@ bool NewNoteCommand::AddNote(int line, QString identifier, QString title,
         && m_hooks.ask(ExistsCaption(), ExistsMessage(identifier)) != 6) {
         return false;
     }
+    const NewNoteUndo::Place before = NewNoteUndo::PlaceOf(m_state.Memo);
     WriteNote(line, identifier, title, text);
     if (!identifier.isEmpty())
         m_hooks.setTitle(false);
-    m_hooks.addToContent(title, NewNote::NodeText(identifier, title), asChild);
+    const TreeChange node =
+        m_hooks.addToContent(title, NewNote::NodeText(identifier, title), asChild);
+
+    // The tree node and the places go with the note's text in its one undo step.
+    NewNoteUndo::Hooks undo;
+    undo.takeNode = node.undo;
+    undo.putNode = node.redo;
+    undo.setTitle = [setTitle = m_hooks.setTitle] { setTitle(true); };
+    QTextCursor block(m_state.Memo->document());
+    block.joinPreviousEditBlock();
+    m_state.Memo->document()->appendUndoItem(
+        new NewNoteUndo(m_state.Memo, before, std::move(undo)));
+    block.endEditBlock();
     return true;
 }
 

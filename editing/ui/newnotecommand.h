@@ -25,12 +25,21 @@ public:
         int childCount = 0;
     };
 
+    // Taking a tree node back out and putting it in again.
+    struct TreeChange
+    {
+        std::function<void()> undo;
+        std::function<void()> redo;
+    };
+
     // What the command asks of the window around it.
     struct Hooks
     {
         std::function<TreeNode()> selectedNode;
-        // Adds a node as the last child of the selected node or just before it.
-        std::function<void(const QString &caption, const QString &nodeText, bool asChild)>
+        // Adds a node as the last child of the selected node or just before it; returns
+        // how the node is taken out again and put back, for the note's undo step.
+        std::function<TreeChange(const QString &caption, const QString &nodeText,
+                                 bool asChild)>
             addToContent;
         // Makes the section at the caret the current one; with `movedByCommand` false
         // the place is recorded in the history.
@@ -62,7 +71,8 @@ public:
     // What follows the dialog's OK: normalises the identifier and title, asks before a
     // second section of the same address, writes the note above line `line`, makes it
     // the current section (recorded in the history) and adds its tree node. False when
-    // the user declined the duplicate.
+    // the user declined the duplicate. One undo takes text and tree node back and puts
+    // the caret and the view where they were.
     bool AddNote(int line, QString identifier, QString title, const QString &text,
                  bool asChild);
 

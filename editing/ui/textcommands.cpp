@@ -123,11 +123,9 @@ void TextCommands::HardSpace()
 void TextCommands::ToggleHardSpaceVisible()
 {
     m_hardSpaceVisible = !m_hardSpaceVisible;
+    // The marks are drawn over the text, which stays as it is: the section's read-only
+    // state is not the toggle's to change.
     m_marks->setVisible(m_hardSpaceVisible);
-    if (m_hardSpaceVisible)
-        m_memo->setReadOnly(true); // until the section's own rule is read again
-    else
-        m_hooks.setTitle(true);    // the section's rule, not a writable protected section
     emit hardSpaceVisibleChanged(m_hardSpaceVisible);
 }
 

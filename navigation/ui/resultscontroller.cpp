@@ -235,6 +235,7 @@ void ResultsController::start(Command command)
     m_nameCaptions.clear();
     m_needles.clear();
     m_notChecked.clear();
+    m_folded.clear();
     m_checked.clear();
 
     switch (command) {
@@ -255,7 +256,8 @@ void ResultsController::start(Command command)
         break;
     case Command::QuickJump:
         if (!m_rankingKept) {
-            m_ranking = ::QuickJump(m_sections);
+            m_fragments = LinkScan::Fragments(m_text, m_hardSpaces);
+            m_ranking = ::QuickJump(m_sections, m_fragments);
             m_rankingKept = true;
         }
         rank();
@@ -271,8 +273,15 @@ void ResultsController::rank()
     QList<ResultRow> rows;
     const QList<qsizetype> ranked = m_ranking.Rank(m_query);
     rows.reserve(ranked.size());
-    for (const qsizetype i : ranked)
-        rows.append({ResultRow::Kind::Section, m_sections[i].position, 0, -1, {}});
+    for (const qsizetype i : ranked) {
+        if (i < m_sections.size()) {
+            rows.append({ResultRow::Kind::Section, m_sections[i].position, 0, -1, {}});
+            continue;
+        }
+        // A fragment address: its section is followed, then the address marked.
+        const LinkScan::Section &fragment = m_fragments[i - m_sections.size()];
+        rows.append({ResultRow::Kind::Text, fragment.position, fragment.address.size(), -1, {}});
+    }
     m_found = int(rows.size());
     m_model.reset(m_text, m_sections, {});
     m_model.append(rows);
@@ -330,6 +339,8 @@ bool ResultsController::stepLinks(const QElapsedTimer &clock)
         appendNameLinksBefore(link.position + 1, rows);
         if (!rows.isEmpty() && rows.back().position == link.position)
             return; // already listed as a name link
+        if (inTargetHeader(link.position))
+            return;
         rows.append({ResultRow::Kind::Text, link.position, link.length, -1, {}});
     };
     do {
@@ -465,17 +476,30 @@ void ResultsController::appendNameLinksBefore(qsizetype position, QList<ResultRo
 {
     while (m_nameLinksShown < m_nameLinks.size()
            && m_nameLinks[m_nameLinksShown].position < position) {
-        rows.append(m_nameLinks[m_nameLinksShown++]);
+        const ResultRow &row = m_nameLinks[m_nameLinksShown++];
+        if (!inTargetHeader(row.position))
+            rows.append(row);
     }
+}
+
+bool ResultsController::inTargetHeader(qsizetype position) const
+{
+    // The section's own header names it, but does not lead to it from elsewhere.
+    if (m_target < 0)
+        return false;
+    const qsizetype header = m_sections[m_target].position;
+    const LinkScan::LineSpan line = LinkScan::LineAt(m_text, header);
+    return position >= header && position < line.start + line.length;
 }
 
 void ResultsController::finish()
 {
     if (m_command == Command::CheckLinks && !m_notChecked.isEmpty()) {
-        // Web and mail addresses are never fetched; they follow the broken links.
+        // Web and mail addresses are never fetched; they follow the broken links,
+        // folded into one row the user opens when they are wanted.
         m_found += int(m_notChecked.size());
-        m_model.append(m_notChecked);
-        m_notChecked.clear();
+        m_folded = std::exchange(m_notChecked, {});
+        m_model.append({{ResultRow::Kind::Folded, 0, m_folded.size(), -1, {}}});
     }
     showStatus();
 }
@@ -739,6 +763,13 @@ void ResultsController::follow(int row)
     if (row < 0 || row >= m_model.rowCount())
         return;
     const ResultRow result = m_model.row(row);
+    if (result.kind == ResultRow::Kind::Folded) {
+        m_model.unfold(row, std::exchange(m_folded, {}));
+        QListView *list = m_panel->lstResults();
+        list->setCurrentIndex(m_model.index(row));
+        list->setFocus();
+        return;
+    }
     if (result.kind == ResultRow::Kind::TreeItem) {
         const QModelIndex index = m_tree->indexAt(result.node);
         m_treeView->setCurrentIndex(index);

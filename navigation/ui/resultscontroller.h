@@ -95,6 +95,8 @@ private:
     LinkScan::TargetState checkTarget(const QString &target);
     QList<ResultRow> treeRows();
     void appendNameLinksBefore(qsizetype position, QList<ResultRow> &rows);
+    // Whether `position` lies in the header line of the section whose links are listed.
+    bool inTargetHeader(qsizetype position) const;
 
     QPlainTextEdit *m_memText = nullptr;
     Navigator *m_navigator = nullptr;
@@ -144,6 +146,7 @@ private:
     bool m_changeNoted = false;   // an edit announced its stretch
     bool m_readingAhead = false;  // the links are to be read ahead, or being read
     ::QuickJump m_ranking;
+    QList<LinkScan::Section> m_fragments; // the fragment addresses the ranking holds
     // The section list is kept between commands and follows edits: sections after an
     // edit move, and the header lines around the edited stretches are read again when
     // a command next needs the list.
@@ -164,6 +167,7 @@ private:
     QList<ResultRow> m_nameLinks;      // name links to it, in text order, not yet listed
     qsizetype m_nameLinksShown = 0;
     QList<ResultRow> m_notChecked;     // web and mail targets, listed after the broken
+    QList<ResultRow> m_folded;         // the same, behind the row that opens them
     QHash<QString, LinkScan::TargetState> m_checked; // targets looked for in this scan
     int m_found = 0;
     int m_broken = 0;

@@ -10,6 +10,9 @@ constexpr qsizetype ShownLine = 240;
 constexpr qsizetype ShownBeforeHit = 60;
 
 const QString TreeLabel = QStringLiteral(u"Navigačný strom");
+const QString FoldedLabel = QStringLiteral(u"neoverené: ");
+const QString FoldedLine =
+    QStringLiteral(u"webové a e-mailové adresy, Enter alebo klik ich ukáže");
 
 } // namespace
 
@@ -35,6 +38,21 @@ void ResultsModel::append(const QList<ResultRow> &rows)
         return;
     beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + rows.size() - 1));
     m_rows.append(rows);
+    endInsertRows();
+}
+
+void ResultsModel::unfold(int index, const QList<ResultRow> &rows)
+{
+    if (index < 0 || index >= m_rows.size())
+        return;
+    beginRemoveRows({}, index, index);
+    m_rows.removeAt(index);
+    endRemoveRows();
+    if (rows.isEmpty())
+        return;
+    beginInsertRows({}, index, int(index + rows.size() - 1));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        m_rows.insert(index + i, rows[i]);
     endInsertRows();
 }
 
@@ -64,6 +82,23 @@ QVariant ResultsModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
     const ResultRow &row = m_rows[index.row()];
+
+    if (row.kind == ResultRow::Kind::Folded) {
+        const QString label = FoldedLabel + QString::number(row.length);
+        switch (role) {
+        case SectionRole:
+            return label;
+        case Qt::DisplayRole:
+            return label + u' ' + FoldedLine;
+        case LineRole:
+            return FoldedLine;
+        case HitStartRole:
+        case HitLengthRole:
+            return 0;
+        default:
+            return {};
+        }
+    }
 
     if (row.kind == ResultRow::Kind::TreeItem) {
         const QString caption = m_nodeCaption ? m_nodeCaption(row.node) : QString();

@@ -15,6 +15,7 @@ struct ResultRow
         Text,     // a place in the text: `position`, `length`
         Section,  // a section's header: `position` is the header line's start
         TreeItem, // an item of the navigation tree: `node` is its absolute index
+        Folded,   // rows not shown until the row is opened: `length` is their number
     };
     Kind kind = Kind::Text;
     qsizetype position = 0;
@@ -49,6 +50,8 @@ public:
     void reset(const QString &text, const QList<LinkScan::Section> &sections,
                NodeCaption nodeCaption = {});
     void append(const QList<ResultRow> &rows);
+    // Replaces the row at `index` by `rows`: a folded row opened.
+    void unfold(int index, const QList<ResultRow> &rows);
     void clear();
 
     const ResultRow &row(int index) const { return m_rows.at(index); }

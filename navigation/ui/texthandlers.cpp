@@ -83,7 +83,24 @@ void TextHandlers::switchProtection()
 void TextHandlers::memTextDoubleClick(int position)
 {
     m_parts.navigator->MovedByCommand = false;
-    // A double click takes the stretch between blanks, as the recognizer reads words.
+    selectWordAt(position);
+    followTextAtCaret();
+}
+
+void TextHandlers::mmiRunLinkClick()
+{
+    m_parts.navigator->MovedByCommand = false;
+    // With nothing selected, the word at the caret is followed as a double click on it
+    // would follow it; on a blank the line around the caret is read.
+    const QTextCursor cursor = m_parts.memText->textCursor();
+    if (!cursor.hasSelection())
+        selectWordAt(cursor.position());
+    followTextAtCaret();
+}
+
+void TextHandlers::selectWordAt(int position)
+{
+    // The word as the recognizer reads words (WordAt), not the editor's own.
     const QTextBlock block = m_parts.memText->document()->findBlock(position);
     const LinkAtCaret::Stretch word =
         LinkAtCaret::WordAt(block.text(), position - block.position());
@@ -91,13 +108,6 @@ void TextHandlers::memTextDoubleClick(int position)
     cursor.setPosition(block.position() + int(word.start));
     cursor.setPosition(block.position() + int(word.start + word.length), QTextCursor::KeepAnchor);
     m_parts.memText->setTextCursor(cursor);
-    followTextAtCaret();
-}
-
-void TextHandlers::mmiRunLinkClick()
-{
-    m_parts.navigator->MovedByCommand = false;
-    followTextAtCaret();
 }
 
 void TextHandlers::followTextAtCaret()
@@ -127,6 +137,11 @@ void TextHandlers::followTextAtCaret()
                            QTextCursor::KeepAnchor);
         memText->setTextCursor(cursor);
     }
+
+    // The current link is the last link the rules read, also when nothing is followed:
+    // a later move by hand is recorded from it.
+    if (plan.action != LinkAtCaret::Plan::Action::Follow)
+        m_parts.dispatcher->CurrentLink() = plan.decoded;
 
     switch (plan.action) {
     case LinkAtCaret::Plan::Action::Nothing:
@@ -162,8 +177,8 @@ void TextHandlers::memTextMouseUp(bool shift)
     if (title.isEmpty())
         title = head;
     title = TextUtils::TrimLeftChars(title, u"\u00A7\u00A0");
-    const QString link = LinkCodec::ParseLink(m_parts.sectionListText()).Topic + title
-                         + QStringLiteral(":#") + head;
+    const QString link = LinkCodec::ParseLink(m_parts.sectionListText()).Topic
+                         + LinkCodec::EscapeCaption(title) + QStringLiteral(":#") + head;
     m_parts.browser->AddToContent(title, link,
                                   shift ? ContentModel::AttachMode::AddChild
                                         : ContentModel::AttachMode::Insert);

@@ -32,7 +32,8 @@ public:
 
     explicit TextHandlers(const Parts &parts, QObject *parent = nullptr);
 
-    // Follows the link at the caret (F9): the selection as it stands.
+    // Follows the link at the caret (F9): the selection as it stands, or with nothing
+    // selected the word at the caret, as a double click there takes it.
     void mmiRunLinkClick();
     // Switches the protection of protected sections, as an Alt+press in a read-only
     // section does; for desktops whose window manager takes Alt+click.
@@ -45,6 +46,8 @@ private:
     void memTextMouseDown(bool alt, bool wasReadOnly);
     void memTextDoubleClick(int position);
     void memTextMouseUp(bool shift);
+    // Selects the word a double click at `position` takes.
+    void selectWordAt(int position);
     void followTextAtCaret();
 
     Parts m_parts;

@@ -23,6 +23,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -66,6 +68,18 @@ void x11KeyClick(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers)
 
 enum class Delivery { Headless, X11 };
 
+// Types `text` into `widget` key by key; letters beyond ASCII come as keys with text, as
+// a keyboard layout delivers them.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(widget, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), {});
+    }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Delivery)
@@ -89,6 +103,7 @@ private slots:
     void dateTimeReplacesSelection();
     void underlineAndHardSpace();
     void hardSpaceViewKeepsTextAndUndo();
+    void hardSpaceViewFromMenuTakesEveryKey();
     void readOnlySectionBeepsAndRefuses();
     void changeSetsModifiedAndFocusSetsTitle();
 
@@ -99,6 +114,10 @@ private slots:
     void duplicateAnsweredNoChangesNothing();
     void emptyIdentifierAddsTreeItemOnly();
     void newItemButtonTakesAnyButtonWithModifiers();
+    void undoOfNewNoteReturnsToThePlace_data();
+    void undoOfNewNoteReturnsToThePlace();
+    void f2InEditorRenamesSelectedTreeItem();
+    void popupShortcutsAreTheWindowsKeys();
 
 private:
     QPlainTextEdit *editor() const { return m_form->memText(); }
@@ -111,6 +130,8 @@ private:
     void whenDialogShown(std::function<void(LinkForm *)> act);
     QModelIndex nodeWithAnchor(const QString &anchor) const;
     static void typeInto(QLineEdit *field, const QString &value);
+    // The tree as its file holds it: a tab per level, then the node text.
+    QStringList treeLines() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_previousDir;
@@ -181,6 +202,14 @@ void TestEditingCommands::typeInto(QLineEdit *field, const QString &value)
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, value);
+}
+
+QStringList TestEditingCommands::treeLines() const
+{
+    QStringList lines;
+    for (const TreeFile::Node &node : m_form->tvCntData().nodes())
+        lines << QString(node.level, u'\t') + node.text;
+    return lines;
 }
 
 QModelIndex TestEditingCommands::nodeWithAnchor(const QString &anchor) const
@@ -445,6 +474,31 @@ void TestEditingCommands::hardSpaceViewKeepsTextAndUndo()
     QCOMPARE(blockText(), "a" + QString(nbsp) + "b");
 }
 
+void TestEditingCommands::hardSpaceViewFromMenuTakesEveryKey()
+{
+    // Chosen from the menu, the toggle comes with no key release: the letters typed
+    // right after it go in, the first one too.
+    writeAtEnd("ab\n", 0, 2);
+    QAction *shown = m_form->menus()->action("pmiHardSpaceVisible");
+    shown->trigger();
+    QVERIFY(shown->isChecked());
+    QTest::keyClicks(editor(), "cd");
+    QCOMPARE(blockText(), "abcd");
+    shown->trigger();
+    QVERIFY(!shown->isChecked());
+    QTest::keyClicks(editor(), "e");
+    QCOMPARE(blockText(), "abcde");
+    QCOMPARE(m_beeps, 0);
+
+    // A protected section stays protected while the marks are shown.
+    m_form->menus()->action("mmiAbout")->trigger();
+    QVERIFY(editor()->isReadOnly());
+    shown->trigger();
+    QVERIFY(editor()->isReadOnly());
+    shown->trigger();
+    QVERIFY(editor()->isReadOnly());
+}
+
 void TestEditingCommands::readOnlySectionBeepsAndRefuses()
 {
     m_form->menus()->action("mmiAbout")->trigger(); // section 0: protected
@@ -664,6 +718,125 @@ void TestEditingCommands::newItemButtonTakesAnyButtonWithModifiers()
     QTest::mouseRelease(button, Qt::RightButton, Qt::ShiftModifier);
     QTRY_VERIFY(!proposed.isEmpty());
     QCOMPARE(proposed, "2." + QString::number(m_form->tvCntData().rowCount(notes) + 1));
+}
+
+void TestEditingCommands::undoOfNewNoteReturnsToThePlace_data()
+{
+    QTest::addColumn<bool>("subNote");
+    QTest::newRow("note") << false;
+    QTest::newRow("sub-note") << true;
+}
+
+void TestEditingCommands::undoOfNewNoteReturnsToThePlace()
+{
+    QFETCH(bool, subNote);
+    // A long stretch above the caret, so the view is scrolled down when the note comes.
+    QString lines;
+    for (int i = 0; i < 80; ++i)
+        lines += "line " + QString::number(i) + "\n";
+    writeAtEnd(lines, 60, 3);
+    editor()->ensureCursorVisible();
+    const QModelIndex notes = nodeWithAnchor(prefix + "2");
+    if (subNote)
+        m_form->tvCntText()->setCurrentIndex(notes);
+    const QPersistentModelIndex selectedBefore = m_form->tvCntText()->currentIndex();
+    const QString before = text();
+    const QStringList nodesBefore = treeLines();
+    const int caret = editor()->textCursor().position();
+    const int scroll = editor()->verticalScrollBar()->value();
+    QVERIFY(scroll > 0);
+    QLabel *title = m_form->pnlTopic()->lblNoteTitle();
+    const QString titleBefore = title->text();
+
+    whenDialogShown([](LinkForm *form) {
+        QTest::keyClicks(form->edtTitle(), "Vec");
+        QTest::mouseClick(form->btnOk(), Qt::LeftButton);
+    });
+    QTest::keyClick(editor(), Qt::Key_N,
+                    subNote ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+    const QString header = blockText();
+    QVERIFY(header.endsWith(" Vec"));
+    const QString afterNote = text();
+    QCOMPARE(m_form->tvCntData().nodeCount(), int(nodesBefore.size()) + 1);
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    editor()->setFocus();
+
+    // One Ctrl+Z takes back the whole command: the text, the tree item, and the caret,
+    // the view and the title go back to where they were.
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(text(), before);
+    QTRY_COMPARE(editor()->textCursor().position(), caret);
+    QCOMPARE(editor()->verticalScrollBar()->value(), scroll);
+    QCOMPARE(title->text(), titleBefore);
+    QVERIFY(!editor()->isReadOnly());
+    QCOMPARE(treeLines(), nodesBefore);
+    QCOMPARE(QPersistentModelIndex(m_form->tvCntText()->currentIndex()), selectedBefore);
+
+    // Redo brings both back, the header selected as the command left it.
+    QTest::keySequence(editor(), QKeySequence::Redo);
+    QCOMPARE(text(), afterNote);
+    QTRY_COMPARE(blockText(), header);
+    QCOMPARE(m_form->tvCntData().nodeCount(), int(nodesBefore.size()) + 1);
+    QCOMPARE(title->text(), u"Vec"_qs);
+
+    // And undone again, the next letter goes in where the caret was.
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(editor()->textCursor().position(), caret);
+    QTest::keyClicks(editor(), "x");
+    QCOMPARE(blockText(), u"linxe 60"_qs);
+    QCOMPARE(treeLines(), nodesBefore);
+}
+
+void TestEditingCommands::f2InEditorRenamesSelectedTreeItem()
+{
+    // The popup shows F2 beside the command; pressed in the editor it renames the
+    // selected tree item in place.
+    QVERIFY(m_form->menus()->action("pmiRenameItem")->text().endsWith("\tF2"));
+    const QModelIndex notes = nodeWithAnchor(prefix + "2");
+    m_form->tvCntText()->setCurrentIndex(notes);
+    editor()->setFocus();
+    QTRY_VERIFY(editor()->hasFocus());
+    QTest::keyClick(editor(), Qt::Key_F2);
+    auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(field);
+    QVERIFY(m_form->tvCntText()->isAncestorOf(field));
+    field->selectAll();
+    typeText(field, u"Zápisky"_qs);
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(m_form->tvCntData().caption(notes), u"Zápisky"_qs);
+    const TLink link = LinkCodec::ParseLink(m_form->tvCntData().nodeText(notes));
+    QCOMPARE(link.Caption, u"Zápisky"_qs);
+    QCOMPARE(link.Anchor, prefix + "2");
+}
+
+void TestEditingCommands::popupShortcutsAreTheWindowsKeys()
+{
+    // Every key the popup menu shows beside an entry is a key of the window for an
+    // entry of the same caption (the keypad keys and "Alt+klik" are written in words).
+    QMap<QString, QKeySequence> windowKeys;
+    const QList<QAction *> actions = m_form->actions();
+    for (const QAction *action : actions) {
+        if (!action->shortcut().isEmpty())
+            windowKeys.insert(action->text(), action->shortcut());
+    }
+    int checked = 0;
+    const QList<QAction *> submenus = m_form->menus()->popup()->actions();
+    for (const QAction *submenu : submenus) {
+        if (!submenu->menu())
+            continue;
+        const QList<QAction *> entries = submenu->menu()->actions();
+        for (const QAction *entry : entries) {
+            const QStringList parts = entry->text().split(u'\t');
+            if (parts.size() != 2 || parts[1].contains("Num") || parts[1].contains("klik"))
+                continue;
+            QVERIFY2(windowKeys.contains(parts[0]), qPrintable(parts[0]));
+            QCOMPARE(windowKeys.value(parts[0]),
+                     QKeySequence::fromString(parts[1], QKeySequence::PortableText));
+            ++checked;
+        }
+    }
+    QVERIFY(checked > 20);
 }
 
 QTEST_MAIN(TestEditingCommands)

@@ -89,6 +89,7 @@ private slots:
     void builtInNotebookHasNoBrokenLinks();
     void quickJump();
     void quickJumpFollowsEdits();
+    void quickJumpListsFragments();
     void checksFollowEditsAndTree();
     void checkReadsEditedLinesAgain();
     void checksFollowRandomEdits();
@@ -151,6 +152,9 @@ QString TestResults::rowText(int row) const
     const ResultRow &result = model()->row(row);
     if (result.kind == ResultRow::Kind::TreeItem)
         return "tree:" + model()->data(model()->index(row), ResultsModel::LineRole).toString();
+    if (result.kind == ResultRow::Kind::Folded)
+        return "folded:"
+               + model()->data(model()->index(row), ResultsModel::SectionRole).toString();
     return EditorText::of(m_form->memText()->document())
         .text()
         .mid(result.position, result.length);
@@ -355,11 +359,12 @@ void TestResults::linksHere()
     QTest::keyClick(m_form->memText(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     waitForScan();
     QCOMPARE(QApplication::focusWidget(), panel()->lstResults());
-    // The tree item, then the text in text order: a name link, a contents line, an
-    // identifier link, and the section's own title (a name link too).
+    // The tree item, then the text in text order: a name link, a contents line and an
+    // identifier link (its word, without the title the hard spaces part from it); the
+    // section's own header line is not among them.
     QCOMPARE(rowNotes(), QStringList({"tree:Kontakty ", "Kontakty ", "Kontakty....:#2.1 ",
-                                      nbsp + nbsp + nbsp + "2.1" + nbsp + nbsp + "Kontakty ",
-                                      "Kontakty "}));
+                                      nbsp + nbsp + nbsp + "2.1 "}));
+    QCOMPARE(panel()->lblResultsCount()->text(), u"2.1: 4 výsledky"_qs);
 
     // A click follows the row: the contents line in section 1.
     QListView *list = panel()->lstResults();
@@ -381,10 +386,24 @@ void TestResults::checkLinks()
     start();
     QTest::keyClick(m_form->memText(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     waitForScan();
+    // The broken links first, then one row that holds the unchecked ones folded.
     QCOMPARE(rowNotes(), QStringList({"tree:Zlý sekcia neexistuje", "tree:Súbor súbor neexistuje",
                                       "Chýba....:#9.9 sekcia neexistuje",
                                       ":chyba.txt súbor neexistuje",
+                                      u"folded:neoverené: 1 "_qs}));
+    QCOMPARE(panel()->lblResultsCount()->text(), QString::fromUtf16(u"chybné: 4, neoverené: 1"));
+
+    // Enter on that row opens it in its place; the list keeps the focus.
+    QListView *list = panel()->lstResults();
+    QTest::keyClick(list, Qt::Key_End);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(rowNotes(), QStringList({"tree:Zlý sekcia neexistuje",
+                                      "tree:Súbor súbor neexistuje",
+                                      "Chýba....:#9.9 sekcia neexistuje",
+                                      ":chyba.txt súbor neexistuje",
                                       "http://example.sk neoverené"}));
+    QCOMPARE(list->currentIndex().row(), 4);
+    QCOMPARE(QApplication::focusWidget(), list);
     QCOMPARE(panel()->lblResultsCount()->text(), QString::fromUtf16(u"chybné: 4, neoverené: 1"));
 }
 
@@ -410,6 +429,12 @@ void TestResults::builtInNotebookHasNoBrokenLinks()
     start(); // an empty folder: the built-in notebook is written and loaded
     QTest::keyClick(m_form->memText(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
     waitForScan();
+    // Nothing broken: the one row is the unchecked addresses folded; a click opens it.
+    QCOMPARE(model()->rowCount(), 1);
+    QCOMPARE(model()->row(0).kind, ResultRow::Kind::Folded);
+    QListView *list = panel()->lstResults();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(model()->index(0)).center());
     QVERIFY(model()->rowCount() > 10);
     for (int row = 0; row < model()->rowCount(); ++row)
         QVERIFY2(model()->row(row).note == QString::fromUtf16(u"neoverené"), qPrintable(rowText(row)));
@@ -442,6 +467,22 @@ void TestResults::quickJump()
     QVERIFY(newestPlace().endsWith(prefix + "2"));
     QVERIFY(!panel()->isVisible());
     QCOMPARE(QApplication::focusWidget(), m_form->memText());
+}
+
+void TestResults::quickJumpListsFragments()
+{
+    start(); // the built-in notebook, whose contents name fragments as "(§ F1.2.8)"
+    QTest::keyClick(m_form->memText(), Qt::Key_G, Qt::ControlModifier);
+    QTest::keyClicks(panel()->edtResults(), "F1.2.8");
+    QCOMPARE(model()->rowCount(), 1);
+    QCOMPARE(rowText(0), prefix + "F1.2.8");
+    QCOMPARE(panel()->lblResultsCount()->text(), u"1 výsledok"_qs);
+
+    // Enter goes to the fragment in its section, and the section is recorded.
+    QTest::keyClick(panel()->edtResults(), Qt::Key_Return);
+    QCOMPARE(m_form->memText()->textCursor().selectedText(), prefix + "F1.2.8");
+    QVERIFY(m_form->memText()->textCursor().block().text().endsWith("(" + prefix + "F1.2.8)"));
+    QVERIFY(newestPlace().endsWith(prefix + "F1.2"));
 }
 
 void TestResults::quickJumpFollowsEdits()

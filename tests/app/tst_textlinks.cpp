@@ -1,6 +1,10 @@
+#include "app/editingwiring.h"
 #include "app/mainform.h"
 #include "app/mainmenus.h"
+#include "editing/ui/linkform.h"
+#include "editing/ui/newnotecommand.h"
 #include "app/panels/topicpanel.h"
+#include "navigation/history.h"
 #include "navigation/ui/hintform.h"
 #include "navigation/ui/historycontrols.h"
 #include "navigation/ui/linkcommands.h"
@@ -8,6 +12,7 @@
 #include "tree/contentmodel.h"
 #include "tree/ui/contenttreeview.h"
 #include "tree/desktopopener.h"
+#include "tree/link.h"
 #include "tree/linktargets.h"
 #include "scripteddialogs.h"
 #include "tests/testfiles.h"
@@ -16,13 +21,16 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -73,6 +81,18 @@ void writeNotebook()
     writeFile("Notepad.bmp", "BM");
 }
 
+// Types `text` into `widget` key by key; letters beyond ASCII come as keys with text, as
+// a keyboard layout delivers them.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(widget, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), {});
+    }
+}
+
 } // namespace
 
 class TestTextLinks : public QObject
@@ -96,6 +116,12 @@ private slots:
     void titleClickAndWordWrapReturnToPlace();
     void typingAboveVersionIsRefused();
     void saveWithHardSpacesShown();
+    void noteTitleWithReservedUnitsLeadsToNote_data();
+    void noteTitleWithReservedUnitsLeadsToNote();
+    void clickFollowingNothingSetsCurrentLink_data();
+    void clickFollowingNothingSetsCurrentLink();
+    void programLineRunsTheNameAlone_data();
+    void programLineRunsTheNameAlone();
     void relativeTargetsKeepTheirDots_data();
     void relativeTargetsKeepTheirDots();
     void programRunsOnlyAfterYes();
@@ -112,6 +138,10 @@ private:
     QString title() const;
     QStringList history() const { return m_form->links()->history()->history().entries(); }
     void hover(QWidget *widget);
+    // Puts the caret into the first line that starts with `lineStart`, at `word`.
+    void caretAt(const QString &lineStart, const QString &word);
+    // The built-in notebook, written afresh and opened.
+    void openBuiltInNotebook();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_previousDir;
@@ -453,6 +483,194 @@ void TestTextLinks::saveWithHardSpacesShown()
     m_form->editorState().FileName.clear();
     m_form->NotebookLoad("Notepad");
     QCOMPARE(m_form->cbTopicList().items.size(), sections);
+}
+
+void TestTextLinks::caretAt(const QString &lineStart, const QString &word)
+{
+    QPlainTextEdit *editor = m_form->memText();
+    QTextBlock block = editor->document()->begin();
+    while (block.isValid() && !block.text().startsWith(lineStart))
+        block = block.next();
+    QVERIFY2(block.isValid(), qPrintable(lineStart));
+    const int column = int(block.text().indexOf(word));
+    QVERIFY(column >= 0);
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + column + 1);
+    editor->setTextCursor(cursor);
+}
+
+void TestTextLinks::openBuiltInNotebook()
+{
+    m_form.reset();
+    QFile::remove("Notepad.text");
+    QFile::remove("Notepad.tree");
+    m_form = std::make_unique<MainForm>(&m_dialogs, &m_opener);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void TestTextLinks::noteTitleWithReservedUnitsLeadsToNote_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("nodeText"); // as the tree file holds it
+
+    const QString address = ":#" + prefix + "3";
+    QTest::newRow("colon") << u"Plán: leto"_qs << (u"Plán#3A"_qs + nbsp + "leto" + address);
+    QTest::newRow("comma") << "Návrh, verzia 2"
+                           << (u"Návrh#2C"_qs + nbsp + "verzia" + nbsp + "2" + address);
+    QTest::newRow("semicolon and equals")
+        << "a; b = c" << ("a#3B" + nbsp + "b" + nbsp + "#3D" + nbsp + "c" + address);
+    QTest::newRow("hash that reads as an escape") << "C#3A x" << ("C#233A" + nbsp + "x" + address);
+    QTest::newRow("bracket first") << u"(návrh) plán"_qs
+                                   << (u"#28návrh)"_qs + nbsp + u"plán"_qs + address);
+}
+
+void TestTextLinks::noteTitleWithReservedUnitsLeadsToNote()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, nodeText);
+    QString noteTitle = typed;
+    noteTitle.replace(u' ', nbsp);
+    const QString header = prefix + "3 " + noteTitle;
+    QPlainTextEdit *editor = m_form->memText();
+    ContentModel &tree = m_form->tvCntData();
+
+    // A new note in section 2, its tree item before "Poznámky".
+    caretAt(u"Moje poznámky."_qs, u"Moje"_qs);
+    const QModelIndex notes = tree.index(1, 0);
+    QCOMPARE(tree.caption(notes), u"Poznámky"_qs);
+    m_form->tvCntText()->setCurrentIndex(notes);
+    LinkForm *form = m_form->editing()->newNote()->FormLink();
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [form, typed, poll] {
+        if (!form->isVisible() || !form->edtTitle()->hasFocus()) {
+            QTimer::singleShot(10, *poll);
+            return;
+        }
+        typeText(form->edtTitle(), typed);
+        QTest::keyClick(form->edtTitle(), Qt::Key_Return);
+    };
+    QTimer::singleShot(0, *poll);
+    m_form->menus()->action("pmiNewNote")->trigger();
+    QCOMPARE(caretLine(), header);
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+
+    // The tree item leads to the note: a click on it puts the caret on the header.
+    const auto clickItem = [this, &tree, &noteTitle] {
+        const QModelIndex item = tree.index(1, 0);
+        QCOMPARE(LinkCodec::ParseLink(tree.nodeText(item)).Caption, noteTitle);
+        m_form->tvCntText()->setCurrentIndex(item);
+        m_form->memText()->moveCursor(QTextCursor::Start);
+        const QPoint point = m_form->tvCntText()->visualRect(item).center();
+        QTest::mouseClick(m_form->tvCntText()->viewport(), Qt::LeftButton, {}, point);
+        QCOMPARE(caretLine(), prefix + "3 " + noteTitle);
+        QVERIFY(m_opener.opened.isEmpty());
+    };
+    clickItem();
+
+    // The history holds the note, and back from the contents leads to it again.
+    QCOMPARE(History::labelOf(history().last()), noteTitle + " - 3");
+    QTest::keyClick(editor, Qt::Key_F1, Qt::AltModifier);
+    QCOMPARE(title(), u"Obsah"_qs);
+    QTest::keyClick(editor, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(caretLine(), header);
+    QCOMPARE(title(), noteTitle);
+
+    // Saved, the tree file holds the item as written, the others as they were.
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    QFile file("Notepad.tree");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString expected = "O programe:#" + prefix + "0\r\n"
+                             "\tObsah:#" + prefix + "1\r\n"
+                             u"\tManuál:#"_qs + prefix + "F1\r\n"
+                             + nodeText + "\r\n"
+                             u"Poznámky:#"_qs + prefix + "2\r\n"
+                             "\tKontakty:#" + prefix + "2.1\r\n";
+    QCOMPARE(file.readAll(), expected.toUtf8());
+    file.close();
+
+    // Read again, the item still leads to the note.
+    m_form->menus()->action("mmiReload")->trigger();
+    QCOMPARE(LinkCodec::ParseLink(tree.nodeText(tree.index(1, 0))).Caption, noteTitle);
+    clickItem();
+}
+
+void TestTextLinks::clickFollowingNothingSetsCurrentLink_data()
+{
+    QTest::addColumn<QString>("lineStart");
+    QTest::addColumn<QString>("word");
+
+    QTest::newRow("plain word") << "spusti" << "teraz";
+    QTest::newRow("footnote mark") << "vid" << u"slovo\u1D43"_qs;
+}
+
+void TestTextLinks::clickFollowingNothingSetsCurrentLink()
+{
+    QFETCH(QString, lineStart);
+    QFETCH(QString, word);
+    // A program followed leaves its target in the current link, and moves by hand
+    // record nothing; a double click that follows nothing reads a link all the same,
+    // with no target, so the next move by hand is recorded again.
+    doubleClick("spusti", "Calc.exe");
+    QCOMPARE(m_opener.opened, QStringList{"Calc.exe"});
+    doubleClick(lineStart, word);
+    QCOMPARE(m_opener.opened.size(), 1);
+    const QStringList before = history();
+
+    QPlainTextEdit *editor = m_form->memText();
+    QTextBlock notes = editor->document()->begin();
+    while (!notes.text().startsWith(u"Moje poznámky."_qs))
+        notes = notes.next();
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, pointAt(notes.position() + 2));
+    QTRY_COMPARE(title(), u"Poznámky"_qs);
+    QCOMPARE(history().size(), before.size() + 1);
+    QCOMPARE(history().last(), u"Poznámky - 2:#"_qs + prefix + "2");
+}
+
+void TestTextLinks::programLineRunsTheNameAlone_data()
+{
+    QTest::addColumn<QString>("lineStart");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("byKey"); // F9 with the caret in the word, not a double click
+    QTest::addColumn<QString>("opened");
+
+    const QString calc = u"Kalkulačka"_qs + nbsp;
+    QTest::newRow("name") << calc << "calc.exe" << false << "calc.exe";
+    QTest::newRow("name by F9") << calc << "calc.exe" << true << "calc.exe";
+    QTest::newRow("label") << calc << u"Kalkulačka"_qs << false << "";
+    QTest::newRow("label by F9") << calc << u"Kalkulačka"_qs << true << "";
+    QTest::newRow("two-word label, name") << (u"Príkazový"_qs + nbsp + "riadok")
+                                         << "cmd.exe" << false << "cmd.exe";
+    QTest::newRow("long name") << (u"Zvukový"_qs + nbsp) << "soundrecorder.exe" << false
+                               << "soundrecorder.exe";
+}
+
+void TestTextLinks::programLineRunsTheNameAlone()
+{
+    QFETCH(QString, lineStart);
+    QFETCH(QString, word);
+    QFETCH(bool, byKey);
+    QFETCH(QString, opened);
+    openBuiltInNotebook();
+    if (byKey) {
+        caretAt(lineStart, word);
+        QTest::keyClick(m_form->memText(), Qt::Key_F9);
+    } else {
+        doubleClick(lineStart, word);
+    }
+    QCOMPARE(m_opener.opened, opened.isEmpty() ? QStringList() : QStringList{opened});
+    // The word alone is selected, as the double click takes it.
+    QCOMPARE(m_form->memText()->textCursor().selectedText(), word);
+
+    // A word of a name joined by single hard spaces still leads where the name does,
+    // and an identifier line to its identifier.
+    doubleClick("\t#" + nbsp + nbsp + u"Navigačný"_qs, "strom");
+    QCOMPARE(caretLine(), prefix + u"Navigačný"_qs + nbsp + "strom");
+    doubleClick(nbsp + nbsp + nbsp + "F1.1.1", u"Navigácia"_qs);
+    QVERIFY2(caretLine().contains(prefix + "F1.1.1"), qPrintable(caretLine()));
+    QCOMPARE(m_form->memText()->textCursor().selectedText(), prefix + "F1.1.1");
+    QCOMPARE(m_opener.opened.size(), opened.isEmpty() ? 0 : 1);
 }
 
 void TestTextLinks::openOwnNotebook(const QString &notes, const QStringList &children)

@@ -1,4 +1,5 @@
 #include "editing/newnote.h"
+#include "tree/link.h"
 
 #include <QTest>
 
@@ -103,8 +104,12 @@ void TestNewNote::normalizeIdTitle_data()
                                           << prefix + "Moje" + nbsp + "veci"
                                           << "Moje" + QString(nbsp) + "veci:#" + prefix
                                                  + "Moje" + nbsp + "veci";
-    QTest::newRow("colon and bar kept") << "8" << "a:b|c" << true << prefix + "8 a:b|c"
-                                        << "a:b|c:#" + prefix + "8";
+    // The header keeps them; the node text writes them as the codec reads them back.
+    QTest::newRow("colon escaped, bar kept") << "8" << "a:b|c" << true << prefix + "8 a:b|c"
+                                             << "a#3Ab|c:#" + prefix + "8";
+    QTest::newRow("comma, semicolon, equals") << "9" << "a,b;c=d" << true
+                                              << prefix + "9 a,b;c=d"
+                                              << "a#2Cb#3Bc#3Dd:#" + prefix + "9";
     QTest::newRow("both empty") << " " << "" << false << prefix << ":#" + prefix;
 }
 
@@ -120,6 +125,11 @@ void TestNewNote::normalizeIdTitle()
     QVERIFY(!identifier.contains(u' '));
     QCOMPARE(NewNote::HeaderLine(identifier, title), header);
     QCOMPARE(NewNote::NodeText(identifier, title), nodeText);
+    // The node leads to the section, under the title as typed up to a "|".
+    const TLink link = LinkCodec::ParseLink(nodeText);
+    QCOMPARE(link.Caption, title.section(u'|', 0, 0));
+    QCOMPARE(link.Anchor, NewNote::Address(identifier));
+    QVERIFY(link.Target.isEmpty());
 }
 
 void TestNewNote::existNoteComparesAddressesExactly()

@@ -36,6 +36,8 @@ private slots:
     void stepsAndLabels();
     void recordingAfterStepBackAppends();
     void colonInTitleIsFollowable();
+    void reservedUnitsInTitleAreFollowable_data();
+    void reservedUnitsInTitleAreFollowable();
 };
 
 void TestHistory::normalize_data()
@@ -189,6 +191,37 @@ void TestHistory::colonInTitleIsFollowable()
     // Recording the same section again finds the escaped entry by its address.
     record(history, "5", u"Poznámka: test"_qs);
     QCOMPARE(history.entries().size(), 2);
+}
+
+void TestHistory::reservedUnitsInTitleAreFollowable_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("label"); // as the entry holds it
+
+    QTest::newRow("comma") << u"Návrh, verzia 2"_qs << u"Návrh#2C verzia 2 - 5"_qs;
+    QTest::newRow("semicolon") << "a; b" << "a#3B b - 5";
+    QTest::newRow("equals") << "x = y" << "x #3D y - 5";
+    QTest::newRow("comma and colon") << "a, b: c" << "a#2C b#3A c - 5";
+    QTest::newRow("hash that reads as an escape") << "C#2C" << "C#232C - 5";
+}
+
+void TestHistory::reservedUnitsInTitleAreFollowable()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, label);
+    // The section is recorded whatever its title holds, shown with its title and
+    // followed back to its address; recorded again, it keeps one entry.
+    History history;
+    record(history, "5", title);
+    record(history, "6", "Iné");
+    QCOMPARE(history.entries().size(), 2);
+    QCOMPARE(history.entries().first(), label + ":#" + address + "5");
+    QCOMPARE(history.priorLabel(), title + " - 5");
+    QVERIFY(history.stepBack());
+    QCOMPARE(history.followText(), ":#" + address + "5");
+    record(history, "5", title);
+    QCOMPARE(history.entries().size(), 2);
+    QCOMPARE(History::labelOf(history.entries().last()), title + " - 5");
 }
 
 QTEST_GUILESS_MAIN(TestHistory)

@@ -48,6 +48,24 @@ void TestLinkAtCaret::wordAt_data()
     QTest::newRow("end of the line") << "ab cd" << 5 << "cd";
     QTest::newRow("tab ends a word") << "\tword" << 2 << "word";
     QTest::newRow("on a blank") << "a  b" << 2 << "";
+    const QString run = nbsp + nbsp + nbsp + nbsp;
+    const QString program = u"Kalkulačka"_qs + run + "calc.exe";
+    QTest::newRow("program after a label") << program << 16 << "calc.exe";
+    QTest::newRow("label before a program") << program << 3 << u"Kalkulačka"_qs;
+    QTest::newRow("right after the label") << program << 10 << u"Kalkulačka"_qs;
+    QTest::newRow("on the parting hard spaces") << program << 12 << "";
+    QTest::newRow("two-word label") << (u"Mapa"_qs + nbsp + "znakov" + run + "charmap.exe")
+                                    << 2 << ("Mapa" + nbsp + "znakov");
+    QTest::newRow("see-also mark stays with its name")
+        << ("\t#" + nbsp + nbsp + u"Súbory"_qs) << 5 << ("#" + nbsp + nbsp + u"Súbory"_qs);
+    QTest::newRow("hard spaces before an identifier")
+        << (" " + nbsp + nbsp + nbsp + "F1.1.1" + nbsp + nbsp + u"Navigácia v"_qs) << 3
+        << (nbsp + nbsp + nbsp + "F1.1.1");
+    QTest::newRow("title after an identifier")
+        << (" " + nbsp + nbsp + nbsp + "F1.1.1" + nbsp + nbsp + u"Navigácia v"_qs) << 13
+        << u"Navigácia "_qs;
+    QTest::newRow("header") << (u"\u00A7"_qs + nbsp + nbsp + nbsp + "2.4 Tools") << 5
+                            << (u"\u00A7"_qs + nbsp + nbsp + nbsp + "2.4 ");
     QTest::newRow("empty line") << "" << 0 << "";
 }
 
@@ -185,6 +203,15 @@ void TestLinkAtCaret::plan_data()
                                    << (two + "a)" + two) << true;
     QTest::newRow("footnote asterisk") << "text slovo* ďalej" << 7 << footnote
                                        << (two + "*)" + two) << true;
+    const QString run = nbsp + nbsp + nbsp + nbsp;
+    QTest::newRow("program line, the name") << (u"Kalkulačka"_qs + run + "calc.exe") << 16
+                                            << follow << "|iEmpty|tDefault:calc.exe#:>"
+                                            << false;
+    QTest::newRow("program line, the label") << (u"Kalkulačka"_qs + run + "calc.exe") << 2
+                                             << nothing << "" << true;
+    QTest::newRow("identifier line, its title")
+        << (" " + nbsp + nbsp + nbsp + "F1.1.1" + two + u"Navigácia v texte"_qs) << 13 << follow
+        << (":#" + address + "F1.1.1") << true;
     QTest::newRow("see-also line without selection") << ("\t#" + two + u"Súbory"_qs) << -1
                                                      << nothing << "" << true;
     QTest::newRow("blank") << "a   b" << 2 << nothing << "" << true;

@@ -104,10 +104,11 @@ void TestLinkIndex::keepsWhatCanBeBroken()
     QStringList words;
     for (const LinkIndex::Link &link : index.Links())
         words << text.mid(link.position, link.length);
+    // The identifier link is kept at its word: the hard spaces after the identifier part
+    // the title from it.
     QCOMPARE(words, QStringList({"Kontakty....:#2.1", QString::fromUtf16(u"Chýba....:#9.9"),
                                  ":#2.1", ":chyba.txt", "http://example.sk",
-                                 nbsp + nbsp + nbsp + "2.1" + nbsp + nbsp + "Kontakty",
-                                 ":#1"}));
+                                 nbsp + nbsp + nbsp + "2.1", ":#1"}));
     const QStringList links = linksOf(index);
     QVERIFY(links.first().endsWith(" 0 " + prefix + "2.1"));
     QVERIFY(links[3].endsWith(" 1 chyba.txt"));

@@ -4,11 +4,13 @@
 #include "storage/notebookfiles.h"
 #include "storage/textfile.h"
 #include "storage/treefile.h"
+#include "text/textutils.h"
 #include "tree/link.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 
 #include <set>
 #include <QTemporaryDir>
@@ -92,11 +94,14 @@ private slots:
     void fileOrAddress();
     void builtInNotebookHasNoBrokenLinks();
     void scanFindsEveryLinkAClickFollows();
+    void builtInLinesLeadWhereTheyShow_data();
+    void builtInLinesLeadWhereTheyShow();
     void linksToSectionInLinesHoldingItsAddresses_data();
     void linksToSectionInLinesHoldingItsAddresses();
     void sectionsAtSignsAsSections();
     void quickJump_data();
     void quickJump();
+    void quickJumpFindsFragments();
 };
 
 void TestLinkScan::sections()
@@ -130,9 +135,13 @@ void TestLinkScan::scanLine_data()
         << "Obsah:#" + prefix + "1";
     QTest::newRow("hash and identifier") << "Pozri #2.1; a iné" << "#2.1"
                                          << ":#" + prefix + "2.1";
+    // The two hard spaces after the identifier part it from the title as a blank would.
     QTest::newRow("identifier link") << nbsp + nbsp + nbsp + "F1.1.1" + nbsp + nbsp + "Navigácia"
-                                     << nbsp + nbsp + nbsp + "F1.1.1" + nbsp + nbsp + "Navigácia"
+                                     << nbsp + nbsp + nbsp + "F1.1.1"
                                      << ":#" + prefix + "F1.1.1";
+    QTest::newRow("program line")
+        << u"Kalkulačka"_qs + nbsp + nbsp + nbsp + nbsp + "calc.exe" << "calc.exe"
+        << "|iEmpty|tDefault:calc.exe#:>";
     QTest::newRow("tab keeps identifier link off")
         << "\t" + nbsp + nbsp + nbsp + "2.1" + nbsp + nbsp + "Kontakty" << "" << "";
     QTest::newRow("web address") << "Stránka http://example.sk/a." << "http://example.sk/a"
@@ -440,6 +449,85 @@ void TestLinkScan::scanFindsEveryLinkAClickFollows()
     QVERIFY(scanned == clicked);
 }
 
+void TestLinkScan::builtInLinesLeadWhereTheyShow_data()
+{
+    // Every line of the built-in notebook with two hard spaces in a row: a program
+    // line (label, hard spaces, program), an identifier line, a header, a see-also line,
+    // a footnote line. What each word of it leads to is told by the line's own shape.
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("expected"); // the program, or the identifier's address
+
+    const QRegularExpression program(u"^(\\S+?)\u00A0{2,}(\\S+\\.exe)$"_qs);
+    const QRegularExpression identifier(u"^ ?(\u00A0{2,})([^\u00A0 ]+)\u00A0\u00A0\\S"_qs);
+    const QStringList lines = builtInText().split(u'\n');
+    int rows = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (!line.contains(nbsp + nbsp))
+            continue;
+        QString kind = "other";
+        QString expected;
+        if (const QRegularExpressionMatch m = program.match(line); m.hasMatch()) {
+            kind = "program";
+            expected = m.captured(2);
+        } else if (const QRegularExpressionMatch m = identifier.match(line);
+                   m.hasMatch() && !m.captured(2).endsWith(u')')) {
+            kind = "identifier";
+            expected = u'\u00A7' + m.captured(1) + m.captured(2);
+        }
+        QTest::addRow("line %d, %s", int(i + 1), qPrintable(kind)) << line << kind << expected;
+        ++rows;
+    }
+    QVERIFY(rows > 100);
+}
+
+void TestLinkScan::builtInLinesLeadWhereTheyShow()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, kind);
+    QFETCH(QString, expected);
+    const BuiltInNames names;
+    const auto lookup = [&names](const QString &name) { return names(name); };
+
+    // Each word a double click can take, and where it leads.
+    int programs = 0;
+    for (qsizetype column = 0; column < line.size(); ++column) {
+        const LinkAtCaret::Stretch word = LinkAtCaret::WordAt(line, column);
+        if (word.length == 0 || word.start != column)
+            continue;
+        const QStringView selected = QStringView(line).sliced(word.start, word.length);
+        const LinkAtCaret::Plan plan =
+            LinkAtCaret::PlanAtCaret(line, word.start, selected, lookup);
+        const QString target = plan.action == LinkAtCaret::Plan::Action::Follow
+                                   ? plan.decoded.Target
+                                   : QString();
+        // No outside target is a stretch the hard spaces part.
+        QVERIFY2(!target.contains(nbsp + nbsp), qPrintable(target));
+        if (kind == "program") {
+            const bool name = selected.trimmed() == expected;
+            QCOMPARE(target, name ? expected : QString());
+            programs += name;
+        } else if (kind == "identifier"
+                   && !TextUtils::TrimmedLeft(QStringView(line).first(column), u" ")
+                           .contains(u' ')) {
+            // The identifier and its title up to the first ordinary space after them.
+            QCOMPARE(int(plan.action), int(LinkAtCaret::Plan::Action::Follow));
+            QCOMPARE(plan.decoded.Anchor, expected);
+        }
+    }
+    if (kind == "program") {
+        QCOMPARE(programs, 1);
+        // The scan lists the program alone, at its name.
+        QList<FoundLink> links;
+        ScanLinks(line, 0, line.size(), false, lookup,
+                  [&links](FoundLink &&link) { links.append(std::move(link)); });
+        QCOMPARE(links.size(), 1);
+        QCOMPARE(links[0].target, expected);
+        QCOMPARE(line.mid(links[0].position, links[0].length), expected);
+    }
+}
+
 void TestLinkScan::linksToSectionInLinesHoldingItsAddresses_data()
 {
     QTest::addColumn<bool>("shown");
@@ -566,6 +654,36 @@ void TestLinkScan::quickJump()
     for (const qsizetype i : order)
         ranked << found[i].identifier;
     QCOMPARE(ranked, identifiers);
+}
+
+void TestLinkScan::quickJumpFindsFragments()
+{
+    // A fragment address in a section's text ranks like a section: by its identifier
+    // and by the words of its line before it. An empty query lists the sections alone.
+    const QString text = prefix + "F1 Manuál\n" + prefix + "F1.2 Odkazy\n"
+                         + "8. Zoznam názvov        (" + prefix + "F1.2.8)\n"
+                         + "9. Poznámky pod čiarou  (" + prefix + "F1.2.9)\n"
+                         + prefix + "F2 Iné\n";
+    const QList<Section> sections = Sections(text);
+    const QList<Section> fragments = Fragments(text);
+    QCOMPARE(fragments.size(), 2);
+    QCOMPARE(fragments[0].identifier, "F1.2.8");
+    QCOMPARE(fragments[0].title, u"8. Zoznam názvov"_qs);
+    QCOMPARE(text.mid(fragments[0].position, fragments[0].address.size()), prefix + "F1.2.8");
+    const QuickJump jump(sections, fragments);
+    const auto ranked = [&](const QString &query) {
+        QStringList identifiers;
+        for (const qsizetype i : jump.Rank(query)) {
+            identifiers << (i < sections.size() ? sections[i].identifier
+                                                : "(" + fragments[i - sections.size()].identifier
+                                                      + ")");
+        }
+        return identifiers;
+    };
+    QCOMPARE(ranked("F1.2.8"), QStringList{"(F1.2.8)"});
+    QCOMPARE(ranked("f1.2"), QStringList({"F1.2", "(F1.2.8)", "(F1.2.9)"}));
+    QCOMPARE(ranked(u"poznámky"_qs), QStringList{"(F1.2.9)"});
+    QCOMPARE(ranked(""), QStringList({"F1", "F1.2", "F2"}));
 }
 
 QTEST_GUILESS_MAIN(TestLinkScan)

@@ -39,6 +39,8 @@ private slots:
     void roundTrip();
     void anyTextGivesRecord();
     void addressLinkReadsAsJoined();
+    void captionEscapes_data();
+    void captionEscapes();
 };
 
 void TestLink::parse_data()
@@ -220,6 +222,10 @@ void TestLink::roundTrip_data()
     full.ModeText = "PopUp";
     full.Mode = 3;
     QTest::newRow("position and mode") << full;
+    QTest::newRow("caption with units that cut or split")
+        << record("a, b; c = d", prefix + "2");
+    QTest::newRow("caption with escapes written out") << record("x#3Ay #2C #", prefix + "2");
+    QTest::newRow("caption opening with a bracket") << record("(návrh) [x]", prefix + "2");
 }
 
 void TestLink::roundTrip()
@@ -259,6 +265,34 @@ void TestLink::addressLinkReadsAsJoined()
             QVERIFY2(ParseAddressLink(caption, address) == ParseLink(text), qPrintable(text));
         }
     }
+}
+
+void TestLink::captionEscapes_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("plain") << u"Plán leta"_qs << u"Plán leta"_qs;
+    QTest::newRow("colon") << u"Plán: leto"_qs << u"Plán#3A leto"_qs;
+    QTest::newRow("comma, semicolon, equals") << "a,b;c=d" << "a#2Cb#3Bc#3Dd";
+    QTest::newRow("hash alone stays") << "C# (#)" << "C# (#)";
+    QTest::newRow("hash before a code") << "#3A #23 #2c" << "#233A #2323 #2c";
+    QTest::newRow("bracket and paren first") << "(x) [y]" << "#28x) [y]";
+    QTest::newRow("square bracket first") << "[x] y" << "#5Bx] y";
+}
+
+void TestLink::captionEscapes()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, written);
+    QCOMPARE(EscapeCaption(caption), written);
+    QCOMPARE(UnescapeCaption(written), caption);
+    // Written as a new note's node text, it reads back whole and leads to its section.
+    const TLink link = ParseLink(written + ":#" + prefix + "7");
+    QCOMPARE(link.Caption, caption);
+    QCOMPARE(link.Anchor, prefix + "7");
+    QVERIFY(link.Target.isEmpty());
+    QVERIFY(link.Topic.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestLink)

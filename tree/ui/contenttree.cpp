@@ -93,8 +93,8 @@ void ContentTree::AddNewNode()
     select(added);
 }
 
-void ContentTree::AddToContent(const QString &caption, const QString &nodeText,
-                               ContentModel::AttachMode mode)
+QModelIndex ContentTree::AddToContent(const QString &caption, const QString &nodeText,
+                                      ContentModel::AttachMode mode)
 {
     if (NotebookReadOnly) {
         m_hooks.showMessage(ReadOnlyNotebookMessage);
@@ -103,14 +103,40 @@ void ContentTree::AddToContent(const QString &caption, const QString &nodeText,
     const QString shown = CleanCaption(caption);
     const QPersistentModelIndex destination = selected();
     AddNewNode();
-    const QModelIndex added = selected();
+    const QPersistentModelIndex added = selected();
     m_data->setNodeText(added, nodeText);
     m_data->setCaption(added, shown);
     if (!destination.isValid())
-        return; // an empty tree: the new node is its only node
+        return added; // an empty tree: the new node is its only node
     m_data->moveNode(added, destination, mode);
     if (mode == ContentModel::AttachMode::AddChild)
         select(destination);
+    return added;
+}
+
+ContentTree::NodePlace ContentTree::TakeNode(const QModelIndex &node)
+{
+    NodePlace place;
+    if (!node.isValid() || m_data->rowCount(node) > 0)
+        return place;
+    place.parent = node.parent();
+    place.root = !place.parent.isValid();
+    place.row = node.row();
+    place.nodeText = m_data->nodeText(node);
+    place.caption = m_data->caption(node);
+    m_data->removeNode(node);
+    --ContentCount;
+    return place;
+}
+
+QModelIndex ContentTree::PutNode(const NodePlace &place)
+{
+    if (place.row < 0 || (!place.root && !place.parent.isValid()))
+        return {};
+    const QModelIndex put =
+        m_data->insertNode(place.parent, place.row, place.nodeText, place.caption);
+    ++ContentCount;
+    return put;
 }
 
 void ContentTree::sbDelItemClick()

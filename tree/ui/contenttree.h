@@ -41,8 +41,27 @@ public:
 
     // Adds a node for a new section under (mode AddChild) or before (Insert) the
     // selected node; the shown caption is cleaned, the node text kept as given.
-    void AddToContent(const QString &caption, const QString &nodeText,
-                      ContentModel::AttachMode mode);
+    // Returns the added node.
+    QModelIndex AddToContent(const QString &caption, const QString &nodeText,
+                             ContentModel::AttachMode mode);
+
+    // Where a node stood and what it held, so that a node taken out can be put back.
+    struct NodePlace
+    {
+        QPersistentModelIndex parent; // invalid for a root node
+        bool root = false;
+        int row = -1; // -1: nothing was taken
+        QString nodeText;
+        QString caption;
+    };
+    // Takes a node without children out of the tree; a node with children, or no node,
+    // stays and gives a place with row -1.
+    NodePlace TakeNode(const QModelIndex &node);
+    // Puts a node taken out back at its place, while its parent is still there.
+    // Returns it, or an invalid index when it could not go back.
+    QModelIndex PutNode(const NodePlace &place);
+    // Selects `node` in the shown tree when it is valid.
+    void SelectNode(const QModelIndex &node) { select(node); }
     void sbDelItemClick();
     void sbExpandClick();
     void sbCollapseClick();
