@@ -98,7 +98,7 @@ QModelIndex ContentTree::AddToContent(const QString &caption, const QString &nod
 {
     if (NotebookReadOnly) {
         m_hooks.showMessage(ReadOnlyNotebookMessage);
-        return;
+        return {};
     }
     const QString shown = CleanCaption(caption);
     const QPersistentModelIndex destination = selected();
