@@ -17,12 +17,14 @@ QString writeState(const QString &base, const RecoveryCopy::State &state)
                                              state.hardSpaceVisible);
     if (state.standIns.active())
         text = state.standIns.fromEditor(text);
-    // The tree first: a text copy always has its tree beside it.
+    // The tree first: a text copy always has its tree beside it. The copy is as private
+    // as the notebook: it takes the mode of the notebook's text file.
+    const QString modeOf = NotebookFiles::TextFileName(base);
     QString error = WholeFile::WriteWholeFile(RecoveryCopy::TreeName(base),
-                                              TreeFile::SerializeTree(state.nodes));
+                                              TreeFile::SerializeTree(state.nodes), modeOf);
     if (error.isEmpty())
         error = WholeFile::WriteWholeFile(RecoveryCopy::TextName(base),
-                                          TextFile::EncodeTextFile(text));
+                                          TextFile::EncodeTextFile(text), modeOf);
     return error;
 }
 
