@@ -43,6 +43,7 @@ private slots:
     void fullDiskIsNamedAndKeepsBothFiles();
     void keptCopyIsAsPrivateAsTheNotebook();
     void newPairTakesTheNotebookMode();
+    void interruptedCommitIsFinished();
     void recordFromElsewhereChangesNothing();
 };
 
@@ -245,6 +246,34 @@ void TestNotebookFiles::newPairTakesTheNotebookMode()
                      notebook).ok());
     QCOMPARE(readBytes(text), QByteArray("b\r\n"));
     QCOMPARE(QFile::permissions(text) & 0x7077, shared & 0x7077);
+}
+
+// What a save killed after its record and its tree rename leaves: the next start puts the
+// text in place, through the link the text file is, and removes what is left over.
+void TestNotebookFiles::interruptedCommitIsFinished()
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString real = elsewhere.filePath("real.text");
+    writeBytes(real, "old\r\n");
+    QVERIFY(QFile::link(real, dir.filePath("Notepad.text")));
+    writeBytes(dir.filePath("Notepad.tree"), "new\r\n");
+    writeBytes(elsewhere.filePath(".real.text.k2m4p6.saving"), "new text\r\n");
+    writeBytes(dir.filePath(".Notepad.commit"), "tarn pair commit 1\n"
+                                                "Notepad.tree\t.Notepad.tree.a1b2c3.saving\n"
+                                                "Notepad.text\t.real.text.k2m4p6.saving\n");
+    // A write that never reached its commit.
+    writeBytes(dir.filePath(".Notepad.text.zz99zz.saving"), "half");
+    writeBytes(elsewhere.filePath(".real.text.zz88zz.saving"), "half");
+
+    QCOMPARE(PairCommit::FinishInterrupted(dir.path()), QStringList{"Notepad.text"});
+    QCOMPARE(readBytes(dir.filePath("Notepad.text")), QByteArray("new text\r\n"));
+    QVERIFY(QFileInfo(dir.filePath("Notepad.text")).isSymLink());
+    QCOMPARE(readBytes(dir.filePath("Notepad.tree")), QByteArray("new\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"Notepad.text", "Notepad.tree"}));
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"real.text"});
 }
 
 // A commit record in a received folder that names files outside it, or files that are
