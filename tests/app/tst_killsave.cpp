@@ -155,6 +155,7 @@ void TestKillSave::killedSaveLeavesOldOrNewFiles()
     int oldPairs = 0;
     int newPairs = 0;
     int mixedPairs = 0;
+    int finishedByStart = 0; // saves cut short within their commit, finished at the start
     for (int round = 0; round < rounds; ++round) {
         writeBytes(text, m_oldText);
         writeBytes(tree, m_oldTree);
@@ -174,7 +175,8 @@ void TestKillSave::killedSaveLeavesOldOrNewFiles()
                                     .arg(round).arg(name)));
         }
         // What the next start does first: a save cut short is finished.
-        PairCommit::FinishInterrupted(dir.path());
+        if (!PairCommit::FinishInterrupted(dir.path()).isEmpty())
+            ++finishedByStart;
         const QByteArray textNow = readBytes(text);
         const QByteArray treeNow = readBytes(tree);
         const bool textOld = textNow == m_oldText;
@@ -190,9 +192,11 @@ void TestKillSave::killedSaveLeavesOldOrNewFiles()
                      qPrintable(QStringLiteral("round %1: %2 left").arg(round).arg(name)));
         }
     }
-    qInfo("%d kills during a %lld ms save of %lld bytes: %d old pairs, %d new pairs, "
-          "%d mixed pairs; no file was ever anything but its old or its new version",
-          rounds, saveTime, qint64(m_newText.size()), oldPairs, newPairs, mixedPairs);
+    qInfo("%d kills during a %lld ms save of %lld bytes: %d old pairs, %d new pairs "
+          "(%d of them finished by the next start), %d mixed pairs; no file was ever "
+          "anything but its old or its new version",
+          rounds, saveTime, qint64(m_newText.size()), oldPairs, newPairs, finishedByStart,
+          mixedPairs);
     QCOMPARE(mixedPairs, 0);
 }
 
