@@ -1,12 +1,14 @@
 // The notebook's save in the main window, unchanged and after edits of several sizes,
 // each beside writing the same bytes the same durable way: a temporary file written,
-// synced to the disk and renamed over the target (QSaveFile).
+// synced to the disk and renamed over the target (QSaveFile). An edit of the text and of
+// the tree together replaces both files as one commit.
 
 #include "benchharness.h"
 #include "notebookgenerator.h"
 
 #include "app/mainform.h"
 #include "storage/wholefile.h"
+#include "tree/contentmodel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -85,5 +87,13 @@ int main(int argc, char *argv[])
                           saveAfter(QStringLiteral("x")), floorName, floor);
     bench::compareInTurns(runs, "NotebookSave" + size + " after a paragraph",
                           saveAfter(Paragraph), floorName, floor);
+    int renamed = 0;
+    const auto saveAfterBoth = [&] {
+        ContentModel &tree = form.tvCntData();
+        tree.setNodeText(tree.indexAt(1), QStringLiteral("Item %1:#1").arg(++renamed));
+        saveAfter(QStringLiteral("x"))();
+    };
+    bench::compareInTurns(runs, "NotebookSave" + size + " after a letter and a tree item",
+                          saveAfterBoth, floorName, floor);
     return 0;
 }

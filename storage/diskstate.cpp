@@ -1,7 +1,10 @@
 #include "storage/diskstate.h"
 
 #include "storage/notebookfiles.h"
+#include "storage/storagetexts.h"
+#include "storage/wholefile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -36,12 +39,25 @@ QString CopyPair(const QString &base, const QString &copyBase)
         {NotebookFiles::TextFileName(base), NotebookFiles::TextFileName(copyBase)},
         {NotebookFiles::TreeFileName(base), NotebookFiles::TreeFileName(copyBase)},
     };
+    // The copies are as private as the notebook: both take its text file's mode.
+    const QString modeOf = names[0][0];
     for (const auto &[from, to] : names) {
         if (!QFileInfo::exists(from))
             continue;
-        QFile source(from);
-        if (!source.copy(to))
-            return from + QStringLiteral(": ") + source.errorString();
+        // An existing copy (or a link in its place) is never written over.
+        if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) {
+            return StorageText::FailureWithDetail().arg(
+                StorageText::AlreadyExists(),
+                StorageText::LeadsTo().arg(QDir::toNativeSeparators(from),
+                                           QDir::toNativeSeparators(to)));
+        }
+        WholeFile::PendingWrite copy(to, modeOf);
+        const qint64 size = QFileInfo(from).size();
+        QString error = copy.writeSpliced(from, size, size, QByteArray(), size);
+        if (error.isEmpty())
+            error = copy.commit();
+        if (!error.isEmpty())
+            return error;
     }
     return {};
 }

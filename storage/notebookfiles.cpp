@@ -1,10 +1,12 @@
 #include "storage/notebookfiles.h"
 
+#include "storage/paircommit.h"
 #include "storage/storagetexts.h"
 #include "storage/textfile.h"
 #include "storage/wholefile.h"
 #include "text/notebooktext.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,6 +17,22 @@ namespace NotebookFiles {
 bool IsFile(const QString &name)
 {
     return QFileInfo(name).isFile();
+}
+
+QString OutsideFolderNotice(const QStringList &names)
+{
+    const QString folder = QDir::current().canonicalPath();
+    QStringList outside;
+    for (const QString &name : names) {
+        const QFileInfo info(name);
+        const QString leadsTo = info.isSymLink() ? info.canonicalFilePath() : QString();
+        if (!leadsTo.isEmpty() && !leadsTo.startsWith(folder + u'/'))
+            outside << StorageText::LeadsTo().arg(name, QDir::toNativeSeparators(leadsTo));
+    }
+    if (outside.isEmpty())
+        return {};
+    return StorageText::FilesOutsideFolder().arg(QDir::toNativeSeparators(folder),
+                                                 outside.join(u'\n'));
 }
 
 QString ReadOnlyPrefix(const QStringList &readOnlyLines)
@@ -70,7 +88,7 @@ QString KeepAside(const QString &name, QString *error)
         return {};
     }
     QString kept = name + QStringLiteral(".bad");
-    for (int n = 2; QFileInfo::exists(kept); ++n) {
+    for (int n = 2; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n) {
         const QFileInfo existing(kept);
         if (existing.isFile() && existing.size() == original.bytes.size()
             && WholeFile::ReadWholeFile(kept).bytes == original.bytes) {
@@ -78,7 +96,12 @@ QString KeepAside(const QString &name, QString *error)
         }
         kept = name + QStringLiteral(".bad") + QString::number(n);
     }
-    const QString writeError = WholeFile::WriteWholeFile(kept, original.bytes);
+    // The copy is as private as the notebook: it takes the mode of the pair's text file.
+    const QString tree = TreeFileName(QString());
+    const QString pairText = name.endsWith(tree)
+                                 ? TextFileName(name.chopped(tree.size())) : name;
+    const QString writeError = WholeFile::WriteWholeFile(
+        kept, original.bytes, QFileInfo::exists(pairText) ? pairText : name);
     if (!writeError.isEmpty()) {
         if (error)
             *error = writeError;
@@ -184,20 +207,20 @@ QString writeTextFile(WholeFile::PendingWrite &file, const QString &name,
 SaveResult SavePair(const QString &textName, QStringView storedText,
                     const QString &treeName, const QList<TreeFile::Node> &nodes,
                     bool writeTree, bool writeText, std::optional<ChangedStretch> changed,
-                    TextFile::FilePlaces *places)
+                    TextFile::FilePlaces *places, const QString &modeOf)
 {
     return SavePair(textName, TextFile::PiecesOf(storedText), treeName, nodes, writeTree,
-                    writeText, changed, places);
+                    writeText, changed, places, modeOf);
 }
 
 SaveResult SavePair(const QString &textName, const TextFile::TextPieces &storedText,
                     const QString &treeName, const QList<TreeFile::Node> &nodes,
                     bool writeTree, bool writeText, std::optional<ChangedStretch> changed,
-                    TextFile::FilePlaces *places)
+                    TextFile::FilePlaces *places, const QString &modeOf)
 {
     // Both files are written whole and flushed to the disk before either replaces its
-    // old version; the two renames then follow each other directly, so a mixed pair
-    // (one file new, the other old) can only come of an end within those microseconds.
+    // old version; the two renames are then one commit (PairCommit), so that no end of
+    // the program at any moment leaves a mixed pair (one file new, the other old).
     // The old tree is kept in memory so a failed second rename can put it back.
     WholeFile::ReadResult previousTree;
     std::optional<WholeFile::PendingWrite> tree;
@@ -208,7 +231,7 @@ SaveResult SavePair(const QString &textName, const TextFile::TextPieces &storedT
         QByteArray bytes = TreeFile::SerializeTree(nodes);
         // A tree file that already holds these bytes is left alone.
         if (!previousTree.exists || previousTree.bytes != bytes) {
-            tree.emplace(treeName);
+            tree.emplace(treeName, modeOf);
             const QString error = tree->write(bytes);
             if (!error.isEmpty())
                 return {treeName, error};
@@ -218,34 +241,36 @@ SaveResult SavePair(const QString &textName, const TextFile::TextPieces &storedT
         const QString error = tree ? tree->commit() : QString();
         return error.isEmpty() ? SaveResult{} : SaveResult{treeName, error};
     }
-    WholeFile::PendingWrite text(textName);
+    WholeFile::PendingWrite text(textName, modeOf);
     TextFile::FilePlaces written = places ? *places : TextFile::FilePlaces();
     const QString textError = writeTextFile(text, textName, storedText, changed, written);
     if (!textError.isEmpty())
         return {textName, textError};
 
-    if (tree) {
-        const QString error = tree->commit();
-        if (!error.isEmpty())
-            return {treeName, error};
-    }
-    const QString commitError = text.commit();
+    QList<WholeFile::PendingWrite *> writes;
+    if (tree)
+        writes << &*tree;
+    writes << &text;
+    int committed = 0;
+    const QString commitError =
+        PairCommit::Commit(PairCommit::RecordName(textName), writes, &committed);
     if (commitError.isEmpty()) {
         if (places)
             *places = std::move(written);
         return {};
     }
-    if (tree) {
-        // Put the tree file back as it was: its old bytes, or no file at all.
-        QString restoreError;
-        if (!previousTree.exists)
-            restoreError = QFile::remove(treeName) ? QString() : QStringLiteral("remove failed");
-        else
-            restoreError = WholeFile::WriteWholeFile(treeName, previousTree.bytes);
-        if (!restoreError.isEmpty())
-            return {textName, commitError + QStringLiteral("; ") + treeName
-                                  + QStringLiteral(": ") + restoreError};
-    }
+    if (committed == 0)
+        return {tree ? treeName : textName, commitError};
+    // The tree was replaced, the text was not: put the tree file back as it was, its old
+    // bytes or no file at all.
+    QString restoreError;
+    if (!previousTree.exists)
+        restoreError = QFile::remove(treeName) ? QString() : StorageText::WriteRefused();
+    else
+        restoreError = WholeFile::WriteWholeFile(treeName, previousTree.bytes);
+    if (!restoreError.isEmpty())
+        return {textName, commitError + QStringLiteral("; ") + treeName + QStringLiteral(": ")
+                              + restoreError};
     return {textName, commitError};
 }
 

@@ -21,6 +21,10 @@ inline QString TreeFileName(const QString &base) { return base + QStringLiteral(
 // True for an existing regular file; a directory of that name does not count.
 bool IsFile(const QString &name);
 
+// The files among `names` (in the current folder) that are symbolic links to existing
+// files outside it, told to the user: "" when there are none.
+QString OutsideFolderNotice(const QStringList &names);
+
 // The read-only prefix: the lines of the read-only text, each ended by '\n'.
 QString ReadOnlyPrefix(const QStringList &readOnlyLines);
 
@@ -84,17 +88,18 @@ struct ChangedStretch
 // text file holds the file form of a text that differs from `storedText` only there:
 // the new file takes its bytes around that stretch, and only the stretch is encoded.
 // `places`, when given, are the text file's known places (TextFile::FilePlaces); after a
-// successful save they are the new file's.
+// successful save they are the new file's. A file made anew takes the permission bits of
+// file `modeOf` (the notebook's text file); a file replaced keeps its own.
 SaveResult SavePair(const QString &textName, QStringView storedText,
                     const QString &treeName, const QList<TreeFile::Node> &nodes,
                     bool writeTree, bool writeText = true,
                     std::optional<ChangedStretch> changed = std::nullopt,
-                    TextFile::FilePlaces *places = nullptr);
+                    TextFile::FilePlaces *places = nullptr, const QString &modeOf = QString());
 // The same for a stored text read in pieces (a whole encoding reads it whole).
 SaveResult SavePair(const QString &textName, const TextFile::TextPieces &storedText,
                     const QString &treeName, const QList<TreeFile::Node> &nodes,
                     bool writeTree, bool writeText = true,
                     std::optional<ChangedStretch> changed = std::nullopt,
-                    TextFile::FilePlaces *places = nullptr);
+                    TextFile::FilePlaces *places = nullptr, const QString &modeOf = QString());
 
 } // namespace NotebookFiles

@@ -1,6 +1,7 @@
 #include "storage/recoverycopy.h"
 
 #include "storage/notebookfiles.h"
+#include "storage/paircommit.h"
 #include "storage/textfile.h"
 #include "storage/wholefile.h"
 
@@ -17,18 +18,19 @@ QString writeState(const QString &base, const RecoveryCopy::State &state)
                                              state.hardSpaceVisible);
     if (state.standIns.active())
         text = state.standIns.fromEditor(text);
-    // Both files are written whole before either replaces the one there; the two
-    // renames then follow each other directly, the text last, so no text stands beside
-    // a tree it was not written with for longer than that.
-    WholeFile::PendingWrite tree(RecoveryCopy::TreeName(base));
-    WholeFile::PendingWrite textFile(RecoveryCopy::TextName(base));
+    // Both files are written whole, then replace the ones there as one commit, so no
+    // text ever stands beside a tree it was not written with. The copy is as private as
+    // the notebook: it takes the mode of the notebook's text file.
+    const QString modeOf = NotebookFiles::TextFileName(base);
+    WholeFile::PendingWrite tree(RecoveryCopy::TreeName(base), modeOf);
+    WholeFile::PendingWrite textFile(RecoveryCopy::TextName(base), modeOf);
     QString error = tree.write(TreeFile::SerializeTree(state.nodes));
     if (error.isEmpty())
         error = textFile.write(TextFile::EncodeTextFile(text));
+    int committed = 0;
     if (error.isEmpty())
-        error = tree.commit();
-    if (error.isEmpty())
-        error = textFile.commit();
+        error = PairCommit::Commit(PairCommit::RecordName(RecoveryCopy::TextName(base)),
+                                   {&tree, &textFile}, &committed);
     return error;
 }
 

@@ -11,6 +11,53 @@ inline QString DiskFull()
     return QStringLiteral(u"disk je plný, na disku nie je dosť voľného miesta");
 }
 
+// A failed read or write for the user: %1 the cause in the user's words, %2 the file
+// and the system's own words for it.
+inline QString FailureWithDetail() { return QStringLiteral(u"%1 (podrobnosti: %2)"); }
+
+// The causes of a failed read or write.
+inline QString IsDirectory() { return QStringLiteral(u"na jeho mieste je adresár"); }
+inline QString ReadOnlyFileSystem()
+{
+    return QStringLiteral(u"systém súborov je len na čítanie");
+}
+inline QString NoWritePermission() { return QStringLiteral(u"chýba povolenie na zápis"); }
+inline QString NoReadPermission() { return QStringLiteral(u"chýba povolenie na čítanie"); }
+inline QString FileTooBig()
+{
+    return QStringLiteral(u"súbor je príliš veľký pre tento systém súborov");
+}
+inline QString NoSuchFolder() { return QStringLiteral(u"priečinok neexistuje"); }
+inline QString PathNotFolder() { return QStringLiteral(u"časť cesty nie je priečinok"); }
+inline QString NameTooLong() { return QStringLiteral(u"názov súboru je príliš dlhý"); }
+inline QString DeviceError()
+{
+    return QStringLiteral(u"chyba zariadenia pri čítaní alebo zápise");
+}
+inline QString AlreadyExists() { return QStringLiteral(u"súbor toho mena už existuje"); }
+inline QString NotRegularFile() { return QStringLiteral(u"nie je to obyčajný súbor"); }
+inline QString WriteRefused() { return QStringLiteral(u"systém zápis odmietol"); }
+inline QString ReadRefused() { return QStringLiteral(u"systém čítanie odmietol"); }
+inline QString ChangedWhileSaved()
+{
+    return QStringLiteral(u"súbor sa počas ukladania zmenil");
+}
+inline QString LinkLoop()
+{
+    return QStringLiteral(u"je to symbolický odkaz, ktorý vedie sám na seba");
+}
+// %1 where the link leads.
+inline QString DanglingLink()
+{
+    return QStringLiteral(u"je to symbolický odkaz na %1, ktorý neexistuje; cez taký odkaz "
+                          u"program nový súbor nevytvorí");
+}
+// %1 where the link leads.
+inline QString LinkNotToFile()
+{
+    return QStringLiteral(u"je to symbolický odkaz na %1, čo nie je obyčajný súbor");
+}
+
 // Why a large file that is no text was not opened.
 inline QString BinaryRefused(qint64 bytes)
 {
@@ -85,6 +132,17 @@ inline QString TreeUnreadable()
                           u"navigačný strom nezapíše.");
 }
 
+// The notebook's files that are links out of its folder, told once at the start. %1 the
+// folder, %2 the lines of LeadsTo().
+inline QString FilesOutsideFolder()
+{
+    return QStringLiteral(u"Niektoré súbory zápisníka ležia mimo jeho priečinka %1, "
+                          u"vedú k nim symbolické odkazy:\n%2\n"
+                          u"Program ich číta a ukladá tam, kam odkazy vedú.");
+}
+// %1 the link's name, %2 the file it leads to.
+inline QString LeadsTo() { return QStringLiteral(u"%1 \u2192 %2"); }
+
 // The notebook's life cycle: loading, saving, the recovery copy.
 inline QString FileNotFound() { return QStringLiteral(u"Súbor nenašiel"); }
 
@@ -103,7 +161,7 @@ inline QString ReloadBackUpQuestion()
 // %1 file name, %2 the reason given by the system.
 inline QString SaveFailed()
 {
-    return QStringLiteral(u"Zápis do súboru %1 zlyhal: %2\n"
+    return QStringLiteral(u"Zápis do súboru %1 zlyhal: %2.\n"
                           u"Predošlé súbory zostali nezmenené.");
 }
 // %1 file name, %2 why the file is not overwritten.

@@ -3,6 +3,7 @@
 #include "storage/defaultnotebook.h"
 #include "storage/diskstate.h"
 #include "storage/notebookfiles.h"
+#include "storage/paircommit.h"
 #include "storage/recoverycopy.h"
 #include "storage/sectiondiff.h"
 #include "storage/storagetexts.h"
@@ -15,6 +16,7 @@
 #include "text/notebooktext.h"
 
 #include <QAbstractItemModel>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -67,6 +69,17 @@ NotebookSession::NotebookSession(TMemoEdit *editor, QPlainTextEdit *memText,
 
 void NotebookSession::start()
 {
+    // Before anything reads the pair: a save cut short is finished, and the user hears
+    // once of notebook files that lie outside the folder.
+    if (!m_guard->readOnly())
+        PairCommit::FinishInterrupted(QDir::currentPath());
+    if (const QString outside = NotebookFiles::OutsideFolderNotice(
+            {NotebookFiles::TextFileName(NotebookBase), NotebookFiles::TreeFileName(NotebookBase),
+             NotebookFiles::TextFileName(BackUpBase), NotebookFiles::TreeFileName(BackUpBase),
+             IconFile, ReadMeFile});
+        !outside.isEmpty()) {
+        m_hooks.message(outside);
+    }
     m_recovery = new RecoveryCopy(NotebookBase, [this] {
         return RecoveryCopy::State{editorText(), m_readOnlyPrefix, m_hooks.hardSpacesVisible(),
                                    m_editor->EditorStandIns, m_hooks.treeNodes()};
@@ -325,14 +338,16 @@ QString NotebookSession::saveFiles(const QString &base)
     // The text to store is at hand; encoding and writing it are most of a save.
     constexpr int TextGatheredPercent = 10;
     progress.report(TextGatheredPercent);
+    // Back-ups and copies made anew are as private as the notebook.
+    const QString modeOf = NotebookFiles::TextFileName(NotebookBase);
     const NotebookFiles::SaveResult result =
         inPieces ? NotebookFiles::SavePair(textName,
                                            DocumentPieces(document, m_readOnlyPrefix.size()),
                                            treeName, m_hooks.treeNodes(), writeTree, writeText,
-                                           changed, &m_editor->StoredPlaces)
+                                           changed, &m_editor->StoredPlaces, modeOf)
                  : NotebookFiles::SavePair(textName, stored, treeName, m_hooks.treeNodes(),
                                            writeTree, writeText, changed,
-                                           &m_editor->StoredPlaces);
+                                           &m_editor->StoredPlaces, modeOf);
     if (!result.ok())
         return StorageText::SaveFailed().arg(result.failedFile, result.error);
     m_editor->NoteStored(textName, hardSpaces);

@@ -721,8 +721,10 @@ void TestMainForm::unreadableFilesAreNotOverwritten()
     QVERIFY(QFile::remove(unreadable));
     QVERIFY(QFile::link("/proc/self/mem", unreadable));
     start();
-    QCOMPARE(m_dialogs.messages.size(), 1);
-    QVERIFY(m_dialogs.messages.first().contains(unreadable));
+    // The link leads out of the notebook's folder, which the user hears first.
+    QCOMPARE(m_dialogs.messages.size(), 2);
+    QVERIFY(m_dialogs.messages.first().contains(QStringLiteral(u"mimo jeho priečinka")));
+    QVERIFY(m_dialogs.messages.last().contains(unreadable));
     verifyPrefixOnce();
 
     m_dialogs.messages.clear();

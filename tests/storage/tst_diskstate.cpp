@@ -23,6 +23,7 @@ private slots:
     void copyBaseIsFreeAndReadable_data();
     void copyBaseIsFreeAndReadable();
     void copyPairCopiesWhatExists();
+    void copiesAreAsPrivateAsTheNotebook();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -101,6 +102,23 @@ void TestDiskState::copyPairCopiesWhatExists()
     const QString error = DiskState::CopyPair("Notepad", "Kept");
     QVERIFY(error.contains("Notepad.text"));
     QCOMPARE(readBytes("Kept.text"), QByteArray("text\r\n"));
+}
+
+// The version from the disk kept beside a notebook only its owner may read is no more
+// open to others than the notebook.
+void TestDiskState::copiesAreAsPrivateAsTheNotebook()
+{
+    writeBytes("Notepad.text", "text\r\n");
+    writeBytes("Notepad.tree", "tree\r\n");
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    QVERIFY(QFile::setPermissions("Notepad.text", ownerOnly));
+    QVERIFY(QFile::setPermissions("Notepad.tree", ownerOnly | QFile::ReadGroup
+                                                      | QFile::ReadOther));
+    QCOMPARE(DiskState::CopyPair("Notepad", "Kept"), QString());
+    QCOMPARE(readBytes("Kept.text"), QByteArray("text\r\n"));
+    QCOMPARE(readBytes("Kept.tree"), QByteArray("tree\r\n"));
+    QCOMPARE(QFile::permissions("Kept.text") & 0x7077, ownerOnly & 0x7077);
+    QCOMPARE(QFile::permissions("Kept.tree") & 0x7077, ownerOnly & 0x7077);
 }
 
 QTEST_GUILESS_MAIN(TestDiskState)

@@ -1,8 +1,10 @@
 #include "storage/notebookfiles.h"
+#include "storage/paircommit.h"
 
 #include <QDir>
 #include <QScopeGuard>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,6 +41,10 @@ private slots:
     void failedSaveLeavesBothFiles();
     void keepTreeFileFindsFreeName();
     void fullDiskIsNamedAndKeepsBothFiles();
+    void keptCopyIsAsPrivateAsTheNotebook();
+    void newPairTakesTheNotebookMode();
+    void interruptedCommitIsFinished();
+    void recordFromElsewhereChangesNothing();
 };
 
 void TestNotebookFiles::sectionList_data()
@@ -139,7 +145,9 @@ void TestNotebookFiles::failedSaveLeavesBothFiles()
     const SaveResult result = SavePair(text, u"new\n", tree, {{0, "new"}}, true);
     QVERIFY(!result.ok());
     QCOMPARE(result.failedFile, dir.filePath(failedFile));
-    QVERIFY(!result.error.isEmpty());
+    // The cause in the user's words, the system's only after it.
+    QVERIFY2(result.error.startsWith(QStringLiteral(u"na jeho mieste je adresár")),
+             qPrintable(result.error));
     if (inTheWay != "Notepad.text")
         QCOMPARE(readBytes(text), oldText);
     if (inTheWay != "Notepad.tree")
@@ -195,6 +203,102 @@ void TestNotebookFiles::fullDiskIsNamedAndKeepsBothFiles()
 #else
     QSKIP("needs a small Linux file system to fill");
 #endif
+}
+
+// A copy kept aside of a file read inexactly is no more open to others than the notebook.
+void TestNotebookFiles::keptCopyIsAsPrivateAsTheNotebook()
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath("Notepad.text");
+    const QString tree = dir.filePath("Notepad.tree");
+    writeBytes(text, "mine\r\n");
+    writeBytes(tree, "A\r\n\t\t\tB\r\n");
+    QVERIFY(QFile::setPermissions(text, QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(tree, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                            | QFile::ReadOther));
+
+    const TreeLoad load = LoadTreeFile(tree);
+    QVERIFY2(load.message.contains("Notepad.tree.bad"), qPrintable(load.message));
+    QCOMPARE(readBytes(tree + ".bad"), QByteArray("A\r\n\t\t\tB\r\n"));
+    QCOMPARE(QFile::permissions(tree + ".bad") & 0x7077, QFile::permissions(text) & 0x7077);
+}
+
+// A pair written anew (a back-up, a copy) takes the notebook's mode; a file replaced
+// keeps its own.
+void TestNotebookFiles::newPairTakesTheNotebookMode()
+{
+    QTemporaryDir dir;
+    const QString notebook = dir.filePath("Notepad.text");
+    writeBytes(notebook, "mine\r\n");
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    QVERIFY(QFile::setPermissions(notebook, ownerOnly));
+    const QString text = dir.filePath("Notepad_BackUp.text");
+    const QString tree = dir.filePath("Notepad_BackUp.tree");
+
+    QVERIFY(SavePair(text, u"a\n", tree, {{0, "A"}}, true, true, std::nullopt, nullptr,
+                     notebook).ok());
+    QCOMPARE(QFile::permissions(text) & 0x7077, ownerOnly & 0x7077);
+    QCOMPARE(QFile::permissions(tree) & 0x7077, ownerOnly & 0x7077);
+
+    const auto shared = ownerOnly | QFile::ReadGroup | QFile::WriteGroup;
+    QVERIFY(QFile::setPermissions(text, shared));
+    QVERIFY(SavePair(text, u"b\n", tree, {{0, "B"}}, true, true, std::nullopt, nullptr,
+                     notebook).ok());
+    QCOMPARE(readBytes(text), QByteArray("b\r\n"));
+    QCOMPARE(QFile::permissions(text) & 0x7077, shared & 0x7077);
+}
+
+// What a save killed after its record and its tree rename leaves: the next start puts the
+// text in place, through the link the text file is, and removes what is left over.
+void TestNotebookFiles::interruptedCommitIsFinished()
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString real = elsewhere.filePath("real.text");
+    writeBytes(real, "old\r\n");
+    QVERIFY(QFile::link(real, dir.filePath("Notepad.text")));
+    writeBytes(dir.filePath("Notepad.tree"), "new\r\n");
+    writeBytes(elsewhere.filePath(".real.text.k2m4p6.saving"), "new text\r\n");
+    writeBytes(dir.filePath(".Notepad.commit"), "tarn pair commit 1\n"
+                                                "Notepad.tree\t.Notepad.tree.a1b2c3.saving\n"
+                                                "Notepad.text\t.real.text.k2m4p6.saving\n");
+    // A write that never reached its commit.
+    writeBytes(dir.filePath(".Notepad.text.zz99zz.saving"), "half");
+    writeBytes(elsewhere.filePath(".real.text.zz88zz.saving"), "half");
+
+    QCOMPARE(PairCommit::FinishInterrupted(dir.path()), QStringList{"Notepad.text"});
+    QCOMPARE(readBytes(dir.filePath("Notepad.text")), QByteArray("new text\r\n"));
+    QVERIFY(QFileInfo(dir.filePath("Notepad.text")).isSymLink());
+    QCOMPARE(readBytes(dir.filePath("Notepad.tree")), QByteArray("new\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"Notepad.text", "Notepad.tree"}));
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"real.text"});
+}
+
+// A commit record in a received folder that names files outside it, or files that are
+// no temporary files of a save, moves nothing; the record itself goes.
+void TestNotebookFiles::recordFromElsewhereChangesNothing()
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath("mine");
+    writeBytes(outside, "outside\n");
+    writeBytes(dir.filePath("Notepad.text"), "old\r\n");
+    writeBytes(dir.filePath("decoy"), "decoy\r\n");
+    writeBytes(dir.filePath(".Notepad.commit"),
+               "tarn pair commit 1\n"
+               "Notepad.text\tdecoy\n"
+               "../" + QFileInfo(outside).fileName().toUtf8() + "\t.Notepad.text.abcdef.saving\n"
+               "Notepad.text\t" + QFile::encodeName(outside) + "\n");
+    writeBytes(dir.filePath(".mine.abcdef.saving"), "planted\n");
+
+    QCOMPARE(PairCommit::FinishInterrupted(dir.path()), QStringList());
+    QCOMPARE(readBytes(dir.filePath("Notepad.text")), QByteArray("old\r\n"));
+    QCOMPARE(readBytes(outside), QByteArray("outside\n"));
+    QCOMPARE(readBytes(dir.filePath("decoy")), QByteArray("decoy\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"decoy", "Notepad.text"}));
 }
 
 QTEST_GUILESS_MAIN(TestNotebookFiles)
