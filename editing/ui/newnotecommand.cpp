@@ -70,28 +70,25 @@ bool NewNoteCommand::AddNote(int line, QString identifier, QString title,
         && m_hooks.ask(ExistsCaption(), ExistsMessage(identifier)) != 6) {
         return false;
     }
-    const NewNoteUndo::Place before = NewNoteUndo::PlaceOf(m_state.Memo);
-    WriteNote(line, identifier, title, text);
+    // The tree node and the places go with the note's text in its one undo step. The
+    // item joins the text's first edit: an edit that changes no text would announce a
+    // change without its stretch, and every kept copy of the text would read it whole.
+    auto *undoItem = new NewNoteUndo(m_state.Memo, NewNoteUndo::PlaceOf(m_state.Memo));
+    WriteNote(line, identifier, title, text, undoItem);
     if (!identifier.isEmpty())
         m_hooks.setTitle(false);
     const TreeChange node =
         m_hooks.addToContent(title, NewNote::NodeText(identifier, title), asChild);
-
-    // The tree node and the places go with the note's text in its one undo step.
     NewNoteUndo::Hooks undo;
     undo.takeNode = node.undo;
     undo.putNode = node.redo;
     undo.setTitle = [setTitle = m_hooks.setTitle] { setTitle(true); };
-    QTextCursor block(m_state.Memo->document());
-    block.joinPreviousEditBlock();
-    m_state.Memo->document()->appendUndoItem(
-        new NewNoteUndo(m_state.Memo, before, std::move(undo)));
-    block.endEditBlock();
+    undoItem->setHooks(std::move(undo));
     return true;
 }
 
 void NewNoteCommand::WriteNote(int line, const QString &identifier, const QString &title,
-                               const QString &text)
+                               const QString &text, QAbstractUndoItem *undoItem)
 {
     QPlainTextEdit *memo = m_state.Memo;
     QTextDocument *document = memo->document();
@@ -99,6 +96,8 @@ void NewNoteCommand::WriteNote(int line, const QString &identifier, const QStrin
     cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral("\n\n"));
+    if (undoItem)
+        document->appendUndoItem(undoItem);
     cursor.endEditBlock();
     if (identifier.isEmpty()) {
         memo->setTextCursor(cursor);

@@ -6,6 +6,7 @@
 #include <functional>
 
 class LinkForm;
+class QAbstractUndoItem;
 class QWidget;
 struct TMemoEdit;
 
@@ -78,9 +79,10 @@ public:
 
     // Writes a confirmed note above line `line` (normalised identifier and title) as
     // one undo step, selects its address and adds it to the section list. With an
-    // empty identifier only the two empty lines at the end are written.
+    // empty identifier only the two empty lines at the end are written. `undoItem`, when
+    // given, is taken into that undo step.
     void WriteNote(int line, const QString &identifier, const QString &title,
-                   const QString &text);
+                   const QString &text, QAbstractUndoItem *undoItem = nullptr);
 
     LinkForm *FormLink() const { return m_form; }
 

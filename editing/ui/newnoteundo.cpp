@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 
 #include <algorithm>
 
@@ -18,6 +19,8 @@ int topOf(const QPlainTextEdit *memo)
 void scrollTo(QPlainTextEdit *memo, int top)
 {
     QScrollBar *bar = memo->verticalScrollBar();
+    // The line's number as far as the text is laid out; the steps below mend the rest.
+    bar->setValue(memo->document()->findBlock(top).firstLineNumber());
     while (topOf(memo) > top && bar->value() > bar->minimum())
         bar->setValue(bar->value() - 1);
     while (bar->value() < bar->maximum()) {

@@ -32,7 +32,10 @@ public:
     };
 
     // The place after the command is taken once the editor has shown the new header.
-    NewNoteUndo(QPlainTextEdit *memo, const Place &before, Hooks hooks);
+    NewNoteUndo(QPlainTextEdit *memo, const Place &before, Hooks hooks = {});
+
+    // The tree's part, known once the note's tree node is added.
+    void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
     // The caret and view of `memo` now.
     static Place PlaceOf(const QPlainTextEdit *memo);
