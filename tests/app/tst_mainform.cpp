@@ -935,13 +935,20 @@ void TestMainForm::recoveryCopyKeepsUnsavedChanges()
 void TestMainForm::startUpOffersTheRecoveryCopy_data()
 {
     QTest::addColumn<int>("answer");
-    QTest::newRow("restore") << int(UserDialogs::AnswerYes);
-    QTest::newRow("keep it aside") << int(UserDialogs::AnswerNo);
+    QTest::addColumn<bool>("logoutAsked");
+    QTest::newRow("restore") << int(UserDialogs::AnswerYes) << false;
+    QTest::newRow("keep it aside") << int(UserDialogs::AnswerNo) << false;
+    // The desktop asks to save before a logout that is then cancelled: the question stays
+    // open and its answer counts.
+    QTest::newRow("restore after a cancelled logout") << int(UserDialogs::AnswerYes) << true;
+    QTest::newRow("keep it aside after a cancelled logout") << int(UserDialogs::AnswerNo)
+                                                            << true;
 }
 
 void TestMainForm::startUpOffersTheRecoveryCopy()
 {
     QFETCH(int, answer);
+    QFETCH(bool, logoutAsked);
     const QByteArray text = crlfUtf8(headerPrefix + "0 Obsah\nsaved\n");
     const QByteArray tree = "Obsah:#0\r\n";
     const QByteArray copyText = crlfUtf8(headerPrefix + QStringLiteral(u"0 Obsah\nunsaved \u2028 edits\n"));
@@ -957,7 +964,13 @@ void TestMainForm::startUpOffersTheRecoveryCopy()
     saved.close();
 
     m_dialogs.answer = answer;
+    if (logoutAsked) {
+        m_dialogs.whileAsking = [](QWidget *window) {
+            qobject_cast<MainForm *>(window)->endSession(false);
+        };
+    }
     start();
+    m_dialogs.whileAsking = nullptr;
     QCOMPARE(m_dialogs.questions, QStringList{QStringLiteral(u"Obnoviť neuložené zmeny?")});
     showActive();
     if (answer == UserDialogs::AnswerYes) {
