@@ -6,6 +6,10 @@
 #include <QString>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 // Small file fixtures shared by the tests.
 namespace TestFiles {
 
@@ -56,5 +60,17 @@ inline char processState(qint64 pid)
     const qsizetype close = line.lastIndexOf(')');
     return close >= 0 && close + 2 < line.size() ? line[close + 2] : '?';
 }
+
+#ifdef Q_OS_UNIX
+// File `name` has the mode (permission bits), owner and group given.
+inline void verifyOwnerAndMode(const QString &name, mode_t mode, uid_t owner, gid_t group)
+{
+    struct stat info = {};
+    QCOMPARE(::stat(QFile::encodeName(name).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode);
+    QCOMPARE(info.st_uid, owner);
+    QCOMPARE(info.st_gid, group);
+}
+#endif
 
 } // namespace TestFiles

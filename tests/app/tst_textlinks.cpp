@@ -455,12 +455,9 @@ void TestTextLinks::typingAboveVersionIsRefused()
 void TestTextLinks::saveWithHardSpacesShown()
 {
     // The default notebook, shown with visible hard spaces, saved and read again.
-    m_form.reset();
-    QFile::remove("Notepad.text");
-    QFile::remove("Notepad.tree");
-    m_form = std::make_unique<MainForm>(&m_dialogs, &m_opener);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    openBuiltInNotebook();
+    if (QTest::currentTestFailed())
+        return;
     const int sections = int(m_form->cbTopicList().items.size());
     QCOMPARE(sections, 113);
     const QByteArray before = [] {
