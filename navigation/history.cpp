@@ -120,5 +120,8 @@ QString History::labelOf(QStringView entry)
 {
     const qsizetype colon = entry.indexOf(u':');
     const QStringView label = colon < 0 ? entry : entry.left(colon);
-    return LinkCodec::UnescapeCaption(label);
+    // A topic in front is read apart: the caption's own escapes are read from its start.
+    const qsizetype topic = label.startsWith(u'[') ? label.indexOf(u']') + 1 : 0;
+    return LinkCodec::UnescapeCaption(label.first(topic))
+           + LinkCodec::UnescapeCaption(label.sliced(topic));
 }

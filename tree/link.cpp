@@ -265,7 +265,14 @@ QString UnescapeCaption(QStringView text)
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar unit = text[i] == u'#' ? escapedUnit(text.sliced(i + 1)) : QChar();
+        QChar unit = text[i] == u'#' ? escapedUnit(text.sliced(i + 1)) : QChar();
+        // Only where EscapeCaption writes them: "#23" before another code, "#28" and
+        // "#5B" first. Elsewhere they are the caption's own text ("Úloha #23" of a tree
+        // written before these escapes), which reads as it always did.
+        if ((unit == u'#' && escapedUnit(text.sliced(i + 3)).isNull())
+            || ((unit == u'(' || unit == u'[') && i != 0)) {
+            unit = QChar();
+        }
         if (unit.isNull()) {
             out += text[i];
         } else {

@@ -461,7 +461,10 @@ void NotebookSession::endSession(bool final)
 {
     if (!started() || m_ended)
         return;
-    ++m_sessionEnds;
+    // Only an end that is final leaves an open question unanswered: after a logout that
+    // may still be cancelled, the user's answer counts.
+    if (final)
+        ++m_sessionEnds;
     m_ending = true;
     m_guard->sessionEnding();
     // While the earlier run's copy is offered the window holds only the notebook as it is

@@ -4,15 +4,19 @@
 
 #include <QStringList>
 
+#include <functional>
+
 // Answers the main window's questions from a script and records its messages.
 class ScriptedDialogs : public UserDialogs
 {
 public:
     void message(QWidget *, const QString &text) override { messages << text; }
-    int ask(QWidget *, const QString &caption, const QString &text) override
+    int ask(QWidget *parent, const QString &caption, const QString &text) override
     {
         questions << caption;
         questionTexts << text;
+        if (whileAsking)
+            whileAsking(parent);
         return answer;
     }
     bool closeWithoutSaving(QWidget *, const QString &reason) override
@@ -52,6 +56,8 @@ public:
     int answer = AnswerYes;
     bool closeAnyway = false;
     bool inWindow = false;
+    // Runs while a question is open, before it is answered.
+    std::function<void(QWidget *window)> whileAsking;
     std::optional<QFont> font;
     QStringList messages;
     QStringList questions;

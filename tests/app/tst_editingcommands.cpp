@@ -17,6 +17,7 @@
 #include "tree/link.h"
 
 #include "scripteddialogs.h"
+#include "typetext.h"
 #include "tests/testfiles.h"
 
 #include <QAction>
@@ -36,6 +37,8 @@
 
 #include <functional>
 #include <memory>
+
+using TestKeys::typeText;
 
 namespace {
 
@@ -67,18 +70,6 @@ void x11KeyClick(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers)
 }
 
 enum class Delivery { Headless, X11 };
-
-// Types `text` into `widget` key by key; letters beyond ASCII come as keys with text, as
-// a keyboard layout delivers them.
-void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(widget, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), {});
-    }
-}
 
 } // namespace
 

@@ -31,6 +31,7 @@
 #include <unistd.h>
 #endif
 
+using TestFiles::processState;
 using TestFiles::readBytes;
 using TestFiles::writeBytes;
 
@@ -41,18 +42,6 @@ int fromEnvironment(const char *name, int fallback)
     bool ok = false;
     const int value = qEnvironmentVariableIntValue(name, &ok);
     return ok && value > 0 ? value : fallback;
-}
-
-// The process's state letter from /proc: 'R' while it loads, 'S' once its event loop
-// waits.
-char processState(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return '?';
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close >= 0 && close + 2 < line.size() ? line[close + 2] : '?';
 }
 
 #ifdef Q_OS_LINUX

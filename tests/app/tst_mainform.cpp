@@ -39,7 +39,9 @@
 #include <memory>
 
 using TestFiles::readBytes;
+using TestFiles::setWrittenAgo;
 using TestFiles::writeBytes;
+using TestFiles::writeNotebookAndNewerCopy;
 
 namespace {
 
@@ -935,29 +937,34 @@ void TestMainForm::recoveryCopyKeepsUnsavedChanges()
 void TestMainForm::startUpOffersTheRecoveryCopy_data()
 {
     QTest::addColumn<int>("answer");
-    QTest::newRow("restore") << int(UserDialogs::AnswerYes);
-    QTest::newRow("keep it aside") << int(UserDialogs::AnswerNo);
+    QTest::addColumn<bool>("logoutAsked");
+    QTest::newRow("restore") << int(UserDialogs::AnswerYes) << false;
+    QTest::newRow("keep it aside") << int(UserDialogs::AnswerNo) << false;
+    // The desktop asks to save before a logout that is then cancelled: the question stays
+    // open and its answer counts.
+    QTest::newRow("restore after a cancelled logout") << int(UserDialogs::AnswerYes) << true;
+    QTest::newRow("keep it aside after a cancelled logout") << int(UserDialogs::AnswerNo)
+                                                            << true;
 }
 
 void TestMainForm::startUpOffersTheRecoveryCopy()
 {
     QFETCH(int, answer);
+    QFETCH(bool, logoutAsked);
     const QByteArray text = crlfUtf8(headerPrefix + "0 Obsah\nsaved\n");
     const QByteArray tree = "Obsah:#0\r\n";
     const QByteArray copyText = crlfUtf8(headerPrefix + QStringLiteral(u"0 Obsah\nunsaved \u2028 edits\n"));
     const QByteArray copyTree = "Obsah:#0\r\n\tNew\r\n";
-    writeBytes("Notepad.text", text);
-    writeBytes("Notepad.tree", tree);
-    writeBytes("Notepad_Recovery.text", copyText);
-    writeBytes("Notepad_Recovery.tree", copyTree);
-    QFile saved("Notepad.text");
-    QVERIFY(saved.open(QIODevice::ReadWrite));
-    QVERIFY(saved.setFileTime(QDateTime::currentDateTime().addSecs(-60),
-                              QFileDevice::FileModificationTime));
-    saved.close();
+    writeNotebookAndNewerCopy(text, tree, copyText, copyTree);
 
     m_dialogs.answer = answer;
+    if (logoutAsked) {
+        m_dialogs.whileAsking = [](QWidget *window) {
+            qobject_cast<MainForm *>(window)->endSession(false);
+        };
+    }
     start();
+    m_dialogs.whileAsking = nullptr;
     QCOMPARE(m_dialogs.questions, QStringList{QStringLiteral(u"Obnoviť neuložené zmeny?")});
     showActive();
     if (answer == UserDialogs::AnswerYes) {
@@ -1034,11 +1041,7 @@ void TestMainForm::recoveryTextWithoutItsTreeIsNotOffered()
     const QByteArray text = crlfUtf8(headerPrefix + "0 Obsah\nsaved\n");
     writeBytes("Notepad.text", text);
     writeBytes("Notepad.tree", "Obsah:#0\r\n");
-    QFile saved("Notepad.text");
-    QVERIFY(saved.open(QIODevice::ReadWrite));
-    QVERIFY(saved.setFileTime(QDateTime::currentDateTime().addSecs(-60),
-                              QFileDevice::FileModificationTime));
-    saved.close();
+    setWrittenAgo("Notepad.text", 60);
     const QByteArray lone = crlfUtf8(headerPrefix + "0 Obsah\nhalf a copy\n");
     writeBytes("Notepad_Recovery.text", lone);
 
@@ -1071,15 +1074,7 @@ void TestMainForm::doubtfulRecoveryCopyIsShownAndReplacedNotebookKept()
     const QByteArray text = crlfUtf8(headerPrefix + "0 Obsah\nsaved\n" + headerPrefix
                                      + "3 Denník\nutorok\n");
     const QByteArray tree = "Obsah:#0\r\n";
-    writeBytes("Notepad.text", text);
-    writeBytes("Notepad.tree", tree);
-    writeBytes("Notepad_Recovery.text", copyText);
-    writeBytes("Notepad_Recovery.tree", "Iné:#1\r\n");
-    QFile saved("Notepad.text");
-    QVERIFY(saved.open(QIODevice::ReadWrite));
-    QVERIFY(saved.setFileTime(QDateTime::currentDateTime().addSecs(-60),
-                              QFileDevice::FileModificationTime));
-    saved.close();
+    writeNotebookAndNewerCopy(text, tree, copyText, "Iné:#1\r\n");
 
     start();
     QCOMPARE(m_dialogs.questions, QStringList{QStringLiteral(u"Obnoviť neuložené zmeny?")});

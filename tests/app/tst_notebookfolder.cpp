@@ -246,11 +246,9 @@ void TestNotebookFolder::saveKeepsModeOwnerAndGroup()
     QVERIFY(readBytes("Notepad.text").endsWith("more"));
     QVERIFY(readBytes("Notepad.tree") != DefaultNotebook::tree());
     for (const char *name : {"Notepad.text", "Notepad.tree"}) {
-        struct stat info = {};
-        QCOMPARE(::stat(name, &info), 0);
-        QCOMPARE(info.st_mode & 07777, mode_t(0660));
-        QCOMPARE(info.st_uid, uid_t(4243));
-        QCOMPARE(info.st_gid, gid_t(4242));
+        TestFiles::verifyOwnerAndMode(name, 0660, 4243, 4242);
+        if (QTest::currentTestFailed())
+            return;
     }
 #else
     QSKIP("owners and groups of the POSIX kind");

@@ -19,23 +19,14 @@
 
 #include <csignal>
 
+using TestFiles::processState;
 using TestFiles::readBytes;
+using TestFiles::writeNotebookAndNewerCopy;
 using TestFiles::writeBytes;
 
 namespace {
 
 const QByteArray HeaderPrefix = "\xC2\xA7\xC2\xA0\xC2\xA0\xC2\xA0";
-
-// The process's state letter from /proc: 'S' once its event loop waits.
-char processState(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return '?';
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close >= 0 && close + 2 < line.size() ? line[close + 2] : '?';
-}
 
 // A private X server for one test, on a display number it chooses itself.
 class Display
@@ -221,15 +212,7 @@ void TestSessionEnd::unansweredRecoveryCopyIsKept()
     const QByteArray tree = "Obsah:#0\r\n";
     const QByteArray copyText = HeaderPrefix + "0 Obsah\r\nsaved\r\nunsaved edit\r\n";
     const QByteArray copyTree = "Obsah:#0\r\n\tNew\r\n";
-    writeBytes("Notepad.text", text);
-    writeBytes("Notepad.tree", tree);
-    writeBytes("Notepad_Recovery.text", copyText);
-    writeBytes("Notepad_Recovery.tree", copyTree);
-    QFile saved("Notepad.text");
-    QVERIFY(saved.open(QIODevice::ReadWrite));
-    QVERIFY(saved.setFileTime(QDateTime::currentDateTime().addSecs(-60),
-                              QFileDevice::FileModificationTime));
-    saved.close();
+    writeNotebookAndNewerCopy(text, tree, copyText, copyTree);
 
     QVERIFY(startProgram());
     QTRY_VERIFY_WITH_TIMEOUT(m_display->shows(QStringLiteral("Obnovi")), 30000);

@@ -15,6 +15,7 @@
 #include "tree/link.h"
 #include "tree/linktargets.h"
 #include "scripteddialogs.h"
+#include "typetext.h"
 #include "tests/testfiles.h"
 
 #include <QAction>
@@ -32,6 +33,8 @@
 
 #include <functional>
 #include <memory>
+
+using TestKeys::typeText;
 
 namespace {
 
@@ -81,18 +84,6 @@ void writeNotebook()
     writeFile("Notepad.bmp", "BM");
 }
 
-// Types `text` into `widget` key by key; letters beyond ASCII come as keys with text, as
-// a keyboard layout delivers them.
-void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(widget, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), {});
-    }
-}
-
 } // namespace
 
 class TestTextLinks : public QObject
@@ -132,6 +123,8 @@ private:
     // item of section 2 has the children `children` (node texts, one per line). Beside it
     // lies the executable script "nástroj.sh", and one folder up a document "iný.txt".
     void openOwnNotebook(const QString &notes, const QStringList &children);
+    // The place of `word` in the first line that starts with `lineStart`; -1 without one.
+    int positionOf(const QString &lineStart, const QString &word) const;
     void doubleClick(const QString &lineStart, const QString &word);
     QPoint pointAt(int position) const;
     QString caretLine() const;
@@ -193,16 +186,21 @@ QPoint TestTextLinks::pointAt(int position) const
 }
 
 // A real double click on `word` in the first line that starts with `lineStart`.
+int TestTextLinks::positionOf(const QString &lineStart, const QString &word) const
+{
+    QTextBlock block = m_form->memText()->document()->begin();
+    while (block.isValid() && !block.text().startsWith(lineStart))
+        block = block.next();
+    const int column = block.isValid() ? int(block.text().indexOf(word)) : -1;
+    return column >= 0 ? block.position() + column : -1;
+}
+
 void TestTextLinks::doubleClick(const QString &lineStart, const QString &word)
 {
     QPlainTextEdit *editor = m_form->memText();
-    QTextBlock block = editor->document()->begin();
-    while (block.isValid() && !block.text().startsWith(lineStart))
-        block = block.next();
-    QVERIFY2(block.isValid(), qPrintable(lineStart));
-    const int column = int(block.text().indexOf(word));
-    QVERIFY(column >= 0);
-    const QPoint point = pointAt(block.position() + column);
+    const int position = positionOf(lineStart, word);
+    QVERIFY2(position >= 0, qPrintable(lineStart + QStringLiteral(" / ") + word));
+    const QPoint point = pointAt(position);
     // The press of the first click comes before the double click, as on a desktop.
     QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, point);
     QTest::mouseDClick(editor->viewport(), Qt::LeftButton, {}, point);
@@ -457,12 +455,9 @@ void TestTextLinks::typingAboveVersionIsRefused()
 void TestTextLinks::saveWithHardSpacesShown()
 {
     // The default notebook, shown with visible hard spaces, saved and read again.
-    m_form.reset();
-    QFile::remove("Notepad.text");
-    QFile::remove("Notepad.tree");
-    m_form = std::make_unique<MainForm>(&m_dialogs, &m_opener);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    openBuiltInNotebook();
+    if (QTest::currentTestFailed())
+        return;
     const int sections = int(m_form->cbTopicList().items.size());
     QCOMPARE(sections, 113);
     const QByteArray before = [] {
@@ -488,14 +483,10 @@ void TestTextLinks::saveWithHardSpacesShown()
 void TestTextLinks::caretAt(const QString &lineStart, const QString &word)
 {
     QPlainTextEdit *editor = m_form->memText();
-    QTextBlock block = editor->document()->begin();
-    while (block.isValid() && !block.text().startsWith(lineStart))
-        block = block.next();
-    QVERIFY2(block.isValid(), qPrintable(lineStart));
-    const int column = int(block.text().indexOf(word));
-    QVERIFY(column >= 0);
-    QTextCursor cursor(block);
-    cursor.setPosition(block.position() + column + 1);
+    const int position = positionOf(lineStart, word);
+    QVERIFY2(position >= 0, qPrintable(lineStart + QStringLiteral(" / ") + word));
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(position + 1);
     editor->setTextCursor(cursor);
 }
 

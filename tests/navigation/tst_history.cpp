@@ -1,4 +1,5 @@
 #include "navigation/history.h"
+#include "tree/link.h"
 
 #include <QTest>
 
@@ -36,6 +37,7 @@ private slots:
     void stepsAndLabels();
     void recordingAfterStepBackAppends();
     void colonInTitleIsFollowable();
+    void topicInFrontOfAnEscapedCaption();
     void reservedUnitsInTitleAreFollowable_data();
     void reservedUnitsInTitleAreFollowable();
 };
@@ -222,6 +224,15 @@ void TestHistory::reservedUnitsInTitleAreFollowable()
     record(history, "5", title);
     QCOMPARE(history.entries().size(), 2);
     QCOMPARE(History::labelOf(history.entries().last()), title + " - 5");
+}
+
+// A title that begins with "(" after a topic is shown as it reads in its tree item.
+void TestHistory::topicInFrontOfAnEscapedCaption()
+{
+    const QString entry = History::NormalizeHistEntry(
+        "[Tema]" + LinkCodec::EscapeCaption(u"(Plán) leta") + ":#" + address + "7");
+    QCOMPARE(LinkCodec::ParseLink(entry).Caption, u"(Plán) leta - 7"_qs);
+    QCOMPARE(History::labelOf(entry), u"[Tema](Plán) leta - 7"_qs);
 }
 
 QTEST_GUILESS_MAIN(TestHistory)

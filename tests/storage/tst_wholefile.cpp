@@ -178,10 +178,7 @@ void TestWholeFile::replacedFileKeepsModeOwnerAndGroup()
 
     QCOMPARE(WriteWholeFile(path, "new\r\n"), QString());
     QCOMPARE(TestFiles::readBytes(path), QByteArray("new\r\n"));
-    const struct stat info = statOf(path);
-    QCOMPARE(info.st_mode & 07777, mode_t(0640));
-    QCOMPARE(info.st_uid, uid_t(4243));
-    QCOMPARE(info.st_gid, gid_t(4242));
+    TestFiles::verifyOwnerAndMode(path, 0640, 4243, 4242);
 #else
     QSKIP("owners and groups of the POSIX kind");
 #endif

@@ -41,6 +41,8 @@ private slots:
     void addressLinkReadsAsJoined();
     void captionEscapes_data();
     void captionEscapes();
+    void earlierCaptionsReadAsWritten_data();
+    void earlierCaptionsReadAsWritten();
 };
 
 void TestLink::parse_data()
@@ -293,6 +295,27 @@ void TestLink::captionEscapes()
     QCOMPARE(link.Anchor, prefix + "7");
     QVERIFY(link.Target.isEmpty());
     QVERIFY(link.Topic.isEmpty());
+}
+
+void TestLink::earlierCaptionsReadAsWritten_data()
+{
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("hash and a number") << u"Úloha #23"_qs;
+    QTest::newRow("hash and a number, more after") << u"Kapitola #28 a #5B hore"_qs;
+    QTest::newRow("hash first") << u"#23 otvorené"_qs;
+}
+
+// Node texts that a tree written before the caption escapes holds read as they always
+// did, and a rename that changes nothing writes them back unchanged.
+void TestLink::earlierCaptionsReadAsWritten()
+{
+    QFETCH(QString, caption);
+    const QString nodeText = caption + ":#" + prefix + "7";
+    const TLink link = ParseLink(nodeText);
+    QCOMPARE(link.Caption, caption);
+    QCOMPARE(UnescapeCaption(caption), caption);
+    QCOMPARE(ParseLink(BuildNodeText(link)).Caption, caption);
 }
 
 QTEST_GUILESS_MAIN(TestLink)
