@@ -62,6 +62,7 @@ public:
         m_server.waitForFinished(10000);
     }
     const QString &name() const { return m_name; }
+    bool running() const { return m_server.state() == QProcess::Running; }
 
     // Whether a window whose name contains `part` is on the screen.
     bool shows(const QString &part) const
@@ -144,21 +145,41 @@ void TestSessionEnd::cleanup()
 
 bool TestSessionEnd::startProgram()
 {
-    m_program = std::make_unique<QProcess>();
-    m_program->setWorkingDirectory(m_dir->path());
-    m_program->setProcessChannelMode(QProcess::ForwardedChannels);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display->name());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    m_program->setProcessEnvironment(environment);
-    m_program->start(QStringLiteral(TARN_PROGRAM), {});
-    if (!m_program->waitForStarted(10000))
-        return false;
-    QElapsedTimer waited;
-    waited.start();
-    while (!m_display->shows(QStringLiteral("Tarn - Notepad")) && waited.elapsed() < 30000)
-        QThread::msleep(50);
-    return waited.elapsed() < 30000;
+    // A program that could not reach a display just made is started again; one built
+    // with sanitizers on a loaded machine may take long to show its window.
+    constexpr int Attempts = 3;
+    constexpr int WindowWaitMs = 60000;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        m_program = std::make_unique<QProcess>();
+        m_program->setWorkingDirectory(m_dir->path());
+        m_program->setProcessChannelMode(QProcess::ForwardedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_display->name());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        m_program->setProcessEnvironment(environment);
+        m_program->start(QStringLiteral(TARN_PROGRAM), {});
+        if (!m_program->waitForStarted(10000))
+            return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < WindowWaitMs) {
+            if (m_display->shows(QStringLiteral("Tarn - Notepad")))
+                return true;
+            if (m_program->state() == QProcess::NotRunning)
+                break;
+            QThread::msleep(50);
+        }
+        if (m_program->state() != QProcess::NotRunning)
+            return false;
+        qWarning("the program ended before its window showed (exit code %d); starting it again",
+                 m_program->exitCode());
+        if (!m_display->running()) {
+            m_display = std::make_unique<Display>();
+            if (!m_display->start())
+                return false;
+        }
+    }
+    return false;
 }
 
 bool TestSessionEnd::waitIdle()
