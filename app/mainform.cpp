@@ -22,6 +22,7 @@
 #include "navigation/ui/navigator.h"
 #include "navigation/ui/resultscontroller.h"
 #include "storage/defaultnotebook.h"
+#include "storage/ui/notebookdocument.h"
 #include "storage/ui/notebooksession.h"
 #include "text/notebooktext.h"
 #include "tree/ui/contenttree.h"
@@ -127,9 +128,11 @@ int MainForm::contentCount() const
 
 void MainForm::buildNavigation(DesktopOpener *opener)
 {
-    m_dispatcher = std::make_unique<LinkDispatcher>(memText(), opener,
+    NotebookDocument &notebook = *m_topicPanel->notebook();
+    m_dispatcher = std::make_unique<LinkDispatcher>(memText(), notebook, opener,
                                                     std::bind_front(&MainForm::Ask, this));
-    m_navigator = new Navigator(memText(), m_topicPanel->lblNoteTitle(), m_dispatcher.get(), this);
+    m_navigator = new Navigator(memText(), notebook, m_topicPanel->lblNoteTitle(),
+                                m_dispatcher.get(), this);
 
     ContentTree::Hooks hooks;
     hooks.linkRun = [this](const QString &l, bool code) { m_navigator->LinkRun(l, true, code); };
@@ -141,8 +144,9 @@ void MainForm::buildNavigation(DesktopOpener *opener)
     hooks.setCurrentLink = [this](const TLink &link) { m_dispatcher->CurrentLink() = link; };
     m_browser = new ContentTree(&tvCntData(), tvCntText(), memText(), hooks, this);
 
-    m_links = new LinkCommands({memText(), m_topicPanel->sbHistPrior(), m_topicPanel->sbHistNext(),
-                                m_topicPanel->lblNoteTitle(), this, m_navigator,
+    m_links = new LinkCommands({memText(), &notebook, m_topicPanel->sbHistPrior(),
+                                m_topicPanel->sbHistNext(), m_topicPanel->lblNoteTitle(),
+                                this, m_navigator,
                                 m_dispatcher.get(), &tvCntData(), m_browser, &m_editor},
                                this);
 }
@@ -220,7 +224,7 @@ void MainForm::buildLayout()
     bottomShape->setObjectName(QStringLiteral("pnlBottomShape"));
     bodyLayout->addWidget(bottomShape);
 
-    m_findPanel = new FindPanel(memText(), m_titleBar);
+    m_findPanel = new FindPanel(memText(), *m_topicPanel->notebook(), m_titleBar);
     m_titleBar->placeFindPanel(m_findPanel);
 
     connect(m_topicPanel, &TopicPanel::resized, this, &MainForm::pnlTopicResize);
@@ -247,8 +251,9 @@ void MainForm::connectCommands()
             &FindPanel::find);
     connect(m_menus->action(QStringLiteral("mmiFindNext")), &QAction::triggered, m_findPanel,
             &FindPanel::findNext);
-    m_results = new ResultsController(memText(), m_navigator, &tvCntData(), tvCntText(),
-                                      m_topicPanel->pnlResults(), this);
+    m_results = new ResultsController(memText(), *m_topicPanel->notebook(), m_navigator,
+                                      &tvCntData(), tvCntText(), m_topicPanel->pnlResults(),
+                                      this);
     m_results->connectCommands(m_menus->action(QStringLiteral("mmiFindEverywhere")),
                                m_menus->action(QStringLiteral("mmiLinksHere")),
                                m_menus->action(QStringLiteral("mmiCheckLinks")),
@@ -270,6 +275,7 @@ void MainForm::connectCommands()
 void MainForm::Initialize()
 {
     m_editor.Memo = memText();
+    m_editor.Notebook = m_topicPanel->notebook();
     m_editor.TopicMemo = &m_memTopic;
     m_memTopic.clear();
     m_editor.TopicList = &m_cbTopicList;
@@ -278,9 +284,6 @@ void MainForm::Initialize()
     m_editor.FileName.clear();
     m_editor.Encoding = QStringLiteral("UTF-8");
     m_editor.Modified = false;
-    m_editor.Changes = 0;
-    m_editor.CurrentTopic.Edited = false;
-    m_editor.CurrentTopic.EditCount = 0;
 
     m_navigator->ProtectOn = true;
     m_navigator->HardSpaceVisible = false;

@@ -18,6 +18,7 @@
 #include "storage/textfile.h"
 #include "storage/ui/editortext.h"
 #include "storage/ui/memoedit.h"
+#include "storage/ui/notebookdocument.h"
 #include "storage/wholefile.h"
 #include "text/notebooktext.h"
 
@@ -126,7 +127,7 @@ void benchWindow(const QByteArray &bytes)
         cursor.setPosition(document->findBlockByNumber(line).position());
         cursor.insertText(block);
         cursor.endEditBlock();
-        bench::keep(NotebookFiles::SectionList(EditorText::of(document).text()));
+        bench::keep(NotebookFiles::SectionList(form.editorText()));
     };
     bool first = true;
     compare(
@@ -225,6 +226,8 @@ int main(int argc, char *argv[])
     HiddenCombo sections;
     TMemoEdit state;
     state.Memo = &editor;
+    NotebookDocument notebook(editor.document());
+    state.Notebook = &notebook;
     state.TopicList = &sections;
     TextCommands::Hooks textHooks;
     textHooks.setTitle = [](bool) {};

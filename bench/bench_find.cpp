@@ -4,8 +4,9 @@
 #include "notebookgenerator.h"
 
 #include "editing/ui/findinmemo.h"
-#include "editing/textsearch.h"
+#include "text/textsearch.h"
 #include "storage/ui/editortext.h"
+#include "storage/ui/notebookdocument.h"
 #include "storage/textfile.h"
 
 #include <QApplication>
@@ -64,7 +65,8 @@ int main(int argc, char *argv[])
     memo.setPlainText(text);
     memo.show();
     QApplication::processEvents();
-    const QString &shown = EditorText::of(memo.document()).text();
+    NotebookDocument notebook(memo.document());
+    const QString &shown = notebook.text().text();
     if (shown != text) {
         std::printf("editor text differs from the generated text\n");
         return 1;
@@ -77,7 +79,7 @@ int main(int argc, char *argv[])
             QTextCursor cursor(memo.document());
             cursor.setPosition(int(text.size() / 2));
             memo.setTextCursor(cursor);
-            bench::keep(FindInMemo(&memo, needle, -1));
+            bench::keep(FindInMemo(&memo, notebook, needle, -1));
         });
         const double floorMs = bench::fastestMs(Runs, [&] {
             bench::keep(QStringView(text).indexOf(needle, 0, Qt::CaseInsensitive));
@@ -94,7 +96,7 @@ int main(int argc, char *argv[])
         QTextCursor cursor(memo.document());
         cursor.setPosition(int(caret));
         memo.setTextCursor(cursor);
-        FindInMemo(&memo, word, int(caret) + 1);
+        FindInMemo(&memo, notebook, word, int(caret) + 1);
         QApplication::processEvents(); // the repaint belongs to what the user waits for
     });
     if (memo.textCursor().selectionStart() != expected) {
@@ -115,7 +117,7 @@ int main(int argc, char *argv[])
         cursor.setPosition(int(caret));
         cursor.insertText(QStringLiteral("x"));
         memo.setTextCursor(cursor);
-        FindInMemo(&memo, word, int(caret) + 1);
+        FindInMemo(&memo, notebook, word, int(caret) + 1);
         QApplication::processEvents();
     });
     const double copyMs = bench::fastestMs(Runs, [&] {

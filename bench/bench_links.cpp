@@ -12,6 +12,7 @@
 #include "navigation/ui/navigator.h"
 #include "navigation/ui/texthandlers.h"
 #include "storage/textfile.h"
+#include "storage/ui/notebookdocument.h"
 #include "storage/treefile.h"
 #include "text/notebooktext.h"
 #include "tree/contentmodel.h"
@@ -62,8 +63,9 @@ int main(int argc, char *argv[])
     next.setGeometry(23, 0, 23, 25);
     window.resize(800, 450);
     editor.setGeometry(0, 30, 800, 420);
-    LinkDispatcher dispatcher(&editor);
-    Navigator navigator(&editor, &title, &dispatcher);
+    NotebookDocument notebook(editor.document());
+    LinkDispatcher dispatcher(&editor, notebook);
+    Navigator navigator(&editor, notebook, &title, &dispatcher);
     HistoryControls history({&prior, &next, &title, &editor, &window}, &navigator,
                             &dispatcher);
     navigator.setHistoryRecorder([&history] { history.AddToHist(); });
@@ -71,7 +73,7 @@ int main(int argc, char *argv[])
     ContentModel tree;
     tree.setNodes(TreeFile::ParseTree(NotebookGenerator::tree(20000, 3)).nodes);
     const QString lastCaption = tree.caption(tree.indexAt(tree.nodeCount() - 1));
-    TextHandlers handlers({&editor, &navigator, &dispatcher, &tree, nullptr, [] { return QString(); }});
+    TextHandlers handlers({&editor, &notebook, &navigator, &dispatcher, &tree, nullptr, [] { return QString(); }});
     editor.setPlainText(text);
     window.show();
 
@@ -83,7 +85,7 @@ int main(int argc, char *argv[])
     });
     const double jumpFloor = bench::fastestMs(Runs, [&] {
         select(editor, 2);
-        FindInMemo(&editor, target, -1);
+        FindInMemo(&editor, notebook, target, -1);
     });
     bench::report("F9 on a contents line, target at the end", jump,
                   "FindInMemo of the same address", jumpFloor);
@@ -100,8 +102,8 @@ int main(int argc, char *argv[])
     });
     const double noteFloor = bench::fastestMs(Runs, [&] {
         select(editor, int(wordStart), int(mark - wordStart + 1));
-        FindInMemo(&editor, QString(8, NotebookText::Macron), int(wordStart));
-        FindInMemo(&editor, footnote, editor.textCursor().selectionStart());
+        FindInMemo(&editor, notebook, QString(8, NotebookText::Macron), int(wordStart));
+        FindInMemo(&editor, notebook, footnote, editor.textCursor().selectionStart());
     });
     bench::report("F9 on a footnote mark", note, "FindInMemo of rule and footnote line",
                   noteFloor);
@@ -140,8 +142,8 @@ int main(int argc, char *argv[])
         history.sbHistNextClick();
     });
     const double stepsFloor = bench::fastestMs(Runs, [&] {
-        FindInMemo(&editor, target, -1);
-        FindInMemo(&editor, firstAddress, -1);
+        FindInMemo(&editor, notebook, target, -1);
+        FindInMemo(&editor, notebook, firstAddress, -1);
     });
     bench::report("history step back and forward", steps, "FindInMemo of both addresses",
                   stepsFloor);

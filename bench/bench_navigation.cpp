@@ -10,10 +10,11 @@
 
 #include "app/mainform.h"
 #include "app/mainmenus.h"
-#include "editing/textsearch.h"
+#include "text/textsearch.h"
 #include "navigation/ui/navigator.h"
 #include "storage/textfile.h"
 #include "storage/ui/memoedit.h"
+#include "storage/ui/notebookdocument.h"
 #include "storage/wholefile.h"
 #include "text/notebooktext.h"
 #include "tree/contentmodel.h"
@@ -52,8 +53,9 @@ void measure(const char *name, const QString &text)
 {
     QPlainTextEdit editor;
     QLabel title;
-    LinkDispatcher dispatcher(&editor);
-    Navigator navigator(&editor, &title, &dispatcher);
+    NotebookDocument notebook(editor.document());
+    LinkDispatcher dispatcher(&editor, notebook);
+    Navigator navigator(&editor, notebook, &title, &dispatcher);
     editor.setPlainText(text);
     editor.moveCursor(QTextCursor::End);
     navigator.MovedByCommand = true;
@@ -76,12 +78,14 @@ void measureJumps()
     editor.show();
     if (!QTest::qWaitForWindowExposed(&editor))
         std::fprintf(stderr, "editor not shown\n");
+    NotebookDocument notebook(editor.document());
     TMemoEdit state;
     state.Memo = &editor;
+    state.Notebook = &notebook;
     state.LoadTextFile(name);
     QLabel title;
-    LinkDispatcher dispatcher(&editor);
-    Navigator navigator(&editor, &title, &dispatcher);
+    LinkDispatcher dispatcher(&editor, notebook);
+    Navigator navigator(&editor, notebook, &title, &dispatcher);
 
     // Header lines at about 92 % of the text, and a fragment address there.
     const QString text = TextFile::DecodeText(bytes).text;
@@ -390,8 +394,9 @@ int main(int argc, char *argv[])
                                   .text;
         QPlainTextEdit editor;
         QLabel title;
-        LinkDispatcher dispatcher(&editor);
-        Navigator navigator(&editor, &title, &dispatcher);
+        NotebookDocument notebook(editor.document());
+        LinkDispatcher dispatcher(&editor, notebook);
+        Navigator navigator(&editor, notebook, &title, &dispatcher);
         editor.setPlainText(large);
         QTextCursor cursor(editor.document()->findBlockByNumber(3));
         editor.setTextCursor(cursor);

@@ -15,6 +15,7 @@
 #include "storage/treefile.h"
 #include "storage/ui/addressindex.h"
 #include "storage/ui/editortext.h"
+#include "storage/ui/notebookdocument.h"
 #include "tree/contentmodel.h"
 #include "tree/desktopopener.h"
 #include "tree/ui/linkdispatcher.h"
@@ -100,17 +101,18 @@ int main(int argc, char *argv[])
     QPlainTextEdit editor;
     QLabel title;
     NoOpener opener;
-    LinkDispatcher dispatcher(&editor, &opener);
-    Navigator navigator(&editor, &title, &dispatcher);
+    NotebookDocument notebook(editor.document());
+    LinkDispatcher dispatcher(&editor, notebook, &opener);
+    Navigator navigator(&editor, notebook, &title, &dispatcher);
     ContentModel tree;
     tree.setNodes(TreeFile::ParseTree(NotebookGenerator::tree(20000, 3)).nodes);
     QTreeView treeView;
     treeView.setModel(&tree);
     ResultsPanel panel;
-    ResultsController results(&editor, &navigator, &tree, &treeView, &panel);
+    ResultsController results(&editor, notebook, &navigator, &tree, &treeView, &panel);
     editor.setPlainText(text);
-    const QString &kept = EditorText::of(editor.document()).text();
-    AddressIndex::of(editor.document()).reset(kept); // as the loader keeps it
+    const QString &kept = notebook.text().text();
+    notebook.addresses().reset(kept); // as the loader keeps it
     const QList<LinkScan::Section> sections = LinkScan::Sections(kept);
     std::printf("notebook: %.1f M characters, %lld sections, %d tree items\n",
                 kept.size() / 1e6, qlonglong(sections.size()), tree.nodeCount());
@@ -159,7 +161,7 @@ int main(int argc, char *argv[])
         ResultsPanel coldPanel;
         QElapsedTimer clock;
         clock.start();
-        ResultsController first(&editor, &navigator, &tree, &treeView, &coldPanel);
+        ResultsController first(&editor, notebook, &navigator, &tree, &treeView, &coldPanel);
         double firstRows = -1;
         QObject::connect(first.model(), &QAbstractItemModel::rowsInserted, first.model(), [&] {
             if (firstRows < 0)
@@ -182,7 +184,7 @@ int main(int argc, char *argv[])
     // check then finds them read.
     {
         ResultsPanel aheadPanel;
-        ResultsController ahead(&editor, &navigator, &tree, &treeView, &aheadPanel);
+        ResultsController ahead(&editor, notebook, &navigator, &tree, &treeView, &aheadPanel);
         ahead.ReadLinksAhead();
         double longestStepMs = 0;
         QElapsedTimer sinceFirstStep;
@@ -312,7 +314,7 @@ int main(int argc, char *argv[])
                   FrameMs);
     const double editMs = bench::fastestMs(Runs, [&] {
         typeAndTakeBack();
-        bench::keep(EditorText::of(editor.document()).text().size());
+        bench::keep(notebook.text().text().size());
     });
     bench::report("  the edit alone, the kept text brought up to date", editMs, "one frame",
                   FrameMs);

@@ -1,6 +1,6 @@
 #include "navigation/linkscan.h"
 
-#include "editing/textsearch.h"
+#include "text/textsearch.h"
 #include "text/notebooktext.h"
 #include "text/textutils.h"
 #include "tree/link.h"

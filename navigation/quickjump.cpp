@@ -1,6 +1,6 @@
 #include "navigation/quickjump.h"
 
-#include "editing/textsearch.h"
+#include "text/textsearch.h"
 #include "text/notebooktext.h"
 
 #include <algorithm>

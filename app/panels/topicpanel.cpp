@@ -4,6 +4,7 @@
 #include "app/panels/panellook.h"
 #include "editing/ui/findpanel.h"
 #include "navigation/ui/resultspanel.h"
+#include "storage/ui/notebookdocument.h"
 #include "storage/ui/noticebar.h"
 
 #include <QFrame>
@@ -101,6 +102,7 @@ TopicPanel::TopicPanel(QWidget *parent)
     editorPalette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                            editorPalette.color(QPalette::Active, QPalette::HighlightedText));
     m_editor->setPalette(editorPalette);
+    m_notebook = new NotebookDocument(m_editor->document(), m_editor);
     layout->addWidget(m_editor, 1);
     // The results list, hidden until a command fills it.
     m_results = new ResultsPanel(this);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class FindPanel;
+class NotebookDocument;
 class NoticeBar;
 class QHBoxLayout;
 class QLabel;
@@ -26,6 +27,8 @@ public:
     QLabel *lblNoteTitle() const { return m_noteTitle; }
     QLabel *lblHint() const { return m_hint; }
     NotebookEditor *memText() const { return m_editor; }
+    // The editor's document, with the views of its text that follow its edits.
+    NotebookDocument *notebook() const { return m_notebook; }
     NoticeBar *pnlNotice() const { return m_notice; }
     QWidget *pnlStB() const { return m_statusBar; }
     ResultsPanel *pnlResults() const { return m_results; }
@@ -49,6 +52,7 @@ private:
     QLabel *m_hint = nullptr;
     NoticeBar *m_notice = nullptr;
     NotebookEditor *m_editor = nullptr;
+    NotebookDocument *m_notebook = nullptr;
     QWidget *m_statusBar = nullptr;
     ResultsPanel *m_results = nullptr;
 };

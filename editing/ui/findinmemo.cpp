@@ -1,9 +1,10 @@
 #include "editing/ui/findinmemo.h"
 
-#include "editing/textsearch.h"
-#include "editing/ui/addressorder.h"
 #include "storage/ui/addressindex.h"
+#include "storage/ui/addressorder.h"
 #include "storage/ui/editortext.h"
+#include "storage/ui/notebookdocument.h"
+#include "text/textsearch.h"
 
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -21,16 +22,17 @@ constexpr char16_t SectionSign = u'\u00A7';
 // the same answer as the search through the whole text, with a pass from `from` and a
 // second one over the start of the text, without reading the text between the places.
 // For needles longer than the kept heads.
-qsizetype findAddress(const QTextDocument *document, QStringView upperNeedle, qsizetype from,
+qsizetype findAddress(NotebookDocument &notebook, QStringView upperNeedle, qsizetype from,
                       qsizetype length)
 {
+    QTextDocument *document = notebook.textDocument();
     const qsizetype m = upperNeedle.size();
     const auto matches = [&](const AddressIndex::Entry &entry) {
         // The kept head decides when it reaches one unit past the needle (which tells
         // a surrogate pair from a lone unit) or the end of its line.
         if (entry.head.size() > m || entry.headComplete())
             return TextSearch::MatchesAt(entry.head, upperNeedle, 0);
-        QTextCursor cursor(const_cast<QTextDocument *>(document));
+        QTextCursor cursor(document);
         cursor.setPosition(entry.position);
         cursor.setPosition(int(std::min(length, entry.position + m + 1)),
                            QTextCursor::KeepAnchor);
@@ -41,7 +43,7 @@ qsizetype findAddress(const QTextDocument *document, QStringView upperNeedle, qs
         }
         return TextSearch::MatchesAt(piece, upperNeedle, 0);
     };
-    const auto &entries = AddressIndex::of(const_cast<QTextDocument *>(document)).entries();
+    const auto &entries = notebook.addresses().entries();
     auto it = std::lower_bound(entries.begin(), entries.end(), from,
                                [](const AddressIndex::Entry &entry, qsizetype position) {
                                    return entry.position < position;
@@ -63,7 +65,7 @@ qsizetype findAddress(const QTextDocument *document, QStringView upperNeedle, qs
 
 } // namespace
 
-bool FindInMemo(QPlainTextEdit *memo, QStringView text, int start)
+bool FindInMemo(QPlainTextEdit *memo, NotebookDocument &notebook, QStringView text, int start)
 {
     QTextDocument *document = memo->document();
     const qsizetype length = document->characterCount() - 1;
@@ -82,11 +84,11 @@ bool FindInMemo(QPlainTextEdit *memo, QStringView text, int start)
     if (!text.isEmpty()) {
         const QString needle = TextSearch::UpperCase(text);
         if (AddressOrder::answers(needle)) {
-            match = AddressOrder::of(document).find(needle, from, from > 0);
+            match = notebook.addressOrder().find(needle, from, from > 0);
         } else if (needle.front() == SectionSign && !needle.chopped(1).contains(u'\n')) {
-            match = findAddress(document, needle, from, length);
+            match = findAddress(notebook, needle, from, length);
         } else {
-            const QString &all = EditorText::of(document).text();
+            const QString &all = notebook.text().text();
             match = TextSearch::IndexOfUpper(all, needle, from);
             if (match < 0 && from > 0) {
                 // Only a match that begins before the first pass's start is left to find.

@@ -2,9 +2,10 @@
 
 #include <QStringView>
 
+class NotebookDocument;
 class QPlainTextEdit;
 
-// Finds `text` in the editor without regard to letter case (TextSearch), wrapping
+// Finds `text` in the editor (whose document is `notebook`) without regard to letter case (TextSearch), wrapping
 // around the end. Positions are the editor's own (a line break counts one).
 //   start = -1 (any negative): from the character after the caret (selection start) s;
 //   start =  0: from the beginning, s = 0;
@@ -13,4 +14,4 @@ class QPlainTextEdit;
 // text. A match is selected and its line becomes the editor's top line (unless the
 // view already shows the text's end). Nothing found, or an empty text: the selection
 // is removed and the caret stands at s.
-bool FindInMemo(QPlainTextEdit *memo, QStringView text, int start);
+bool FindInMemo(QPlainTextEdit *memo, NotebookDocument &notebook, QStringView text, int start);

@@ -2,6 +2,7 @@
 
 #include "editing/ui/findinmemo.h"
 #include "storage/ui/editortext.h"
+#include "storage/ui/notebookdocument.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -22,9 +23,10 @@ constexpr int ButtonFontPixels = 11;
 
 } // namespace
 
-FindPanel::FindPanel(QPlainTextEdit *memo, QWidget *parent)
+FindPanel::FindPanel(QPlainTextEdit *memo, NotebookDocument &notebook, QWidget *parent)
     : QWidget(parent)
     , m_memo(memo)
+    , m_notebook(notebook)
     , m_field(new QLineEdit(this))
     , m_hideButton(new QToolButton(this))
 {
@@ -142,7 +144,7 @@ void FindPanel::searchAsYouType(const QString &text)
 {
     m_searchText = text;
     // From the start of the current match, so each added letter extends it in place.
-    FindInMemo(m_memo, m_searchText, caretPosition());
+    FindInMemo(m_memo, m_notebook, m_searchText, caretPosition());
 }
 
 void FindPanel::findAfterCaret(QStringView text)
@@ -150,7 +152,7 @@ void FindPanel::findAfterCaret(QStringView text)
     // FindInMemo leaves a failed search one character after the caret, where it began;
     // a find command that finds nothing should not move the caret at all.
     const int caret = caretPosition();
-    if (!FindInMemo(m_memo, text, caret + 1)) {
+    if (!FindInMemo(m_memo, m_notebook, text, caret + 1)) {
         QTextCursor cursor = m_memo->textCursor();
         cursor.setPosition(caret);
         m_memo->setTextCursor(cursor);
@@ -161,7 +163,7 @@ QString FindPanel::selectedText() const
 {
     // From the notebook text, which keeps hard spaces and line breaks as they are.
     const QTextCursor cursor = m_memo->textCursor();
-    return EditorText::of(m_memo->document())
+    return m_notebook.text()
         .text()
         .mid(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart());
 }

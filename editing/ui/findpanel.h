@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class NotebookDocument;
 class QBoxLayout;
 class QLineEdit;
 class QPlainTextEdit;
@@ -19,7 +20,7 @@ class FindPanel : public QWidget
     Q_OBJECT
 
 public:
-    explicit FindPanel(QPlainTextEdit *memo, QWidget *parent = nullptr);
+    FindPanel(QPlainTextEdit *memo, NotebookDocument &notebook, QWidget *parent = nullptr);
 
     // The text last typed into the field or taken from the selection by Find.
     const QString &searchText() const;
@@ -46,6 +47,7 @@ private:
     int caretPosition() const;
 
     QPlainTextEdit *m_memo = nullptr;
+    NotebookDocument &m_notebook;
     QLineEdit *m_field = nullptr;
     QToolButton *m_hideButton = nullptr;
     QString m_searchText;

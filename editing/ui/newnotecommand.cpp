@@ -5,6 +5,7 @@
 #include "editing/newnote.h"
 #include "storage/ui/editortext.h"
 #include "storage/ui/memoedit.h"
+#include "storage/ui/notebookdocument.h"
 #include "storage/ui/sectionlines.h"
 #include "text/notebooktext.h"
 
@@ -45,7 +46,7 @@ NewNoteCommand::Proposal NewNoteCommand::Propose(bool subNote)
     const TreeNode node = m_hooks.selectedNode();
     if (subNote && node.selected && !node.anchor.isEmpty())
         return {NewNote::ProposeSubIdentifier(node.anchor, node.childCount), true};
-    m_state.TopicList->items = SectionLines::of(m_state.Memo->document()).lines();
+    m_state.TopicList->items = m_state.Notebook->sectionLines().lines();
     return {NewNote::ProposeIdentifier(m_state.TopicList->items), false};
 }
 

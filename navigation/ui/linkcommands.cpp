@@ -18,7 +18,7 @@ LinkCommands::LinkCommands(const Parts &parts, QObject *parent)
                                     parts.navigator, parts.dispatcher, this);
     parts.navigator->setHistoryRecorder([this] { m_history->AddToHist(); });
     TMemoEdit *editor = parts.editor;
-    m_textHandlers = new TextHandlers({parts.memText, parts.navigator, parts.dispatcher,
+    m_textHandlers = new TextHandlers({parts.memText, parts.notebook, parts.navigator, parts.dispatcher,
                                        parts.tvCntData, parts.browser,
                                        [editor] { return editor->TopicList->text; }},
                                       this);

@@ -8,6 +8,7 @@
 class ContentModel;
 class ContentTree;
 class HistoryControls;
+class NotebookDocument;
 class LinkDispatcher;
 class Navigator;
 class QAction;
@@ -30,6 +31,7 @@ public:
     struct Parts
     {
         QPlainTextEdit *memText = nullptr;
+        NotebookDocument *notebook = nullptr; // the document of memText
         QToolButton *sbHistPrior = nullptr;
         QToolButton *sbHistNext = nullptr;
         QLabel *lblNoteTitle = nullptr;

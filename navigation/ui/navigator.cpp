@@ -2,6 +2,7 @@
 
 #include "navigation/currentsection.h"
 #include "storage/ui/addressindex.h"
+#include "storage/ui/notebookdocument.h"
 #include "text/notebooktext.h"
 #include "text/textutils.h"
 #include "tree/ui/linkdispatcher.h"
@@ -30,10 +31,11 @@ QColor colourOf(CurrentSection::TitleColour colour)
 
 } // namespace
 
-Navigator::Navigator(QPlainTextEdit *memText, QLabel *lblNoteTitle, LinkDispatcher *dispatcher,
-                     QObject *parent)
+Navigator::Navigator(QPlainTextEdit *memText, NotebookDocument &notebook, QLabel *lblNoteTitle,
+                     LinkDispatcher *dispatcher, QObject *parent)
     : QObject(parent)
     , m_memText(memText)
+    , m_notebook(notebook)
     , m_title(lblNoteTitle)
     , m_dispatcher(dispatcher)
 {
@@ -154,7 +156,7 @@ void Navigator::SetTitle()
     // This runs on every key release: the header above is looked up among the places
     // of the section signs, not found by walking up the lines.
     QTextDocument *document = m_memText->document();
-    const AddressIndex::Entry *header = AddressIndex::of(document).headerAtOrBefore(
+    const AddressIndex::Entry *header = m_notebook.addresses().headerAtOrBefore(
         m_memText->textCursor().block().position(), prefix);
     const bool found = header != nullptr;
     // No header above: the first line stands for it.

@@ -7,6 +7,7 @@
 #include <functional>
 
 class LinkDispatcher;
+class NotebookDocument;
 class QLabel;
 class QPlainTextEdit;
 
@@ -18,8 +19,9 @@ class Navigator : public QObject
     Q_OBJECT
 
 public:
-    Navigator(QPlainTextEdit *memText, QLabel *lblNoteTitle, LinkDispatcher *dispatcher,
-              QObject *parent = nullptr);
+    // `notebook` is the document of `memText`.
+    Navigator(QPlainTextEdit *memText, NotebookDocument &notebook, QLabel *lblNoteTitle,
+              LinkDispatcher *dispatcher, QObject *parent = nullptr);
 
     // Follows `link`; with `addToHistory` the place reached is recorded. With `mayRunCode`
     // false (a mere move through the tree) a program it names is not run.
@@ -59,6 +61,7 @@ private:
     bool editReachesPrefix(const QEvent *event) const;
 
     QPlainTextEdit *m_memText = nullptr;
+    NotebookDocument &m_notebook;
     QLabel *m_title = nullptr;
     LinkDispatcher *m_dispatcher = nullptr;
     std::function<void()> m_addToHist;

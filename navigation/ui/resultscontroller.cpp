@@ -1,11 +1,12 @@
 #include "navigation/ui/resultscontroller.h"
 
-#include "editing/textsearch.h"
+#include "text/textsearch.h"
 #include "navigation/ui/linkchecker.h"
 #include "navigation/ui/navigator.h"
 #include "navigation/ui/resultspanel.h"
 #include "storage/ui/addressindex.h"
 #include "storage/ui/editortext.h"
+#include "storage/ui/notebookdocument.h"
 #include "text/notebooktext.h"
 #include "tree/contentmodel.h"
 #include "tree/link.h"
@@ -110,11 +111,13 @@ void forEachNode(const ContentModel &tree, Fn &&fn)
 
 } // namespace
 
-ResultsController::ResultsController(QPlainTextEdit *memText, Navigator *navigator,
-                                     ContentModel *tree, QAbstractItemView *treeView,
-                                     ResultsPanel *panel, QObject *parent)
+ResultsController::ResultsController(QPlainTextEdit *memText, NotebookDocument &notebook,
+                                     Navigator *navigator, ContentModel *tree,
+                                     QAbstractItemView *treeView, ResultsPanel *panel,
+                                     QObject *parent)
     : QObject(parent)
     , m_memText(memText)
+    , m_notebook(notebook)
     , m_navigator(navigator)
     , m_tree(tree)
     , m_treeView(treeView)
@@ -140,8 +143,7 @@ ResultsController::ResultsController(QPlainTextEdit *memText, Navigator *navigat
         else
             start(m_command);
     });
-    connect(m_memText->document(), &QTextDocument::contentsChange, this,
-            &ResultsController::noteChange);
+    connect(&m_notebook, &NotebookDocument::edited, this, &ResultsController::noteEdit);
     // Any change of the tree: its items are read and judged again.
     const auto treeChanged = [this] { m_itemsKept = false; };
     connect(m_tree, &QAbstractItemModel::modelReset, this, treeChanged);
@@ -150,14 +152,6 @@ ResultsController::ResultsController(QPlainTextEdit *memText, Navigator *navigat
     connect(m_tree, &QAbstractItemModel::rowsMoved, this, treeChanged);
     connect(m_tree, &QAbstractItemModel::dataChanged, this, treeChanged);
     connect(m_tree, &QAbstractItemModel::layoutChanged, this, treeChanged);
-    connect(m_memText->document(), &QTextDocument::contentsChange, this,
-            &ResultsController::textChanged);
-    // A document without a layout announces no stretches: its links are read anew.
-    connect(m_memText->document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!m_changeNoted)
-            m_checker.Forget();
-        m_changeNoted = false;
-    });
 }
 
 ResultsController::~ResultsController()
@@ -222,7 +216,7 @@ void ResultsController::start(Command command)
     if (command == Command::None)
         return;
     m_hardSpaces = m_navigator->HardSpaceVisible;
-    m_text = EditorText::of(m_memText->document()).text();
+    m_text = m_notebook.text().text();
     updateSections();
     m_model.reset(m_text, m_sections, [this](int node) {
         return m_tree->caption(m_tree->indexAt(node));
@@ -406,7 +400,7 @@ void ResultsController::readAhead()
     // the tree's names, then the workers. The text is let go between the turns, so an
     // edit does not copy it.
     m_hardSpaces = m_navigator->HardSpaceVisible;
-    m_text = EditorText::of(m_memText->document()).text();
+    m_text = m_notebook.text().text();
     if (m_checker.Usable(m_hardSpaces, m_text.size())) {
         m_readingAhead = false;
         m_text.clear();
@@ -654,8 +648,16 @@ void ResultsController::readTree()
     });
 }
 
-void ResultsController::noteChange(int position, int removed, int added)
+void ResultsController::noteEdit(const NotebookEdit &edit)
 {
+    // A document without a layout announces no stretches: its links are read anew.
+    if (!edit.known) {
+        m_checker.Forget();
+        return;
+    }
+    const int position = edit.position;
+    const int removed = edit.removed;
+    const int added = edit.added;
     m_rankingKept = false;
     // A check still reading the text read it as it was: its links are not kept.
     m_checker.Stop();
@@ -664,30 +666,19 @@ void ResultsController::noteChange(int position, int removed, int added)
         m_aheadPoll.stop();
         m_aheadTimer.start(ReadAheadDelayMs);
     }
-    m_changeNoted = true;
     m_checker.Edit(position, removed, added);
+    textChanged();
     if (!m_sectionsKept)
         return;
     // Sections whose sign was in the removed stretch go; those after it move.
-    const qsizetype end = qsizetype(position) + removed;
-    const qsizetype growth = qsizetype(added) - removed;
-    const auto byPosition = [](const LinkScan::Section &section, qsizetype at) {
-        return section.position < at;
-    };
-    const auto first =
-        std::lower_bound(m_sections.begin(), m_sections.end(), qsizetype(position), byPosition);
-    const auto last = std::lower_bound(first, m_sections.end(), end, byPosition);
-    const auto kept = m_sections.erase(first, last);
-    for (auto it = kept; it != m_sections.end(); ++it)
-        it->position += growth;
+    edit.follow(m_sections, [](LinkScan::Section &section) -> qsizetype & {
+        return section.position;
+    });
     // The stretch to read again, in the text after the edit.
-    const auto moved = [&](qsizetype at) {
-        return at < position ? at : at >= end ? at + growth : qsizetype(position) + added;
-    };
     const qsizetype from = qsizetype(position);
     const qsizetype to = from + added;
-    m_staleFrom = m_staleFrom < 0 ? from : std::min(moved(m_staleFrom), from);
-    m_staleTo = m_staleTo < 0 ? to : std::max(moved(m_staleTo), to);
+    m_staleFrom = m_staleFrom < 0 ? from : std::min(edit.moved(m_staleFrom), from);
+    m_staleTo = m_staleTo < 0 ? to : std::max(edit.moved(m_staleTo), to);
 }
 
 void ResultsController::updateSections()
@@ -718,7 +709,7 @@ void ResultsController::updateSections()
     m_sections.erase(first, after);
     QList<qsizetype> signs;
     const std::vector<AddressIndex::Entry> &entries =
-        AddressIndex::of(m_memText->document()).entries();
+        m_notebook.addresses().entries();
     auto sign = std::lower_bound(entries.begin(), entries.end(), from,
                                  [](const AddressIndex::Entry &entry, qsizetype at) {
                                      return entry.position < at;
@@ -741,7 +732,7 @@ QList<qsizetype> ResultsController::sectionSigns() const
     // begins at one, so the text need not be searched for them.
     QList<qsizetype> signs;
     const std::vector<AddressIndex::Entry> &entries =
-        AddressIndex::of(m_memText->document()).entries();
+        m_notebook.addresses().entries();
     signs.reserve(qsizetype(entries.size()));
     for (const AddressIndex::Entry &entry : entries)
         signs.append(entry.position);

@@ -16,6 +16,8 @@
 
 class ContentModel;
 class Navigator;
+class NotebookDocument;
+struct NotebookEdit;
 class QAbstractItemView;
 class QAction;
 class QPlainTextEdit;
@@ -31,7 +33,9 @@ class ResultsController : public QObject
     Q_OBJECT
 
 public:
-    ResultsController(QPlainTextEdit *memText, Navigator *navigator, ContentModel *tree,
+    // `notebook` is the document of `memText`.
+    ResultsController(QPlainTextEdit *memText, NotebookDocument &notebook,
+                      Navigator *navigator, ContentModel *tree,
                       QAbstractItemView *treeView, ResultsPanel *panel,
                       QObject *parent = nullptr);
     ~ResultsController() override;
@@ -89,7 +93,7 @@ private:
     void followPosition(qsizetype position, qsizetype length);
     void closed();
     void textChanged();
-    void noteChange(int position, int removed, int added);
+    void noteEdit(const NotebookEdit &edit);
     void updateSections();
     QString nameLookup(const QString &name) const;
     LinkScan::TargetState checkTarget(const QString &target);
@@ -99,6 +103,7 @@ private:
     bool inTargetHeader(qsizetype position) const;
 
     QPlainTextEdit *m_memText = nullptr;
+    NotebookDocument &m_notebook;
     Navigator *m_navigator = nullptr;
     ContentModel *m_tree = nullptr;
     QAbstractItemView *m_treeView = nullptr;
@@ -143,7 +148,6 @@ private:
     bool m_itemsJudged = false;
     // The text's links checked on worker threads, and kept between checks.
     LinkChecker m_checker;
-    bool m_changeNoted = false;   // an edit announced its stretch
     bool m_readingAhead = false;  // the links are to be read ahead, or being read
     ::QuickJump m_ranking;
     QList<LinkScan::Section> m_fragments; // the fragment addresses the ranking holds

@@ -151,9 +151,9 @@ void TextHandlers::followTextAtCaret()
         QString footnote = plan.footnote;
         if (navigator->HardSpaceVisible)
             footnote.replace(Nbsp, VisibleHardSpace);
-        FindInMemo(memText, QString(NotebookText::FootnoteRuleLength, NotebookText::Macron),
+        FindInMemo(memText, *m_parts.notebook, QString(NotebookText::FootnoteRuleLength, NotebookText::Macron),
                    memText->textCursor().selectionStart());
-        FindInMemo(memText, footnote, memText->textCursor().selectionStart());
+        FindInMemo(memText, *m_parts.notebook, footnote, memText->textCursor().selectionStart());
         QTextCursor found = memText->textCursor();
         const int from = found.selectionStart();
         found.setPosition(from);

@@ -8,6 +8,7 @@
 class ContentModel;
 class ContentTree;
 class LinkDispatcher;
+class NotebookDocument;
 class Navigator;
 class QPlainTextEdit;
 
@@ -23,6 +24,7 @@ public:
     struct Parts
     {
         QPlainTextEdit *memText = nullptr;
+        NotebookDocument *notebook = nullptr; // the document of memText
         Navigator *navigator = nullptr;
         LinkDispatcher *dispatcher = nullptr;
         const ContentModel *tvCntData = nullptr;

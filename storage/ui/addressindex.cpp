@@ -1,6 +1,5 @@
 #include "storage/ui/addressindex.h"
 
-#include "storage/ui/documentcompanion.h"
 #include "storage/ui/editortext.h"
 
 #include <QTextBlock>
@@ -44,17 +43,10 @@ auto byPosition = [](const AddressIndex::Entry &entry, int position) {
 
 } // namespace
 
-AddressIndex::AddressIndex(QTextDocument *document, QObject *parent)
-    : QObject(parent)
-    , m_document(document)
+AddressIndex::AddressIndex(QTextDocument *document, EditorText &text)
+    : m_document(document)
+    , m_text(text)
 {
-    connect(document, &QTextDocument::contentsChange, this, &AddressIndex::noteChange);
-    connect(document, &QTextDocument::contentsChanged, this, &AddressIndex::noteChanged);
-}
-
-AddressIndex &AddressIndex::of(QTextDocument *document)
-{
-    return DocumentCompanion<AddressIndex>(document);
 }
 
 void AddressIndex::reset(QStringView text)
@@ -78,7 +70,7 @@ void AddressIndex::rebuild() const
 {
     // The kept text breaks lines with '\n' whether the document has a block break or a
     // soft line break there; the block tells which.
-    const QString &text = EditorText::of(m_document).text();
+    const QString &text = m_text.text();
     const_cast<AddressIndex *>(this)->reset(text);
     for (Entry &entry : m_entries) {
         if (entry.before == QChar::ParagraphSeparator
@@ -108,28 +100,26 @@ void AddressIndex::readEntry(Entry &entry) const
     entry.head = headAt(cursor.selectedText(), 0);
 }
 
-void AddressIndex::noteChange(int position, int removed, int added)
+void AddressIndex::noteEdit(const NotebookEdit &edit)
 {
-    m_changeNoted = true;
     if (m_stale)
         return;
-    // A change reaching past the known text (replacing the whole document counts its
-    // final block end too) or most of the text: all places are found again when needed.
-    const qsizetype lengthAfter = m_length - removed + added;
-    if (position < 0 || qsizetype(position) + removed > m_length
+    const int position = edit.position;
+    const int added = edit.added;
+    // A change of unknown stretch, one reaching past the known text (replacing the whole
+    // document counts its final block end too) or most of the text: all places are found
+    // again when needed.
+    const qsizetype lengthAfter = m_length + edit.growth();
+    if (!edit.known || position < 0 || qsizetype(edit.removedEnd()) > m_length
         || (added > LargeChange && 2 * qsizetype(added) > lengthAfter)) {
         m_stale = true;
         return;
     }
-    const int growth = added - removed;
-    auto first = std::lower_bound(m_entries.begin(), m_entries.end(), position, byPosition);
-    auto last = std::lower_bound(first, m_entries.end(), position + removed, byPosition);
-    if (first != last)
+    const size_t count = m_entries.size();
+    auto after = edit.follow(m_entries, [](Entry &entry) -> int & { return entry.position; });
+    if (m_entries.size() != count)
         ++m_headsGeneration;
-    auto after = m_entries.erase(first, last);
-    for (auto it = after; it != m_entries.end(); ++it)
-        it->position += growth;
-    m_length += growth;
+    m_length += edit.growth();
 
     if (added > 0) {
         QTextCursor cursor(m_document);
@@ -155,14 +145,6 @@ void AddressIndex::noteChange(int position, int removed, int added)
         if (it->head != head)
             ++m_headsGeneration;
     }
-}
-
-void AddressIndex::noteChanged()
-{
-    // A document without a layout announces no ranges; then all is read again.
-    if (!m_changeNoted)
-        m_stale = true;
-    m_changeNoted = false;
 }
 
 const AddressIndex::Entry *AddressIndex::headerAtOrBefore(int position, QStringView prefix) const

@@ -1,23 +1,24 @@
 #pragma once
 
-#include <QObject>
+#include "storage/notebookedit.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
 #include <vector>
 
+class EditorText;
 class QTextDocument;
 
 // Every place of the editor's text where a section address can begin: each section
 // sign, with the unit before it and the first units from it, in text order and kept up
 // to date through edits. A search for an address (which starts with the section sign;
 // no other letter has it for its upper case) only needs to try these places, and the
-// header line above a position is found without walking the lines between.
-class AddressIndex : public QObject
+// header line above a position is found without walking the lines between. One is kept
+// by the notebook's document (NotebookDocument), which hands it every edit.
+class AddressIndex
 {
-    Q_OBJECT
-
 public:
     // Units kept from each section sign on: enough for every address of a notebook.
     static constexpr int HeadLength = 40;
@@ -39,10 +40,11 @@ public:
         bool startsBlock() const { return before.isNull() || before == QChar::ParagraphSeparator; }
     };
 
-    explicit AddressIndex(QTextDocument *document, QObject *parent = nullptr);
+    // `text` is the document's kept text, read when the places must be found again.
+    AddressIndex(QTextDocument *document, EditorText &text);
 
-    // The one index of `document`, made on first use and owned by the document.
-    static AddressIndex &of(QTextDocument *document);
+    // Follows an edit of the document.
+    void noteEdit(const NotebookEdit &edit);
 
     // Takes the places from `text`, the document's whole text with '\n' between its
     // blocks, as a loader has it just after filling the editor: the document is then
@@ -61,15 +63,13 @@ public:
     const Entry *headerAtOrBefore(int position, QStringView prefix) const;
 
 private:
-    void noteChange(int position, int removed, int added);
-    void noteChanged();
     void rebuild() const;
     void readEntry(Entry &entry) const;
 
     QTextDocument *m_document = nullptr;
+    EditorText &m_text;
     mutable std::vector<Entry> m_entries;
     mutable bool m_stale = true;
     mutable qsizetype m_length = 0;
     mutable quint64 m_headsGeneration = 0;
-    bool m_changeNoted = false;
 };

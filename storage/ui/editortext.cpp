@@ -1,7 +1,5 @@
 #include "storage/ui/editortext.h"
 
-#include "storage/ui/documentcompanion.h"
-
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -56,23 +54,22 @@ TextFile::TextPieces DocumentPieces(const QTextDocument *document, qsizetype off
             }};
 }
 
-EditorText::EditorText(QTextDocument *document, QObject *parent)
-    : QObject(parent)
-    , m_document(document)
+EditorText::EditorText(QTextDocument *document)
+    : m_document(document)
 {
-    connect(document, &QTextDocument::contentsChange, this, &EditorText::noteChange);
-    connect(document, &QTextDocument::contentsChanged, this, &EditorText::noteChanged);
 }
 
-EditorText &EditorText::of(QTextDocument *document)
-{
-    return DocumentCompanion<EditorText>(document);
-}
-
-void EditorText::Changes::note(int position, int removed, int added)
+void EditorText::Changes::note(const NotebookEdit &edit)
 {
     if (!known)
         return;
+    if (!edit.known) {
+        known = false;
+        return;
+    }
+    const int position = edit.position;
+    const int removed = edit.removed;
+    const int added = edit.added;
     if (!changed) {
         changed = true;
         from = position;
@@ -90,21 +87,10 @@ void EditorText::Changes::note(int position, int removed, int added)
         known = false;
 }
 
-void EditorText::noteChange(int position, int removed, int added)
+void EditorText::noteEdit(const NotebookEdit &edit)
 {
-    m_changeNoted = true;
-    m_sinceRead.note(position, removed, added);
-    m_sinceMark.note(position, removed, added);
-}
-
-void EditorText::noteChanged()
-{
-    // A document without a layout announces no ranges; then nothing is known.
-    if (!m_changeNoted) {
-        m_sinceRead.known = false;
-        m_sinceMark.known = false;
-    }
-    m_changeNoted = false;
+    m_sinceRead.note(edit);
+    m_sinceMark.note(edit);
 }
 
 const QString &EditorText::text() const

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "storage/notebookedit.h"
 #include "storage/notebookfiles.h"
 
-#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -25,16 +25,14 @@ TextFile::TextPieces DocumentPieces(const QTextDocument *document, qsizetype off
 // every followed link do not copy a large notebook each time. After an edit only the
 // stretch that changed is read from the document again (copying a 50 MB notebook whole
 // takes far longer than a keystroke's worth of splicing).
-class EditorText : public QObject
+// One is kept by the notebook's document (NotebookDocument), which hands it every edit.
+class EditorText
 {
-    Q_OBJECT
-
 public:
-    explicit EditorText(QTextDocument *document, QObject *parent = nullptr);
+    explicit EditorText(QTextDocument *document);
 
-    // The one cached text of `document`, made on first use and owned by the document,
-    // so every part of the program that reads the editor's text shares one copy.
-    static EditorText &of(QTextDocument *document);
+    // Follows an edit of the document.
+    void noteEdit(const NotebookEdit &edit);
 
     const QString &text() const;
 
@@ -60,16 +58,12 @@ private:
         qsizetype growth = 0;
 
         void restart(qsizetype textLength) { *this = {true, false, textLength}; }
-        void note(int position, int removed, int added);
+        void note(const NotebookEdit &edit);
     };
-
-    void noteChange(int position, int removed, int added);
-    void noteChanged();
 
     QTextDocument *m_document = nullptr;
     mutable QString m_text;
     // Since m_text was last brought up to date, and since the last mark().
     mutable Changes m_sinceRead;
     Changes m_sinceMark;
-    bool m_changeNoted = false;
 };

@@ -6,6 +6,7 @@
 #include "storage/ui/editorcaret.h"
 #include "storage/ui/editorfill.h"
 #include "storage/ui/editortext.h"
+#include "storage/ui/notebookdocument.h"
 #include "storage/ui/workprogress.h"
 #include "text/textutils.h"
 
@@ -46,7 +47,7 @@ void TMemoEdit::NoteStored(const QString &name, bool hardSpaceVisible)
     StoredFile = DiskState::Of(name);
     StoredWithHardSpacesShown = hardSpaceVisible;
     Memo->document()->setModified(false);
-    EditorText::of(Memo->document()).mark();
+    Notebook->text().mark();
 }
 
 void TMemoEdit::ShowUnsavedText(QString text, const QString &prefix)
@@ -75,8 +76,6 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
     LoadNotice = NotebookFiles::KeepGuessedFile(name, read);
     if (TopicMemo)
         TopicMemo->clear();
-    CurrentTopic.Edited = false;
-    CurrentTopic.EditCount = 0;
     Encoding = read.encoding;
     EditorStandIns = StandIns::For(read.text);
     EditorStandIns.toEditor(read.text);
@@ -93,15 +92,14 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
         progress->report(ReadPercent);
     EditorFill::Fill(Memo, read.text, progress, ReadPercent, LoadedPercent);
     // The section signs are found in the text at hand, not in the filled editor.
-    AddressIndex::of(Memo->document()).reset(read.text);
+    Notebook->addresses().reset(read.text);
     Memo->document()->setModified(false);
-    EditorText::of(Memo->document()).mark();
+    Notebook->text().mark();
     StoredFileName = read.canonical ? name : QString();
     StoredFile = stamp;
     StoredWithHardSpacesShown = false;
     StoredPlaces = std::move(places);
     Modified = false;
-    Changes = 0;
     Directory = directoryPart(name);
     FileName = name;
     if (TopicList) {
@@ -167,6 +165,4 @@ void TMemoEdit::OpenTopic(const QString &name)
     CurrentTopic = ExtractTopic(name);
     if (TopicMemo)
         *TopicMemo = CurrentTopic.Body;
-    CurrentTopic.Edited = false;
-    CurrentTopic.EditCount = 0;
 }

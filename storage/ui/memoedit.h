@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class NotebookDocument;
 class QPlainTextEdit;
 class WorkProgress;
 
@@ -17,8 +18,6 @@ struct T_Topic
     QString Name;   // with its brackets
     QString Header; // the topic's header line
     QString Body;   // the lines under the header, each ended by '\n'
-    bool Edited = false;
-    int EditCount = 0;
 };
 
 // A hidden combo box kept as data: its items and its edit text.
@@ -40,6 +39,7 @@ struct TMemoEdit
     };
 
     QPlainTextEdit *Memo = nullptr;
+    NotebookDocument *Notebook = nullptr; // Memo's document, with its kept views
     QString *TopicMemo = nullptr;   // receives the body of a bracket topic
     HiddenCombo *TopicList = nullptr; // the section list
     QString Directory;
@@ -47,7 +47,6 @@ struct TMemoEdit
     QString Encoding = QStringLiteral("UTF-8");
     T_Topic CurrentTopic;
     bool Modified = false;
-    int Changes = 0;
     // Why the last load failed.
     QString LastError;
     // After a load that had to guess how to read the file: what was guessed and where

@@ -12,6 +12,7 @@
 #include "storage/ui/sectionlines.h"
 #include "storage/ui/editortext.h"
 #include "storage/ui/memoedit.h"
+#include "storage/ui/notebookdocument.h"
 #include "storage/ui/notebookguard.h"
 #include "text/notebooktext.h"
 
@@ -110,7 +111,7 @@ void NotebookSession::connectRecoveryCopy()
     restoreRecoveryCopy();
     // From here on every change of the text or the tree is kept in the recovery copy
     // until it is saved.
-    connect(m_memText->document(), &QTextDocument::contentsChanged, m_recovery,
+    connect(m_editor->Notebook, &NotebookDocument::edited, m_recovery,
             &RecoveryCopy::noteChange);
     const auto treeChanged = [this] { m_recovery->noteChange(); };
     connect(m_treeModel, &QAbstractItemModel::rowsInserted, m_recovery, treeChanged);
@@ -280,12 +281,12 @@ void NotebookSession::loadTree(const QString &fileName)
 
 const QString &NotebookSession::editorText() const
 {
-    return EditorText::of(m_memText->document()).text();
+    return m_editor->Notebook->text().text();
 }
 
 void NotebookSession::rebuildSectionList()
 {
-    m_editor->TopicList->items = SectionLines::of(m_memText->document()).lines();
+    m_editor->TopicList->items = m_editor->Notebook->sectionLines().lines();
 }
 
 QString NotebookSession::saveFiles(const QString &base)
@@ -374,7 +375,7 @@ NotebookSession::changedSinceSave(const QString &textName) const
         return std::nullopt;
     }
     std::optional<NotebookFiles::ChangedStretch> changed =
-        EditorText::of(m_memText->document()).changedSinceMark();
+        m_editor->Notebook->text().changedSinceMark();
     const qsizetype prefix = m_readOnlyPrefix.size();
     if (!changed || changed->from < prefix)
         return std::nullopt;
@@ -401,7 +402,6 @@ void NotebookSession::askReload()
 
 void NotebookSession::reload()
 {
-    m_editor->CurrentTopic.Edited = false;
     m_editor->FileName.clear();
     load(NotebookBase);
     m_hooks.showFirstNote();
@@ -432,7 +432,6 @@ void NotebookSession::askLoadBackUp()
         != AnswerYes) {
         return;
     }
-    m_editor->CurrentTopic.Edited = false;
     load(BackUpBase);
     m_hooks.showFirstNote();
 }

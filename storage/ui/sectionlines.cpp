@@ -1,7 +1,6 @@
 #include "storage/ui/sectionlines.h"
 
 #include "storage/ui/addressindex.h"
-#include "storage/ui/documentcompanion.h"
 #include "text/notebooktext.h"
 
 #include <QTextBlock>
@@ -33,22 +32,15 @@ QString readLine(const QTextDocument *document, const AddressIndex::Entry &entry
 
 } // namespace
 
-SectionLines::SectionLines(QTextDocument *document, QObject *parent)
-    : QObject(parent)
-    , m_document(document)
+SectionLines::SectionLines(QTextDocument *document, AddressIndex &addresses)
+    : m_document(document)
+    , m_addresses(addresses)
 {
-    connect(document, &QTextDocument::contentsChange, this, &SectionLines::noteChange);
-    connect(document, &QTextDocument::contentsChanged, this, &SectionLines::noteChanged);
-}
-
-SectionLines &SectionLines::of(QTextDocument *document)
-{
-    return DocumentCompanion<SectionLines>(document);
 }
 
 QStringList SectionLines::lines() const
 {
-    const std::vector<AddressIndex::Entry> &entries = AddressIndex::of(m_document).entries();
+    const std::vector<AddressIndex::Entry> &entries = m_addresses.entries();
     std::vector<Line> kept;
     kept.reserve(m_kept.size() + 16);
     QStringList lines;
@@ -69,9 +61,15 @@ QStringList SectionLines::lines() const
     return lines;
 }
 
-void SectionLines::noteChange(int position, int removed, int added)
+void SectionLines::noteEdit(const NotebookEdit &edit)
 {
-    m_changeNoted = true;
+    // A document without a layout announces no ranges: every line is read again.
+    if (!edit.known) {
+        m_kept.clear();
+        return;
+    }
+    const int position = edit.position;
+    const int removed = edit.removed;
     // A line is read again when the change reaches into it, its line break or the unit
     // before its sign; the lines after the change move with it.
     const auto endsBefore = [](const Line &line, int at) {
@@ -82,15 +80,6 @@ void SectionLines::noteChange(int position, int removed, int added)
     while (last != m_kept.end() && last->position <= position + removed)
         ++last;
     const auto after = m_kept.erase(first, last);
-    const int growth = added - removed;
     for (auto it = after; it != m_kept.end(); ++it)
-        it->position += growth;
-}
-
-void SectionLines::noteChanged()
-{
-    // A document without a layout announces no ranges: every line is read again.
-    if (!m_changeNoted)
-        m_kept.clear();
-    m_changeNoted = false;
+        it->position += edit.growth();
 }

@@ -1,27 +1,28 @@
 #pragma once
 
-#include <QObject>
+#include "storage/notebookedit.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
+class AddressIndex;
 class QTextDocument;
 
 // The section list of the editor's text: every whole line that starts with the header
 // prefix, in text order, as NotebookFiles::SectionList reads it from the text. The
 // lines are found among the places of the section signs (AddressIndex) and kept by
 // their place through edits, so a list asked for after an edit reads only the lines the
-// edit touched, not every header of a large notebook.
-class SectionLines : public QObject
+// edit touched, not every header of a large notebook. One is kept by the notebook's
+// document (NotebookDocument), which hands it every edit.
+class SectionLines
 {
-    Q_OBJECT
-
 public:
-    explicit SectionLines(QTextDocument *document, QObject *parent = nullptr);
+    SectionLines(QTextDocument *document, AddressIndex &addresses);
 
-    // The one list of `document`, made on first use and owned by the document.
-    static SectionLines &of(QTextDocument *document);
+    // Follows an edit of the document.
+    void noteEdit(const NotebookEdit &edit);
 
     QStringList lines() const;
 
@@ -32,11 +33,8 @@ private:
         QString text;
     };
 
-    void noteChange(int position, int removed, int added);
-    void noteChanged();
-
     QTextDocument *m_document = nullptr;
+    AddressIndex &m_addresses;
     // The lines read so far that no edit has touched since, in text order.
     mutable std::vector<Line> m_kept;
-    bool m_changeNoted = false;
 };

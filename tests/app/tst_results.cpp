@@ -1,5 +1,6 @@
 #include "app/mainform.h"
 #include "app/mainmenus.h"
+#include "app/panels/topicpanel.h"
 #include "navigation/history.h"
 #include "navigation/ui/historycontrols.h"
 #include "navigation/ui/linkcommands.h"
@@ -155,8 +156,7 @@ QString TestResults::rowText(int row) const
     if (result.kind == ResultRow::Kind::Folded)
         return "folded:"
                + model()->data(model()->index(row), ResultsModel::SectionRole).toString();
-    return EditorText::of(m_form->memText()->document())
-        .text()
+    return m_form->editorText()
         .mid(result.position, result.length);
 }
 
@@ -190,7 +190,7 @@ void TestResults::moveCaretTo(const QString &text)
 {
     QPlainTextEdit *editor = m_form->memText();
     QTextCursor cursor = editor->textCursor();
-    cursor.setPosition(int(EditorText::of(editor->document()).text().indexOf(text)));
+    cursor.setPosition(int(m_form->editorText().indexOf(text)));
     editor->setTextCursor(cursor);
     m_form->navigator()->SetTitle();
 }
@@ -230,8 +230,8 @@ void TestResults::compareWithFresh(Qt::Key key, void (ResultsController::*comman
     QCOMPARE(QApplication::focusWidget(), editor);
 
     ResultsPanel freshPanel;
-    ResultsController fresh(editor, m_form->navigator(), &m_form->tvCntData(),
-                            m_form->tvCntText(), &freshPanel);
+    ResultsController fresh(editor, *m_form->pnlTopic()->notebook(), m_form->navigator(),
+                            &m_form->tvCntData(), m_form->tvCntText(), &freshPanel);
     (fresh.*command)();
     QTRY_VERIFY_WITH_TIMEOUT(!fresh.scanning(), 30000);
     QCOMPARE(kept, rowsOf(fresh.model()));
@@ -248,7 +248,7 @@ void TestResults::compareBothWithFresh(const QString &caretAt)
     if (QTest::currentTestFailed())
         return;
     const QTextCursor caret = m_form->memText()->textCursor();
-    if (EditorText::of(m_form->memText()->document()).text().contains(caretAt))
+    if (m_form->editorText().contains(caretAt))
         moveCaretTo(caretAt);
     compareWithFresh(Qt::Key_L, &ResultsController::LinksHere);
     m_form->memText()->setTextCursor(caret);
@@ -298,7 +298,7 @@ void TestResults::findEverywhere()
     waitForScan();
 
     // Every match, letter case ignored, in text order, with the count.
-    const QString text = EditorText::of(editor->document()).text();
+    const QString text = m_form->editorText();
     QList<qsizetype> expected;
     for (qsizetype at = text.indexOf("kontakt", 0, Qt::CaseInsensitive); at >= 0;
          at = text.indexOf("kontakt", at + 1, Qt::CaseInsensitive)) {
@@ -449,7 +449,7 @@ void TestResults::quickJump()
     QVERIFY(panel()->isVisible());
     // Every section while nothing is typed, the read-only ones in front included.
     QCOMPARE(model()->rowCount(),
-             LinkScan::Sections(EditorText::of(m_form->memText()->document()).text()).size());
+             LinkScan::Sections(m_form->editorText()).size());
     QTest::keyClicks(panel()->edtResults(), "kon");
     QCOMPARE(model()->rowCount(), 1);
     QTest::keyClick(panel()->edtResults(), Qt::Key_Backspace);
@@ -500,10 +500,10 @@ void TestResults::quickJumpFollowsEdits()
         }
         return rows;
     };
-    const auto expected = [editor] {
+    const auto expected = [this] {
         QStringList rows;
         for (const LinkScan::Section &section :
-             LinkScan::Sections(EditorText::of(editor->document()).text())) {
+             LinkScan::Sections(m_form->editorText())) {
             rows << QString::number(section.position) + " " + section.identifier
                         + (section.title == section.identifier ? "" : "  " + section.title);
         }
@@ -546,7 +546,7 @@ void TestResults::quickJumpFollowsEdits()
     QTest::keyClick(editor, Qt::Key_Home);
     QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
     QTest::keyClick(editor, Qt::Key_Delete);
-    QVERIFY(!EditorText::of(editor->document()).text().contains(QString::fromUtf16(u"2.2 Nov")));
+    QVERIFY(!m_form->editorText().contains(QString::fromUtf16(u"2.2 Nov")));
     reopen();
     QCOMPARE(shown, before);
 }
@@ -605,7 +605,7 @@ void TestResults::checksFollowEditsAndTree()
     QTest::keyClick(editor, Qt::Key_Delete);
     moveCaretTo("(" + prefix + "7)");
     QTest::keyClick(editor, Qt::Key_Delete);
-    QVERIFY(!EditorText::of(editor->document()).text().contains("(" + prefix));
+    QVERIFY(!m_form->editorText().contains("(" + prefix));
     checkBoth();
     if (QTest::currentTestFailed())
         return;
@@ -804,7 +804,7 @@ void TestResults::checksFollowRandomEdits()
             RandomEdits::apply(document, random, pieces);
         compareBothWithFresh(random.bounded(2) ? "Jano" : "Kontakty");
         if (QTest::currentTestFailed()) {
-            qWarning() << EditorText::of(document).text();
+            qWarning() << m_form->editorText();
             return;
         }
     }

@@ -1,11 +1,12 @@
 #include "editing/ui/findinmemo.h"
 
-#include "editing/textsearch.h"
 #include "storage/defaultnotebook.h"
 #include "storage/textfile.h"
 #include "storage/ui/addressindex.h"
 #include "storage/ui/editortext.h"
 #include "storage/ui/memoedit.h"
+#include "storage/ui/notebookdocument.h"
+#include "text/textsearch.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -121,11 +122,13 @@ private slots:
 
 private:
     QPlainTextEdit *m_memo = nullptr;
+    NotebookDocument *m_notebook = nullptr;
 };
 
 void TestFindInMemo::init()
 {
     m_memo = new QPlainTextEdit;
+    m_notebook = new NotebookDocument(m_memo->document(), m_memo);
 }
 
 void TestFindInMemo::cleanup()
@@ -185,7 +188,7 @@ void TestFindInMemo::startModes()
 
     m_memo->setPlainText(text);
     select(*m_memo, selFrom, selTo);
-    QCOMPARE(FindInMemo(m_memo, needle, start), found);
+    QCOMPARE(FindInMemo(m_memo, *m_notebook, needle, start), found);
     QCOMPARE(m_memo->textCursor().selectionStart(), expFrom);
     QCOMPARE(m_memo->textCursor().selectionEnd(), expTo);
 }
@@ -216,7 +219,7 @@ void TestFindInMemo::matchLineAtTop()
     QTextCursor cursor(m_memo->document()->findBlockByNumber(caretLine));
     m_memo->setTextCursor(cursor);
 
-    QVERIFY(FindInMemo(m_memo, lines[matchLine].left(10), -1));
+    QVERIFY(FindInMemo(m_memo, *m_notebook, lines[matchLine].left(10), -1));
     QCOMPARE(m_memo->textCursor().blockNumber(), matchLine);
     QScrollBar *bar = m_memo->verticalScrollBar();
     if (matchLine <= bar->maximum()) {
@@ -231,10 +234,10 @@ void TestFindInMemo::matchLineAtTop()
 void TestFindInMemo::seesEditsMadeBetweenSearches()
 {
     m_memo->setPlainText("abc");
-    QVERIFY(!FindInMemo(m_memo, u"xyz", 0));
+    QVERIFY(!FindInMemo(m_memo, *m_notebook, u"xyz", 0));
     m_memo->moveCursor(QTextCursor::End);
     m_memo->insertPlainText(" XYZ");
-    QVERIFY(FindInMemo(m_memo, u"xyz", 0));
+    QVERIFY(FindInMemo(m_memo, *m_notebook, u"xyz", 0));
     QCOMPARE(m_memo->textCursor().selectionStart(), 4);
 }
 
@@ -263,6 +266,7 @@ void TestFindInMemo::addressesLandWhereTheSearchLands()
     }
     TMemoEdit editor;
     editor.Memo = m_memo;
+    editor.Notebook = m_notebook;
     const QString prefix = DefaultNotebook::readOnlyLines().join(u'\n') + u'\n';
     QCOMPARE(editor.LoadTextFile(name, prefix), TMemoEdit::LoadResult::Loaded);
     const QString text = DocumentText(m_memo->document());
@@ -273,7 +277,7 @@ void TestFindInMemo::addressesLandWhereTheSearchLands()
     for (int step = 0; step < 400; ++step) {
         const int caret = m_memo->textCursor().selectionStart();
         const auto expected = searched(text, address, -1, caret);
-        FindInMemo(m_memo, address, -1);
+        FindInMemo(m_memo, *m_notebook, address, -1);
         QCOMPARE(std::pair(m_memo->textCursor().selectionStart(),
                            m_memo->textCursor().selectionEnd()),
                  expected);
@@ -285,7 +289,7 @@ void TestFindInMemo::addressesLandWhereTheSearchLands()
     for (const int start : {int(text.size()), int(text.size()) - 1, 0, int(text.size()) / 2}) {
         select(*m_memo, 3, 3);
         const auto expected = searched(text, address, start, 3);
-        FindInMemo(m_memo, address, start);
+        FindInMemo(m_memo, *m_notebook, address, start);
         QCOMPARE(std::pair(m_memo->textCursor().selectionStart(),
                            m_memo->textCursor().selectionEnd()),
                  expected);
@@ -324,7 +328,7 @@ void TestFindInMemo::addressPlacesFollowEdits()
             m_memo->paste();
             break;
         }
-        const auto &kept = AddressIndex::of(m_memo->document()).entries();
+        const auto &kept = m_notebook->addresses().entries();
         // Now and then right into a head, which changes it without moving any place: the
         // head as it now reads, from its place, finds that place.
         int changedPlace = -1;
@@ -339,8 +343,8 @@ void TestFindInMemo::addressPlacesFollowEdits()
             type(m_memo, piece);
             changedLength += int(piece.size());
         }
-        AddressIndex fresh(m_memo->document());
-        const auto &found = fresh.entries();
+        NotebookDocument fresh(m_memo->document());
+        const auto &found = fresh.addresses().entries();
         QCOMPARE(kept.size(), found.size());
         for (size_t i = 0; i < kept.size(); ++i) {
             QCOMPARE(kept[i].position, found[i].position);
@@ -354,7 +358,7 @@ void TestFindInMemo::addressPlacesFollowEdits()
                                        QStringLiteral(u"\u00A7x")}) {
             select(*m_memo, caret, caret);
             const auto expected = searched(text, address, -1, caret);
-            FindInMemo(m_memo, address, -1);
+            FindInMemo(m_memo, *m_notebook, address, -1);
             QCOMPARE(std::pair(m_memo->textCursor().selectionStart(),
                                m_memo->textCursor().selectionEnd()),
                      expected);
@@ -363,7 +367,7 @@ void TestFindInMemo::addressPlacesFollowEdits()
             const QString head = text.mid(changedPlace, changedLength).toLower();
             const auto expected = searched(text, head, changedPlace, 0);
             QCOMPARE(expected, std::pair(changedPlace, changedPlace + int(head.size())));
-            FindInMemo(m_memo, head, changedPlace);
+            FindInMemo(m_memo, *m_notebook, head, changedPlace);
             QCOMPARE(std::pair(m_memo->textCursor().selectionStart(),
                                m_memo->textCursor().selectionEnd()),
                      expected);
@@ -373,7 +377,7 @@ void TestFindInMemo::addressPlacesFollowEdits()
     for (const QString &address : addressesIn(text)) {
         select(*m_memo, 0, 0);
         const auto expected = searched(text, address, -1, 0);
-        FindInMemo(m_memo, address, -1);
+        FindInMemo(m_memo, *m_notebook, address, -1);
         QCOMPARE(m_memo->textCursor().selectionStart(), expected.first);
     }
 }
@@ -389,7 +393,7 @@ void TestFindInMemo::placesFollowAnUndoSpanningMuch()
     m_memo->setPlainText(text);
     m_memo->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_memo));
-    QVERIFY(!AddressIndex::of(m_memo->document()).entries().empty());
+    QVERIFY(!m_notebook->addresses().entries().empty());
 
     // One undo step: lines at the end, then a header far above them.
     QTextCursor cursor(m_memo->document());
@@ -401,7 +405,7 @@ void TestFindInMemo::placesFollowAnUndoSpanningMuch()
     cursor.setPosition(int(text.size()) / 3 * 2);
     cursor.insertText(HeaderPrefix + "9 New\n");
     cursor.endEditBlock();
-    const qsizetype before = AddressIndex::of(m_memo->document()).entries().size();
+    const qsizetype before = m_notebook->addresses().entries().size();
 
     int largestAdded = 0;
     connect(m_memo->document(), &QTextDocument::contentsChange, this,
@@ -409,9 +413,9 @@ void TestFindInMemo::placesFollowAnUndoSpanningMuch()
     QTest::keyClick(m_memo, Qt::Key_Z, Qt::ControlModifier);
     QVERIFY2(largestAdded > 1 << 20, "the undo was announced as a small change");
 
-    const auto &kept = AddressIndex::of(m_memo->document()).entries();
-    AddressIndex fresh(m_memo->document());
-    const auto &found = fresh.entries();
+    const auto &kept = m_notebook->addresses().entries();
+    NotebookDocument fresh(m_memo->document());
+    const auto &found = fresh.addresses().entries();
     QCOMPARE(qsizetype(kept.size()), before - 1);
     QCOMPARE(kept.size(), found.size());
     for (size_t i = 0; i < kept.size(); ++i) {
@@ -493,7 +497,7 @@ void TestFindInMemo::addressesInAnyText()
             for (const int start : {-1, at}) {
                 select(*m_memo, at, at);
                 const auto expected = searched(shown, needle, start, at);
-                FindInMemo(m_memo, needle, start);
+                FindInMemo(m_memo, *m_notebook, needle, start);
                 QCOMPARE(std::pair(m_memo->textCursor().selectionStart(),
                                    m_memo->textCursor().selectionEnd()),
                          expected);

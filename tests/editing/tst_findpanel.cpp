@@ -1,4 +1,5 @@
 #include "editing/ui/findpanel.h"
+#include "storage/ui/notebookdocument.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
@@ -57,7 +58,8 @@ void TestFindPanel::init()
     m_bar->addStretch();
     m_memo = new QPlainTextEdit;
     column->addWidget(m_memo);
-    m_panel = new FindPanel(m_memo, m_window);
+    m_panel = new FindPanel(m_memo, *new NotebookDocument(m_memo->document(), m_memo),
+                            m_window);
     m_panel->moveTo(m_bar, 1);
     m_window->show();
     m_window->activateWindow();

@@ -1,4 +1,5 @@
 #include "navigation/ui/navigator.h"
+#include "storage/ui/notebookdocument.h"
 #include "tree/ui/linkdispatcher.h"
 
 #include <QLabel>
@@ -37,8 +38,9 @@ void TestNavigator::findsSectionAboveCaret()
 
     QPlainTextEdit editor;
     QLabel title;
-    LinkDispatcher dispatcher(&editor);
-    Navigator navigator(&editor, &title, &dispatcher);
+    NotebookDocument notebook(editor.document());
+    LinkDispatcher dispatcher(&editor, notebook);
+    Navigator navigator(&editor, notebook, &title, &dispatcher);
     QString text = prefix + "0 O programe\n" + prefix + "F1 Manuál\n";
     for (int i = 0; i < linesBelowHeader; ++i)
         text += "riadok\n";

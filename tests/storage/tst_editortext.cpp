@@ -1,4 +1,5 @@
 #include "storage/ui/editortext.h"
+#include "storage/ui/notebookdocument.h"
 
 #include "tests/randomedits.h"
 
@@ -37,7 +38,8 @@ void TestEditorText::followsEdits()
 {
     QPlainTextEdit editor;
     editor.setPlainText("abc");
-    EditorText text(editor.document());
+    NotebookDocument notebook(editor.document());
+    const EditorText &text = notebook.text();
     QCOMPARE(text.text(), QStringLiteral("abc"));
     editor.moveCursor(QTextCursor::End);
     editor.insertPlainText(QStringLiteral(u"\u00A0d"));
@@ -62,7 +64,8 @@ void TestEditorText::followsRandomEdits()
     QTextDocument bare;
     QTextDocument *document = withLayout ? editor.document() : &bare;
     document->setPlainText(QStringLiteral(u"\u00A7\u00A0\u00A0\u00A01 Obsah\nprv\u00FD riadok\n"));
-    EditorText text(document);
+    NotebookDocument notebook(document);
+    const EditorText &text = notebook.text();
 
     const QStringList pieces = {"a", QStringLiteral(u"\u00A0"), "\n", "dva\ntri", "",
                                 QStringLiteral(u"\u017Eltý\u00A0kôň\n\n")};
@@ -79,8 +82,8 @@ void TestEditorText::followsTyping()
 {
     QPlainTextEdit editor;
     editor.setPlainText(QStringLiteral(u"riadok\nkoniec"));
-    EditorText &text = EditorText::of(editor.document());
-    QCOMPARE(&EditorText::of(editor.document()), &text);
+    NotebookDocument notebook(editor.document());
+    const EditorText &text = notebook.text();
     QCOMPARE(text.text(), QStringLiteral(u"riadok\nkoniec"));
 
     QTextCursor cursor(editor.document());

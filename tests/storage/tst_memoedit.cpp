@@ -1,5 +1,6 @@
 #include "storage/ui/editorcaret.h"
 #include "storage/ui/memoedit.h"
+#include "storage/ui/notebookdocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,7 @@ void TestMemoEdit::init()
     m_topicList = {};
     m_state = TMemoEdit();
     m_state.Memo = m_editor;
+    m_state.Notebook = new NotebookDocument(m_editor->document(), m_editor);
     m_state.TopicMemo = &m_topicMemo;
     m_state.TopicList = &m_topicList;
 }
@@ -67,14 +69,12 @@ void TestMemoEdit::loadReadsFileOnceBehindPrefix()
     writeBytes(name, "one\r\ntwo");
     m_topicList = {{"stale"}, "edit"};
     m_state.Modified = true;
-    m_state.Changes = 3;
 
     QCOMPARE(m_state.LoadTextFile(name, "RO\n"), TMemoEdit::LoadResult::Loaded);
     QCOMPARE(m_editor->toPlainText(), QString("RO\none\ntwo\n"));
     QCOMPARE(m_state.FileName, name);
     QCOMPARE(m_state.Directory, dir.path() + "/");
     QVERIFY(!m_state.Modified);
-    QCOMPARE(m_state.Changes, 0);
     QVERIFY(m_topicList.items.isEmpty());
     QVERIFY(m_topicList.text.isEmpty());
 

@@ -2,6 +2,7 @@
 
 #include "storage/notebookfiles.h"
 #include "storage/ui/editortext.h"
+#include "storage/ui/notebookdocument.h"
 #include "tests/randomedits.h"
 
 #include <QPlainTextEdit>
@@ -51,8 +52,8 @@ void TestSectionLines::followsRandomEdits()
     const QString longTitle = QStringLiteral(u"Dlhý\u00A0názov ") + QString(60, u'x');
     document->setPlainText(prefix + "1 Obsah\nprvy riadok\n" + prefix + "2 " + longTitle
                            + "\ntext\n");
-    const SectionLines &lines = SectionLines::of(document);
-    QCOMPARE(&SectionLines::of(document), &lines);
+    NotebookDocument notebook(document);
+    const SectionLines &lines = notebook.sectionLines();
     QCOMPARE(lines.lines(), sectionList(document));
 
     const QStringList pieces = {"a", "\n", QStringLiteral(u"\u2028"), prefix,
@@ -73,7 +74,8 @@ void TestSectionLines::followsTyping()
 {
     QPlainTextEdit editor;
     editor.setPlainText(prefix + "1 Obsah\nriadok\n" + prefix + "2 Druhy\nkoniec");
-    const SectionLines &lines = SectionLines::of(editor.document());
+    NotebookDocument notebook(editor.document());
+    const SectionLines &lines = notebook.sectionLines();
     QCOMPARE(lines.lines(), QStringList({prefix + "1 Obsah", prefix + "2 Druhy"}));
 
     // Typed into a header, its line is read again.

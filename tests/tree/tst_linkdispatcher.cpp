@@ -1,4 +1,5 @@
 #include "tree/desktopopener.h"
+#include "storage/ui/notebookdocument.h"
 #include "tree/ui/linkdispatcher.h"
 
 #include <QDir>
@@ -43,6 +44,7 @@ private slots:
 
 private:
     QPlainTextEdit *m_memo = nullptr;
+    NotebookDocument *m_notebook = nullptr;
     RecordingOpener *m_opener = nullptr;
     LinkDispatcher *m_dispatcher = nullptr;
     QStringList m_topics;
@@ -53,7 +55,8 @@ void TestLinkDispatcher::init()
     m_memo = new QPlainTextEdit;
     m_memo->setPlainText(Notebook);
     m_opener = new RecordingOpener;
-    m_dispatcher = new LinkDispatcher(m_memo, m_opener);
+    m_notebook = new NotebookDocument(m_memo->document(), m_memo);
+    m_dispatcher = new LinkDispatcher(m_memo, *m_notebook, m_opener);
     m_topics.clear();
     m_dispatcher->setTopicHook([this](const QString &name) { m_topics << name; });
 }
@@ -197,7 +200,7 @@ void TestLinkDispatcher::programsRunOnlyWhenAllowed()
 
     QList<int> answers = {7, 6}; // "Nie", then "Áno"
     QStringList asked;
-    LinkDispatcher asking(m_memo, m_opener, [&](const QString &caption, const QString &text) {
+    LinkDispatcher asking(m_memo, *m_notebook, m_opener, [&](const QString &caption, const QString &text) {
         asked << caption + ": " + text.section(u'\n', 0, 0);
         return answers.takeFirst();
     });

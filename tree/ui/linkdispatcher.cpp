@@ -30,8 +30,10 @@ const QString LinkDispatcher::RunQuestion =
     QStringLiteral(u"Spustiť „%1“?\n\nOdkaz vedie na %2: po otvorení sa spustí s vašimi "
                    u"právami. Spúšťajte len to, čomu dôverujete.");
 
-LinkDispatcher::LinkDispatcher(QPlainTextEdit *memo, DesktopOpener *opener, Question ask)
+LinkDispatcher::LinkDispatcher(QPlainTextEdit *memo, NotebookDocument &notebook,
+                               DesktopOpener *opener, Question ask)
     : m_memo(memo)
+    , m_notebook(notebook)
     , m_opener(opener)
     , m_ask(std::move(ask))
 {
@@ -103,7 +105,7 @@ const TLink &LinkDispatcher::CurrentLink() const
 
 void LinkDispatcher::GoToText(QStringView text)
 {
-    FindInMemo(m_memo, text, -1);
+    FindInMemo(m_memo, m_notebook, text, -1);
 }
 
 void LinkDispatcher::GoToTopic(const QString &name)

@@ -10,6 +10,7 @@
 #include <memory>
 
 class DesktopOpener;
+class NotebookDocument;
 class QPlainTextEdit;
 
 // Acts on one link: decodes it into the current link, then hands its outside target
@@ -34,8 +35,9 @@ public:
 
     // The opener is not owned; without one the desktop's own (SystemDesktopOpener) is used.
     // Without `ask`, targets that would run code are never opened.
-    explicit LinkDispatcher(QPlainTextEdit *memo, DesktopOpener *opener = nullptr,
-                            Question ask = {});
+    // `notebook` is the document of `memo`.
+    LinkDispatcher(QPlainTextEdit *memo, NotebookDocument &notebook,
+                   DesktopOpener *opener = nullptr, Question ask = {});
     ~LinkDispatcher();
 
     LinkDispatcher(const LinkDispatcher &) = delete;
@@ -61,6 +63,7 @@ private:
     void GoToTopic(const QString &name);
 
     QPlainTextEdit *m_memo = nullptr;
+    NotebookDocument &m_notebook;
     std::unique_ptr<DesktopOpener> m_systemOpener;
     DesktopOpener *m_opener = nullptr;
     TopicHook m_topicHook;

@@ -1,10 +1,7 @@
-#include "editing/ui/addressorder.h"
+#include "storage/ui/addressorder.h"
 
-#include "editing/textsearch.h"
 #include "storage/ui/addressindex.h"
-#include "storage/ui/documentcompanion.h"
-
-#include <QTextDocument>
+#include "text/textsearch.h"
 
 #include <algorithm>
 #include <bit>
@@ -35,15 +32,9 @@ bool unitsBefore(QStringView a, QStringView b)
 
 } // namespace
 
-AddressOrder::AddressOrder(QTextDocument *document, QObject *parent)
-    : QObject(parent)
-    , m_document(document)
+AddressOrder::AddressOrder(AddressIndex &addresses)
+    : m_addresses(addresses)
 {
-}
-
-AddressOrder &AddressOrder::of(QTextDocument *document)
-{
-    return DocumentCompanion<AddressOrder>(document);
 }
 
 bool AddressOrder::answers(QStringView upperNeedle)
@@ -71,7 +62,7 @@ bool AddressOrder::before(int rankA, int rankB) const
 
 void AddressOrder::rebuild()
 {
-    const AddressIndex &index = AddressIndex::of(m_document);
+    const AddressIndex &index = m_addresses;
     const std::vector<AddressIndex::Entry> &entries = index.entries();
     m_generation = index.headsGeneration();
 
@@ -144,7 +135,7 @@ int AddressOrder::firstRankFrom(int a, int b, int rank) const
 
 bool AddressOrder::repair()
 {
-    const std::vector<AddressIndex::Entry> &entries = AddressIndex::of(m_document).entries();
+    const std::vector<AddressIndex::Entry> &entries = m_addresses.entries();
     const int n = int(entries.size());
     if (n != int(m_heads.size()))
         return false;
@@ -179,7 +170,7 @@ bool AddressOrder::repair()
 
 qsizetype AddressOrder::find(QStringView upperNeedle, qsizetype from, bool wrap)
 {
-    const AddressIndex &index = AddressIndex::of(m_document);
+    const AddressIndex &index = m_addresses;
     const std::vector<AddressIndex::Entry> &entries = index.entries();
     // The order is built once m_runs holds it (an empty index gives one empty level).
     const bool built = !m_runs.empty();

@@ -1,4 +1,4 @@
-#include "editing/textsearch.h"
+#include "text/textsearch.h"
 
 #include <QRandomGenerator>
 #include <QTest>

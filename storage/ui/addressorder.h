@@ -1,27 +1,21 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
 #include <QStringView>
 
 #include <vector>
 
-class QTextDocument;
+class AddressIndex;
 
 // The places of the section signs (AddressIndex) ordered by their heads in upper case,
 // so that the first place whose text begins with an address is found by binary search
 // instead of trying every place in turn. Built when first asked and again after a place
 // comes or goes; edits elsewhere keep it, and a head changed in place (typing in a header)
 // is taken in without sorting again while it keeps its place in the order.
-class AddressOrder : public QObject
+class AddressOrder
 {
-    Q_OBJECT
-
 public:
-    explicit AddressOrder(QTextDocument *document, QObject *parent = nullptr);
-
-    // The one order of `document`, made on first use and owned by the document.
-    static AddressOrder &of(QTextDocument *document);
+    explicit AddressOrder(AddressIndex &addresses);
 
     // True when find() can answer for `upperNeedle`: it begins with the section sign,
     // is shorter than a kept head and breaks no line before its last unit.
@@ -42,7 +36,7 @@ private:
     // Of the ranks order[a, b): the smallest one at or above `rank`, or -1.
     int firstRankFrom(int a, int b, int rank) const;
 
-    QTextDocument *m_document = nullptr;
+    AddressIndex &m_addresses;
     quint64 m_generation = 0;
     // The heads in upper case: the head of the place of rank r is m_keys[m_keyStart[r],
     // m_keyStart[r] + m_keyLength[r]). A head changed in place is appended anew.
