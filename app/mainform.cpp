@@ -138,7 +138,7 @@ void MainForm::buildNavigation(DesktopOpener *opener)
     hooks.linkRun = [this](const QString &l, bool code) { m_navigator->LinkRun(l, true, code); };
     hooks.movedByCommand = [this] { m_navigator->MovedByCommand = true; };
     hooks.showMessage = [this](const QString &message) { m_dialogs->message(this, message); };
-    hooks.setModified = [this] { m_editor.Modified = true; };
+    hooks.setModified = [this] { m_topicPanel->notebook()->setModified(); };
     hooks.newSubNote = [this](Qt::KeyboardModifiers keys) { m_editing->newNote()->NewItem(keys); };
     hooks.currentSectionText = [this] { return m_cbTopicList.text; };
     hooks.setCurrentLink = [this](const TLink &link) { m_dispatcher->CurrentLink() = link; };
@@ -283,7 +283,6 @@ void MainForm::Initialize()
                          + QDir::separator();
     m_editor.FileName.clear();
     m_editor.Encoding = QStringLiteral("UTF-8");
-    m_editor.Modified = false;
 
     m_navigator->ProtectOn = true;
     m_navigator->HardSpaceVisible = false;

@@ -363,7 +363,8 @@ void measureWindowJumps()
         }
         bench::report("tree items clicked after a header edit", typedMs,
                       "a click that only selects + caret moves", floorMs);
-        form.editorState().Modified = false;
+        // Nothing to save at the close.
+        form.editorState().Notebook->noteSynced();
         form.editorState().Memo->document()->setModified(false);
     }
     QDir::setCurrent(previousDir);

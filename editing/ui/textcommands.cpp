@@ -56,7 +56,6 @@ TextCommands::TextCommands(TMemoEdit &state, Hooks hooks, QObject *parent)
         m_hooks.now = [] { return QDateTime::currentDateTime(); };
     m_marks = new HardSpaceMarks(m_memo);
     m_memo->installEventFilter(this);
-    connect(m_memo, &QPlainTextEdit::textChanged, this, [this] { m_state.Modified = true; });
 }
 
 bool TextCommands::writable() const

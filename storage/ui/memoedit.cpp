@@ -1,5 +1,6 @@
 #include "storage/ui/memoedit.h"
 
+#include "storage/diskstate.h"
 #include "storage/notebookfiles.h"
 #include "storage/textfile.h"
 #include "storage/ui/addressindex.h"
@@ -29,34 +30,12 @@ QString directoryPart(const QString &name)
 
 } // namespace
 
-bool TMemoEdit::HoldsMarkedText(const QString &name, bool hardSpaceVisible) const
-{
-    return !StoredFileName.isEmpty() && StoredFileName == name
-           && hardSpaceVisible == StoredWithHardSpacesShown && DiskState::Of(name) == StoredFile;
-}
-
-bool TMemoEdit::IsStored(const QString &name, bool hardSpaceVisible) const
-{
-    // The document is unmodified while its text is the one at the mark.
-    return !Memo->document()->isModified() && HoldsMarkedText(name, hardSpaceVisible);
-}
-
-void TMemoEdit::NoteStored(const QString &name, bool hardSpaceVisible)
-{
-    StoredFileName = name;
-    StoredFile = DiskState::Of(name);
-    StoredWithHardSpacesShown = hardSpaceVisible;
-    Memo->document()->setModified(false);
-    Notebook->text().mark();
-}
-
 void TMemoEdit::ShowUnsavedText(QString text, const QString &prefix)
 {
     EditorStandIns = StandIns::For(text);
     EditorStandIns.toEditor(text);
     EditorFill::Fill(Memo, prefix + text);
-    Memo->document()->setModified(true);
-    Modified = true;
+    Notebook->noteUnsaved();
 }
 
 TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString &prefix,
@@ -93,13 +72,7 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
     EditorFill::Fill(Memo, read.text, progress, ReadPercent, LoadedPercent);
     // The section signs are found in the text at hand, not in the filled editor.
     Notebook->addresses().reset(read.text);
-    Memo->document()->setModified(false);
-    Notebook->text().mark();
-    StoredFileName = read.canonical ? name : QString();
-    StoredFile = stamp;
-    StoredWithHardSpacesShown = false;
-    StoredPlaces = std::move(places);
-    Modified = false;
+    Notebook->noteLoaded(name, read.canonical, stamp, std::move(places));
     Directory = directoryPart(name);
     FileName = name;
     if (TopicList) {

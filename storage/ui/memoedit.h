@@ -1,8 +1,6 @@
 #pragma once
 
-#include "storage/diskstate.h"
 #include "storage/standins.h"
-#include "storage/textfile.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,7 +44,6 @@ struct TMemoEdit
     QString FileName;
     QString Encoding = QStringLiteral("UTF-8");
     T_Topic CurrentTopic;
-    bool Modified = false;
     // Why the last load failed.
     QString LastError;
     // After a load that had to guess how to read the file: what was guessed and where
@@ -55,23 +52,6 @@ struct TMemoEdit
     // The characters of the loaded text that stand in the editor for others (see
     // StandIns): the text to store is EditorStandIns.fromEditor() of the editor's text.
     StandIns EditorStandIns;
-
-    // The text file that holds exactly the bytes a save of the editor's text as it was
-    // at its last load or save (EditorText's mark) would write, with hard spaces shown or
-    // not, and how that file looked then; no name when there is none.
-    QString StoredFileName;
-    DiskState::Stamp StoredFile;
-    bool StoredWithHardSpacesShown = false;
-    // Places in that text and where that file has them, when known (see SpliceTextFile).
-    TextFile::FilePlaces StoredPlaces;
-
-    // True when text file `name` still holds the file form of the editor's text as it
-    // was at its last load or save.
-    bool HoldsMarkedText(const QString &name, bool hardSpaceVisible) const;
-    // True when text file `name` needs no writing: it holds the bytes a save would write.
-    bool IsStored(const QString &name, bool hardSpaceVisible) const;
-    // Records that text file `name` now holds what the editor's text saves as.
-    void NoteStored(const QString &name, bool hardSpaceVisible);
 
     // Shows `text` (editor form) behind `prefix` as unsaved changes of the file already
     // loaded, such as a recovered copy of them.

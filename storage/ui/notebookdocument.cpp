@@ -29,8 +29,62 @@ NotebookDocument::NotebookDocument(QTextDocument *document, QObject *parent)
 
 NotebookDocument::~NotebookDocument() = default;
 
+bool NotebookDocument::hasUnsavedEdits() const
+{
+    // A back-up loaded or saved marks the text as at its file, so edits are counted from
+    // the revision at the last load or save of the notebook itself.
+    return m_modified || m_document->revision() != m_syncedRevision;
+}
+
+void NotebookDocument::noteSynced()
+{
+    m_modified = false;
+    m_syncedRevision = m_document->revision();
+}
+
+void NotebookDocument::noteLoaded(const QString &name, bool canonical,
+                                  const DiskState::Stamp &file, TextFile::FilePlaces places)
+{
+    m_document->setModified(false);
+    m_text->mark();
+    m_storedFileName = canonical ? name : QString();
+    m_storedFile = file;
+    m_storedWithHardSpacesShown = false;
+    m_storedPlaces = std::move(places);
+    m_modified = false;
+}
+
+void NotebookDocument::noteStored(const QString &name, bool hardSpacesShown)
+{
+    m_storedFileName = name;
+    m_storedFile = DiskState::Of(name);
+    m_storedWithHardSpacesShown = hardSpacesShown;
+    m_document->setModified(false);
+    m_text->mark();
+}
+
+void NotebookDocument::noteUnsaved()
+{
+    m_document->setModified(true);
+    m_modified = true;
+}
+
+bool NotebookDocument::holdsMarkedText(const QString &name, bool hardSpacesShown) const
+{
+    return !m_storedFileName.isEmpty() && m_storedFileName == name
+           && hardSpacesShown == m_storedWithHardSpacesShown
+           && DiskState::Of(name) == m_storedFile;
+}
+
+bool NotebookDocument::isStored(const QString &name, bool hardSpacesShown) const
+{
+    // The document is unmodified while its text is the one at the mark.
+    return !m_document->isModified() && holdsMarkedText(name, hardSpacesShown);
+}
+
 void NotebookDocument::deliver(const NotebookEdit &edit)
 {
+    m_modified = true;
     m_text->noteEdit(edit);
     m_addresses->noteEdit(edit);
     m_sectionLines->noteEdit(edit);

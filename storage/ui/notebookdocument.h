@@ -1,8 +1,11 @@
 #pragma once
 
+#include "storage/diskstate.h"
 #include "storage/notebookedit.h"
+#include "storage/textfile.h"
 
 #include <QObject>
+#include <QString>
 
 #include <memory>
 
@@ -12,7 +15,8 @@ class EditorText;
 class QTextDocument;
 class SectionLines;
 
-// The notebook's text document and the one stream of its edits. The document reports
+// The notebook's text document, what the notebook's files hold of it, whether it is
+// modified, and the one stream of its edits. The document reports
 // a change in two signals, the second of them alone when it cannot say where (a
 // document without a layout); here they become one NotebookEdit each, delivered first to
 // the kept views of the text this class makes, in this order:
@@ -37,6 +41,35 @@ public:
     SectionLines &sectionLines() const { return *m_sectionLines; }
     AddressOrder &addressOrder() const { return *m_addressOrder; }
 
+    // Modified: the text (any edit) or the tree (setModified) changed since the text was
+    // last loaded, or saved as the notebook.
+    bool isModified() const { return m_modified; }
+    void setModified() { m_modified = true; }
+    // The window holds what the notebook's own files do not: modified, or edited since
+    // those files were last loaded or saved (a back-up loaded or saved in between counts
+    // as an edit).
+    bool hasUnsavedEdits() const;
+    // The notebook's own files were loaded or written.
+    void noteSynced();
+
+    // Text file `name` was just read into the document: when `canonical`, it holds
+    // exactly what a save of the text would write (`places` in it, when known), and it
+    // looked like `file` when the reading began. Not modified from here on.
+    void noteLoaded(const QString &name, bool canonical, const DiskState::Stamp &file,
+                    TextFile::FilePlaces places);
+    // Text file `name` was just written from the text, with hard spaces shown or not.
+    void noteStored(const QString &name, bool hardSpacesShown);
+    // The text was set to something no file holds (unsaved changes shown back).
+    void noteUnsaved();
+    // True when text file `name` still holds the file form of the text as it was at its
+    // last load or save.
+    bool holdsMarkedText(const QString &name, bool hardSpacesShown) const;
+    // True when text file `name` needs no writing: it holds the bytes a save would write.
+    bool isStored(const QString &name, bool hardSpacesShown) const;
+    // Places in the text as last loaded or saved and where that file has them, when
+    // known (see SpliceTextFile); a save that splices the file brings them up to date.
+    TextFile::FilePlaces &storedPlaces() { return m_storedPlaces; }
+
 signals:
     // After the kept views above have followed the edit.
     void edited(const NotebookEdit &edit);
@@ -51,4 +84,14 @@ private:
     std::unique_ptr<AddressOrder> m_addressOrder;
     // The document announced where its current change is.
     bool m_changeNoted = false;
+
+    bool m_modified = false;
+    int m_syncedRevision = 0; // the document's revision when the notebook was last synced
+    // The text file that holds exactly the bytes a save of the text as it was at its last
+    // load or save (EditorText's mark) would write, with hard spaces shown or not, and
+    // how that file looked then; no name when there is none.
+    QString m_storedFileName;
+    DiskState::Stamp m_storedFile;
+    bool m_storedWithHardSpacesShown = false;
+    TextFile::FilePlaces m_storedPlaces;
 };

@@ -51,11 +51,7 @@ NotebookSession::NotebookSession(TMemoEdit *editor, QPlainTextEdit *memText,
     m_readOnlyPrefix = NotebookFiles::ReadOnlyPrefix(m_memReadOnly);
 
     NotebookGuard::Hooks guardHooks;
-    // A back-up save marks the document unmodified, so edits are counted from the
-    // document's revision at the last load or save of the notebook itself.
-    guardHooks.hasUnsavedEdits = [this] {
-        return m_editor->Modified || m_memText->document()->revision() != m_syncedRevision;
-    };
+    guardHooks.hasUnsavedEdits = [this] { return m_editor->Notebook->hasUnsavedEdits(); };
     guardHooks.windowActive = m_hooks.windowActive;
     guardHooks.reload = [this] { reloadInPlace(); };
     guardHooks.saveCopy = [this](const QString &base) { return saveFiles(base); };
@@ -98,12 +94,6 @@ void NotebookSession::start()
     // window keeps its changes its own way at the close.
     if (!m_guard->readOnly())
         connectRecoveryCopy();
-}
-
-void NotebookSession::synced()
-{
-    m_syncedRevision = m_memText->document()->revision();
-    m_guard->noteSynced();
 }
 
 void NotebookSession::connectRecoveryCopy()
@@ -254,8 +244,10 @@ void NotebookSession::load(const QString &base)
         m_recovery->discard();
     m_hooks.notebookLoaded();
     rebuildSectionList();
-    if (base == NotebookBase)
-        synced();
+    if (base == NotebookBase) {
+        m_editor->Notebook->noteSynced();
+        m_guard->noteSynced();
+    }
 }
 
 void NotebookSession::loadTree(const QString &fileName)
@@ -305,7 +297,8 @@ QString NotebookSession::saveFiles(const QString &base)
     const bool hardSpaces = m_hooks.hardSpacesVisible();
     // A text file that already holds what would be written is left alone, and the
     // editor's text is not even read for it.
-    const bool writeText = !m_editor->IsStored(textName, hardSpaces);
+    NotebookDocument &notebook = *m_editor->Notebook;
+    const bool writeText = !notebook.isStored(textName, hardSpaces);
     // At a session end the display may be gone: no wait cursor, no title painted.
     WorkProgress progress(m_hooks.progress, WorkProgress::Work::Saving, textName,
                           writeText && !m_ending);
@@ -317,7 +310,7 @@ QString NotebookSession::saveFiles(const QString &base)
     QTextDocument *document = m_memText->document();
     std::optional<NotebookFiles::ChangedStretch> changed =
         writeText ? changedSinceSave(textName) : std::nullopt;
-    const bool inPieces = changed && m_editor->StoredPlaces.length >= 0
+    const bool inPieces = changed && notebook.storedPlaces().length >= 0
                           && document->characterCount() - 1 >= m_readOnlyPrefix.size()
                           && DocumentPiece(document, 0, m_readOnlyPrefix.size()) == m_readOnlyPrefix;
     static const QString nothing;
@@ -345,16 +338,16 @@ QString NotebookSession::saveFiles(const QString &base)
         inPieces ? NotebookFiles::SavePair(textName,
                                            DocumentPieces(document, m_readOnlyPrefix.size()),
                                            treeName, m_hooks.treeNodes(), writeTree, writeText,
-                                           changed, &m_editor->StoredPlaces, modeOf)
+                                           changed, &notebook.storedPlaces(), modeOf)
                  : NotebookFiles::SavePair(textName, stored, treeName, m_hooks.treeNodes(),
                                            writeTree, writeText, changed,
-                                           &m_editor->StoredPlaces, modeOf);
+                                           &notebook.storedPlaces(), modeOf);
     if (!result.ok())
         return StorageText::SaveFailed().arg(result.failedFile, result.error);
-    m_editor->NoteStored(textName, hardSpaces);
+    notebook.noteStored(textName, hardSpaces);
     if (base == NotebookBase) {
-        m_editor->Modified = false;
-        synced();
+        notebook.noteSynced();
+        m_guard->noteSynced();
         if (writeTree && !m_guard->readOnly())
             m_recovery->discard();
     }
@@ -371,7 +364,7 @@ NotebookSession::changedSinceSave(const QString &textName) const
     // differs.
     const bool hardSpaces = m_hooks.hardSpacesVisible();
     if (hardSpaces || m_editor->EditorStandIns.active()
-        || !m_editor->HoldsMarkedText(textName, hardSpaces)) {
+        || !m_editor->Notebook->holdsMarkedText(textName, hardSpaces)) {
         return std::nullopt;
     }
     std::optional<NotebookFiles::ChangedStretch> changed =

@@ -115,7 +115,6 @@ private:
     // Where the stored text differs from what text file `textName` holds, when that is
     // known: the file was last loaded or saved by this window and not changed since.
     std::optional<NotebookFiles::ChangedStretch> changedSinceSave(const QString &textName) const;
-    void synced();
     void reload();
     // Reads the notebook anew after a change made elsewhere: the caret and the view go
     // back where they were, as near as the new text allows.
@@ -128,7 +127,6 @@ private:
     Hooks m_hooks;
     NotebookGuard *m_guard = nullptr;
     RecoveryCopy *m_recovery = nullptr;
-    int m_syncedRevision = 0; // the document's revision when the notebook was last synced
     QStringList m_memReadOnly;
     QString m_readOnlyPrefix;
     // Files that exist but could not be read (a tree file also when read only in part

@@ -11,6 +11,7 @@
 #include "navigation/ui/historycontrols.h"
 #include "navigation/ui/linkcommands.h"
 #include "storage/ui/editortext.h"
+#include "storage/ui/notebookdocument.h"
 #include "text/notebooktext.h"
 #include "tree/contentmodel.h"
 #include "tree/ui/contenttreeview.h"
@@ -509,16 +510,16 @@ void TestEditingCommands::readOnlySectionBeepsAndRefuses()
     QTest::keyClick(editor(), Qt::Key_D, Qt::ControlModifier);
     QTest::keyClick(editor(), Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(text(), before);
-    QVERIFY(!m_form->editorState().Modified);
+    QVERIFY(!m_form->editorState().Notebook->isModified());
 }
 
 void TestEditingCommands::changeSetsModifiedAndFocusSetsTitle()
 {
-    QVERIFY(!m_form->editorState().Modified);
+    QVERIFY(!m_form->editorState().Notebook->isModified());
     QLabel *title = m_form->pnlTopic()->lblNoteTitle();
     const QString first = title->text();
     writeAtEnd("x\n", 0, 0);
-    QVERIFY(m_form->editorState().Modified);
+    QVERIFY(m_form->editorState().Notebook->isModified());
 
     // The caret moved by the program into another section; focus brings the title.
     m_form->tvCntText()->setFocus();

@@ -11,6 +11,7 @@
 #include "storage/ui/editortext.h"
 #include "storage/textfile.h"
 #include "storage/treefile.h"
+#include "storage/ui/notebookdocument.h"
 #include "tree/contentmodel.h"
 #include "tree/ui/contenttreeview.h"
 
@@ -263,7 +264,7 @@ void TestMainForm::saveTwiceGivesIdenticalFiles()
     QCOMPARE(readBytes("Notepad.text"), text);
     QCOMPARE(readBytes("Notepad.tree"), tree);
     verifyPrefixOnce();
-    QVERIFY(!m_form->editorState().Modified);
+    QVERIFY(!m_form->editorState().Notebook->isModified());
     QVERIFY(m_dialogs.messages.isEmpty());
 }
 
@@ -520,9 +521,9 @@ void TestMainForm::saveAsBackUpThenReloadFromBackUp()
     QTextCursor cursor = m_form->memText()->textCursor();
     cursor.movePosition(QTextCursor::End);
     cursor.insertText("in the back-up\n");
-    m_form->editorState().Modified = true;
+    m_form->editorState().Notebook->setModified();
     m_form->mmiBackUpClick();
-    QVERIFY(m_form->editorState().Modified); // a back-up save leaves it
+    QVERIFY(m_form->editorState().Notebook->isModified()); // a back-up save leaves it
     const QString backUp = storedEditorText();
     QCOMPARE(readBytes("Notepad_BackUp.text"), crlfUtf8(backUp));
 
@@ -532,7 +533,7 @@ void TestMainForm::saveAsBackUpThenReloadFromBackUp()
     QCOMPARE(m_dialogs.questions, QStringList{"Reload from Back-Up?"});
     QCOMPARE(storedEditorText(), backUp);
     verifyPrefixOnce();
-    QVERIFY(!m_form->editorState().Modified);
+    QVERIFY(!m_form->editorState().Notebook->isModified());
 
     m_form->mmiSaveClick();
     QCOMPARE(readBytes("Notepad.text"), readBytes("Notepad_BackUp.text"));

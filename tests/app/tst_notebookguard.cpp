@@ -5,6 +5,7 @@
 #include "storage/ui/editortext.h"
 #include "storage/ui/notebookguard.h"
 #include "storage/ui/noticebar.h"
+#include "storage/ui/notebookdocument.h"
 #include "tree/contentmodel.h"
 #include "tree/ui/contenttreeview.h"
 #include "tests/testfiles.h"
@@ -115,7 +116,7 @@ void TestNotebookGuard::secondWindowIsReadOnly()
     QVERIFY(!QFileInfo::exists(QStringLiteral("Notepad_BackUp.text")));
 
     // A change it still holds (a tree edit) goes to a copy when it closes.
-    second->editorState().Modified = true;
+    second->editorState().Notebook->setModified();
     QVERIFY(second->close());
     const QStringList kept = copies(QStringLiteral("zmeny z okna"));
     QCOMPARE(kept.size(), 1);

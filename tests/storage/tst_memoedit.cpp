@@ -68,13 +68,13 @@ void TestMemoEdit::loadReadsFileOnceBehindPrefix()
     const QString name = dir.filePath("a.text");
     writeBytes(name, "one\r\ntwo");
     m_topicList = {{"stale"}, "edit"};
-    m_state.Modified = true;
+    m_state.Notebook->setModified();
 
     QCOMPARE(m_state.LoadTextFile(name, "RO\n"), TMemoEdit::LoadResult::Loaded);
     QCOMPARE(m_editor->toPlainText(), QString("RO\none\ntwo\n"));
     QCOMPARE(m_state.FileName, name);
     QCOMPARE(m_state.Directory, dir.path() + "/");
-    QVERIFY(!m_state.Modified);
+    QVERIFY(!m_state.Notebook->isModified());
     QVERIFY(m_topicList.items.isEmpty());
     QVERIFY(m_topicList.text.isEmpty());
 
