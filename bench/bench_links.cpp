@@ -9,13 +9,13 @@
 #include "navigation/linkatcaret.h"
 #include "navigation/ui/hintform.h"
 #include "navigation/ui/historycontrols.h"
+#include "navigation/ui/linkdispatcher.h"
 #include "navigation/ui/navigator.h"
 #include "navigation/ui/texthandlers.h"
 #include "storage/textfile.h"
 #include "storage/treefile.h"
 #include "text/notebooktext.h"
 #include "tree/contentmodel.h"
-#include "tree/ui/linkdispatcher.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -64,9 +64,8 @@ int main(int argc, char *argv[])
     editor.setGeometry(0, 30, 800, 420);
     LinkDispatcher dispatcher(&editor);
     Navigator navigator(&editor, &title, &dispatcher);
-    HistoryControls history({&prior, &next, &title, &editor, &window}, &navigator,
-                            &dispatcher);
-    navigator.setHistoryRecorder([&history] { history.AddToHist(); });
+    HistoryControls history({&prior, &next, &title, &editor, &window}, &navigator);
+    navigator.setHistoryRecorder([&history](TLink &current) { history.AddToHist(current); });
 
     ContentModel tree;
     tree.setNodes(TreeFile::ParseTree(NotebookGenerator::tree(20000, 3)).nodes);

@@ -1,10 +1,10 @@
 #include "navigation/ui/navigator.h"
 
 #include "navigation/currentsection.h"
+#include "navigation/ui/linkdispatcher.h"
 #include "storage/ui/addressindex.h"
 #include "text/notebooktext.h"
 #include "text/textutils.h"
-#include "tree/ui/linkdispatcher.h"
 
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -60,8 +60,9 @@ bool Navigator::eventFilter(QObject *watched, QEvent *event)
         const bool modifierKey = key->key() == Qt::Key_Alt || key->key() == Qt::Key_Control
                                  || key->key() == Qt::Key_Shift || key->key() == Qt::Key_Meta
                                  || key->key() == Qt::Key_AltGr;
-        MovedByCommand = (key->modifiers() & Qt::AltModifier) || !pressedHere || modifierKey;
-        SetTitle();
+        const bool byCommand = (key->modifiers() & Qt::AltModifier) || !pressedHere
+                               || modifierKey;
+        SetTitle(byCommand ? Move::ByCommand : Move::ByUser);
     }
     return QObject::eventFilter(watched, event);
 }
@@ -117,7 +118,7 @@ void Navigator::setEditorReadOnly(bool readOnly)
         m_memText->setTextInteractionFlags(selectable);
 }
 
-void Navigator::setHistoryRecorder(std::function<void()> addToHist)
+void Navigator::setHistoryRecorder(std::function<void(TLink &current)> addToHist)
 {
     m_addToHist = std::move(addToHist);
 }
@@ -125,7 +126,7 @@ void Navigator::setHistoryRecorder(std::function<void()> addToHist)
 void Navigator::AddToHist()
 {
     if (m_addToHist)
-        m_addToHist();
+        m_addToHist(m_dispatcher->CurrentLink());
 }
 
 void Navigator::LinkRun(const QString &link, bool addToHistory, bool mayRunCode)
@@ -137,8 +138,7 @@ void Navigator::LinkRun(const QString &link, bool addToHistory, bool mayRunCode)
         current.Caption = m_title->text();
     if (addToHistory)
         AddToHist();
-    MovedByCommand = true;
-    SetTitle();
+    SetTitle(Move::ByCommand);
 }
 
 void Navigator::GoToSection(const QString &identifier, bool fromStart)
@@ -148,7 +148,7 @@ void Navigator::GoToSection(const QString &identifier, bool fromStart)
     LinkRun(QStringLiteral(":#") + NotebookText::HeaderPrefix.toString() + identifier, true);
 }
 
-void Navigator::SetTitle()
+void Navigator::SetTitle(Move move)
 {
     const QStringView prefix = CurrentSection::HeaderPrefixFor(HardSpaceVisible);
     // This runs on every key release: the header above is looked up among the places
@@ -179,7 +179,7 @@ void Navigator::SetTitle()
         }
     }
 
-    if (!MovedByCommand) {
+    if (move == Move::ByUser) {
         TLink &current = m_dispatcher->CurrentLink();
         QString rest = LastExaminedLine;
         current.Anchor = TextUtils::CutFirst(u" ", rest);

@@ -1,5 +1,5 @@
 #include "navigation/ui/navigator.h"
-#include "tree/ui/linkdispatcher.h"
+#include "navigation/ui/linkdispatcher.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -44,12 +44,11 @@ void TestNavigator::findsSectionAboveCaret()
         text += "riadok\n";
     editor.setPlainText(prefix + "2 Poznámky\n" + text);
     editor.moveCursor(QTextCursor::End);
-    navigator.SetTitle();
+    navigator.SetTitle(Navigator::Move::ByUser);
     if (editedFirst)
         editor.textCursor().insertText("x");
 
-    navigator.MovedByCommand = true;
-    navigator.SetTitle();
+    navigator.SetTitle(Navigator::Move::ByCommand);
     QCOMPARE(title.text(), QStringLiteral("Manuál"));
     QCOMPARE(navigator.LastExaminedLine, prefix + "F1 Manuál");
     QVERIFY(editor.isReadOnly());
@@ -58,7 +57,7 @@ void TestNavigator::findsSectionAboveCaret()
     editor.moveCursor(QTextCursor::Start);
     editor.textCursor().insertText("úvod\n");
     editor.moveCursor(QTextCursor::Start);
-    navigator.SetTitle();
+    navigator.SetTitle(Navigator::Move::ByCommand);
     QCOMPARE(navigator.LastExaminedLine, QStringLiteral("úvod"));
     QCOMPARE(title.text(), QStringLiteral("Manuál"));
 }

@@ -1,5 +1,5 @@
 #include "tree/desktopopener.h"
-#include "tree/ui/linkdispatcher.h"
+#include "navigation/ui/linkdispatcher.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -195,7 +195,7 @@ void TestLinkDispatcher::programsRunOnlyWhenAllowed()
     m_dispatcher->OpenLink(u"Navod:ReadMe.txt");
     QCOMPARE(m_opener->opened, QStringList{"ReadMe.txt"});
 
-    QList<int> answers = {7, 6}; // "Nie", then "Áno"
+    QList<Answer> answers = {Answer::No, Answer::Yes};
     QStringList asked;
     LinkDispatcher asking(m_memo, m_opener, [&](const QString &caption, const QString &text) {
         asked << caption + ": " + text.section(u'\n', 0, 0);
