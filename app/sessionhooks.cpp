@@ -22,7 +22,7 @@ void Bind(NotebookSession::Hooks &hooks, UserDialogs *dialogs, QWidget *window,
     };
     hooks.withdrawInWindow = [dialogs, window] { dialogs->withdrawInWindow(window); };
     // The caret came back to its place after a reload: the title and the read-only state
-    // follow it before the next key.
+    // follow it before the next key. The program moved it, so nothing is recorded.
     hooks.caretReturned = [navigator] { navigator->SetTitle(Navigator::Move::ByCommand); };
 }
 

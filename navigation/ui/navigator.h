@@ -6,11 +6,10 @@
 
 #include <functional>
 
-struct TLink;
-
 class LinkDispatcher;
 class QLabel;
 class QPlainTextEdit;
+struct TLink;
 
 // Follows links inside the notebook and keeps the current section up to date: the
 // section title in the title bar, its colour, and whether the editor is read-only.
