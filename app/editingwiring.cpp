@@ -1,13 +1,12 @@
 #include "app/editingwiring.h"
 
-#include "app/mainform.h"
 #include "app/mainmenus.h"
-#include "app/panels/buttoncolumn.h"
-#include "app/panels/topicpanel.h"
 #include "app/userdialogs.h"
-#include "editing/ui/textcommands.h"
 #include "editing/ui/newnotecommand.h"
+#include "editing/ui/notebookeditor.h"
+#include "editing/ui/textcommands.h"
 #include "navigation/ui/navigator.h"
+#include "storage/ui/memoedit.h"
 #include "text/notebooktext.h"
 #include "tree/ui/contenttree.h"
 #include "tree/ui/contenttreeview.h"
@@ -52,88 +51,89 @@ NewNoteCommand::TreeChange addNoteNode(ContentTree *tree, const QModelIndex &sel
 
 } // namespace
 
-EditingWiring::EditingWiring(MainForm *form, UserDialogs *dialogs)
-    : QObject(form)
+EditingWiring::EditingWiring(const Parts &parts)
+    : QObject(parts.window)
 {
-    Navigator *navigator = form->navigator();
+    Navigator *navigator = parts.navigator;
     const auto setTitle = [navigator](bool movedByCommand) {
-        navigator->MovedByCommand = movedByCommand;
-        navigator->SetTitle();
+        navigator->SetTitle(movedByCommand ? Navigator::Move::ByCommand
+                                           : Navigator::Move::ByUser);
     };
 
     NewNoteCommand::Hooks note;
-    note.selectedNode = [form] {
+    ContentTreeView *view = parts.tvCntText;
+    const ContentModel *model = parts.tvCntData;
+    note.selectedNode = [view, model] {
         NewNoteCommand::TreeNode node;
-        const QModelIndex selected = form->tvCntText()->currentIndex();
+        const QModelIndex selected = view->currentIndex();
         if (selected.isValid()) {
             node.selected = true;
-            node.anchor = LinkCodec::ParseLink(form->tvCntData().nodeText(selected)).Anchor;
-            node.childCount = form->tvCntData().rowCount(selected);
+            node.anchor = LinkCodec::ParseLink(model->nodeText(selected)).Anchor;
+            node.childCount = model->rowCount(selected);
         }
         return node;
     };
-    note.addToContent = [form](const QString &caption, const QString &nodeText, bool asChild) {
-        return addNoteNode(form->browser(), form->tvCntText()->currentIndex(), caption,
-                           nodeText, asChild);
+    note.addToContent = [view, tree = parts.browser](const QString &caption,
+                                                     const QString &nodeText, bool asChild) {
+        return addNoteNode(tree, view->currentIndex(), caption, nodeText, asChild);
     };
     note.setTitle = setTitle;
-    note.showMessage = [form, dialogs](const QString &text) { dialogs->message(form, text); };
-    note.ask = [form](const QString &caption, const QString &message) {
-        return form->Ask(caption, message);
+    QWidget *window = parts.window;
+    UserDialogs *dialogs = parts.dialogs;
+    note.showMessage = [window, dialogs](const QString &text) { dialogs->message(window, text); };
+    note.ask = [window, dialogs](const QString &caption, const QString &message) {
+        return dialogs->ask(window, caption, message);
     };
-    const int readOnlyLines = int(form->readOnlyPrefix().count(u'\n'));
-    m_newNote = new NewNoteCommand(form->editorState(), readOnlyLines, note, form);
+    m_newNote = new NewNoteCommand(*parts.editor, parts.readOnlyLines, note, window);
 
     TextCommands::Hooks text;
     text.setTitle = setTitle;
-    m_textCommands = new TextCommands(form->editorState(), text, this);
+    m_textCommands = new TextCommands(*parts.editor, text, this);
 
-    connectMenus(form);
-    connectClipboard(form);
+    connectMenus(parts.menus);
+    connectClipboard(parts);
     // The new-item buttons act on the release of any mouse button, with the modifiers
     // held then.
-    form->pnlCntBttn()->sbNewItem()->installEventFilter(this);
-    form->pnlTextBttn()->sbNewItem()->installEventFilter(this);
+    parts.treeNewItem->installEventFilter(this);
+    parts.textNewItem->installEventFilter(this);
 }
 
-void EditingWiring::connectMenus(MainForm *form)
+void EditingWiring::connectMenus(MainMenus *menus)
 {
-    MainMenus *menus = form->menus();
-    const auto on = [menus, this](const char *name, auto &&command) {
-        connect(menus->action(QLatin1String(name)), &QAction::triggered, this, command);
+    using Entry = MainMenus::Entry;
+    const auto on = [menus, this](Entry entry, auto &&command) {
+        connect(menus->action(entry), &QAction::triggered, this, command);
     };
-    on("mmiNewItem", [this] { m_newNote->NewItem(Qt::NoModifier); });
-    on("mmiNewSubItem", [this] { m_newNote->NewItem(Qt::ShiftModifier); });
-    on("mmiUnderline", [this] { m_textCommands->Underline(); });
-    on("mmiDateTime", [this] { m_textCommands->DateTime(); });
-    on("mmiHardSpace", [this] { m_textCommands->HardSpace(); });
-    on("mmiHardSpaceVisible", [this] { m_textCommands->ToggleHardSpaceVisible(); });
+    on(Entry::NewItem, [this] { m_newNote->NewItem(Qt::NoModifier); });
+    on(Entry::NewSubItem, [this] { m_newNote->NewItem(Qt::ShiftModifier); });
+    on(Entry::Underline, [this] { m_textCommands->Underline(); });
+    on(Entry::DateTime, [this] { m_textCommands->DateTime(); });
+    on(Entry::HardSpace, [this] { m_textCommands->HardSpace(); });
+    on(Entry::HardSpaceVisible, [this] { m_textCommands->ToggleHardSpaceVisible(); });
 
     // The "InsertChar" entries: Ctrl+Alt+A to Z and Ctrl+Alt+keypad 1 to 3.
-    for (char c = 'A'; c <= 'Z'; ++c) {
-        connect(menus->action(QStringLiteral("MenuItemChar") + QLatin1Char(c)),
-                &QAction::triggered, this,
-                [this, c] { m_textCommands->InsertSuperscript(Qt::Key_A + (c - 'A'), false); });
+    for (int i = 0; i < 26; ++i) {
+        connect(menus->superscriptLetter(i), &QAction::triggered, this,
+                [this, i] { m_textCommands->InsertSuperscript(Qt::Key_A + i, false); });
     }
-    for (char c = '1'; c <= '3'; ++c) {
-        connect(menus->action(QStringLiteral("MenuItemDigit") + QLatin1Char(c)),
-                &QAction::triggered, this,
-                [this, c] { m_textCommands->InsertSuperscript(Qt::Key_1 + (c - '1'), true); });
+    for (int i = 0; i < 3; ++i) {
+        connect(menus->superscriptDigit(i), &QAction::triggered, this,
+                [this, i] { m_textCommands->InsertSuperscript(Qt::Key_1 + i, true); });
     }
 
-    QAction *shown = menus->action(QStringLiteral("pmiHardSpaceVisible"));
+    QAction *shown = menus->action(Entry::PopupHardSpaceVisible);
     shown->setCheckable(true);
     connect(m_textCommands, &TextCommands::hardSpaceVisibleChanged, shown,
             &QAction::setChecked);
 }
 
-void EditingWiring::connectClipboard(MainForm *form)
+void EditingWiring::connectClipboard(const Parts &parts)
 {
     // What leaves the editor is the text as the file holds it, and what comes in is put in
     // the editor's form, so the clipboard carries the notebook's characters exactly.
-    TMemoEdit &state = form->editorState();
-    Navigator *navigator = form->navigator();
-    form->pnlTopic()->memText()->setConversions(
+    TMemoEdit &state = *parts.editor;
+    Navigator *navigator = parts.navigator;
+    parts.memText->setConversions(
         [&state, navigator](QString text) {
             if (navigator->HardSpaceVisible)
                 text.replace(NotebookText::VisibleHardSpace, NotebookText::Nbsp);

@@ -19,6 +19,7 @@
 #include "editing/ui/newnotecommand.h"
 #include "navigation/ui/historycontrols.h"
 #include "navigation/ui/linkcommands.h"
+#include "navigation/ui/linkdispatcher.h"
 #include "navigation/ui/navigator.h"
 #include "navigation/ui/resultscontroller.h"
 #include "storage/defaultnotebook.h"
@@ -27,7 +28,6 @@
 #include "text/notebooktext.h"
 #include "tree/ui/contenttree.h"
 #include "tree/ui/contenttreeview.h"
-#include "tree/ui/linkdispatcher.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,7 +100,10 @@ MainForm::MainForm(UserDialogs *dialogs, DesktopOpener *opener, QWidget *parent,
     m_version = AppInfo::Version();
     buildSession();
     Initialize();
-    m_editing = new EditingWiring(this, m_dialogs);
+    m_editing = new EditingWiring({this, m_dialogs, m_menus, m_navigator, m_browser, tvCntText(),
+                                   &tvCntData(), &m_editor, m_topicPanel->memText(),
+                                   m_leftButtons->sbNewItem(), m_rightButtons->sbNewItem(),
+                                   int(readOnlyPrefix().count(u'\n'))});
     m_topicPanel->memText()->setFocus();
 }
 
@@ -129,14 +132,13 @@ int MainForm::contentCount() const
 void MainForm::buildNavigation(DesktopOpener *opener)
 {
     NotebookDocument &notebook = *m_topicPanel->notebook();
-    m_dispatcher = std::make_unique<LinkDispatcher>(memText(), notebook, opener,
-                                                    std::bind_front(&MainForm::Ask, this));
+    m_dispatcher = std::make_unique<LinkDispatcher>(
+        memText(), notebook, opener, std::bind_front(&UserDialogs::ask, m_dialogs, this));
     m_navigator = new Navigator(memText(), notebook, m_topicPanel->lblNoteTitle(),
                                 m_dispatcher.get(), this);
 
     ContentTree::Hooks hooks;
     hooks.linkRun = [this](const QString &l, bool code) { m_navigator->LinkRun(l, true, code); };
-    hooks.movedByCommand = [this] { m_navigator->MovedByCommand = true; };
     hooks.showMessage = [this](const QString &message) { m_dialogs->message(this, message); };
     hooks.setModified = [this] { m_topicPanel->notebook()->setModified(); };
     hooks.newSubNote = [this](Qt::KeyboardModifiers keys) { m_editing->newNote()->NewItem(keys); };
@@ -232,32 +234,33 @@ void MainForm::buildLayout()
 
 void MainForm::connectCommands()
 {
-    const auto on = [this](const char *name, void (MainForm::*slot)()) {
-        connect(m_menus->action(QLatin1String(name)), &QAction::triggered, this, slot);
+    using E = MainMenus::Entry;
+    const auto a = [this](E entry) { return m_menus->action(entry); };
+    const auto on = [&a, this](E entry, auto *receiver, auto slot) {
+        connect(a(entry), &QAction::triggered, receiver, slot);
     };
-    on("mmiReload", &MainForm::mmiReloadClick);
-    on("mmiLoadBackUp", &MainForm::mmiLoadBackUpClick);
-    on("mmiSave", &MainForm::mmiSaveClick);
-    on("mmiBackUp", &MainForm::mmiBackUpClick);
-    on("mmiFullScreen", &MainForm::mmiFullScreenClick);
-    on("mmiWordWrap", &MainForm::mmiWordWrapClick);
-    on("mmiFont", &MainForm::mmiFontClick);
-    on("mmiZoomIn", &MainForm::mmiZoomInClick);
-    on("mmiZoomOut", &MainForm::mmiZoomOutClick);
-    on("mmiZoomDefault", &MainForm::mmiZoomDefaultClick);
+    on(E::Reload, this, &MainForm::mmiReloadClick);
+    on(E::LoadBackUp, this, &MainForm::mmiLoadBackUpClick);
+    on(E::Save, this, &MainForm::mmiSaveClick);
+    on(E::BackUp, this, &MainForm::mmiBackUpClick);
+    on(E::FullScreen, this, &MainForm::mmiFullScreenClick);
+    on(E::WordWrap, this, &MainForm::mmiWordWrapClick);
+    on(E::Font, this, &MainForm::mmiFontClick);
+    on(E::ZoomIn, this, &MainForm::mmiZoomInClick);
+    on(E::ZoomOut, this, &MainForm::mmiZoomOutClick);
+    on(E::ZoomDefault, this, &MainForm::mmiZoomDefaultClick);
+    on(E::Find, m_findPanel, &FindPanel::find);
+    on(E::FindNext, m_findPanel, &FindPanel::findNext);
 
-    m_links->connectMenu([this](const QString &name) { return m_menus->action(name); });
-    connect(m_menus->action(QStringLiteral("mmiFind")), &QAction::triggered, m_findPanel,
-            &FindPanel::find);
-    connect(m_menus->action(QStringLiteral("mmiFindNext")), &QAction::triggered, m_findPanel,
-            &FindPanel::findNext);
+    m_links->connectMenu({a(E::RunLink), a(E::Protect), a(E::RenameItem), a(E::HistPrior),
+                          a(E::HistNext), a(E::Content), a(E::Notes), a(E::NotesNext),
+                          a(E::HowDoneIt), a(E::HowDoneItNext), a(E::ShowHelp),
+                          a(E::ShowHelpNext), a(E::About)});
     m_results = new ResultsController(memText(), *m_topicPanel->notebook(), m_navigator,
                                       &tvCntData(), tvCntText(), m_topicPanel->pnlResults(),
                                       this);
-    m_results->connectCommands(m_menus->action(QStringLiteral("mmiFindEverywhere")),
-                               m_menus->action(QStringLiteral("mmiLinksHere")),
-                               m_menus->action(QStringLiteral("mmiCheckLinks")),
-                               m_menus->action(QStringLiteral("mmiQuickJump")));
+    m_results->connectCommands(a(E::FindEverywhere), a(E::LinksHere), a(E::CheckLinks),
+                               a(E::QuickJump));
     connect(m_leftButtons->sbDelItem(), &QToolButton::clicked, m_browser,
             &ContentTree::sbDelItemClick);
     connect(m_leftButtons->sbExpand(), &QToolButton::clicked, m_browser,
@@ -324,11 +327,6 @@ void MainForm::NoteList()
 bool MainForm::NotebookSave(const QString &base)
 {
     return m_session->save(base);
-}
-
-int MainForm::Ask(const QString &caption, const QString &message)
-{
-    return m_dialogs->ask(this, caption, message);
 }
 
 void MainForm::mmiReloadClick()
@@ -438,18 +436,17 @@ QPoint MainForm::popupPosition() const
 void MainForm::windowStateToggled()
 {
     reAnchorView();
-    m_navigator->MovedByCommand = true;
-    m_navigator->SetTitle();
+    m_navigator->SetTitle(Navigator::Move::ByCommand);
 }
 
 bool MainForm::isFullScreenMode() const
 {
-    return m_menus->action(QStringLiteral("pmiFullScreen"))->isChecked();
+    return m_menus->action(MainMenus::Entry::PopupFullScreen)->isChecked();
 }
 
 void MainForm::mmiFullScreenClick()
 {
-    QAction *mark = m_menus->action(QStringLiteral("pmiFullScreen"));
+    QAction *mark = m_menus->action(MainMenus::Entry::PopupFullScreen);
     const QTextCursor cursor = memText()->textCursor();
     const int selectionLength = cursor.selectionEnd() - cursor.selectionStart();
     const bool turnOn = !mark->isChecked();
@@ -474,8 +471,7 @@ void MainForm::mmiFullScreenClick()
     setUpdatesEnabled(true);
     m_frame->refresh();
     reAnchorView(turnOn ? selectionLength : 0);
-    m_navigator->MovedByCommand = true;
-    m_navigator->SetTitle();
+    m_navigator->SetTitle(Navigator::Move::ByCommand);
 }
 
 void MainForm::mmiWordWrapClick()
@@ -483,9 +479,8 @@ void MainForm::mmiWordWrapClick()
     QPlainTextEdit *editor = memText();
     const bool wrap = editor->lineWrapMode() == QPlainTextEdit::NoWrap;
     editor->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    m_menus->action(QStringLiteral("pmiWordWrap"))->setChecked(wrap);
-    m_navigator->MovedByCommand = true;
-    m_navigator->SetTitle();
+    m_menus->action(MainMenus::Entry::PopupWordWrap)->setChecked(wrap);
+    m_navigator->SetTitle(Navigator::Move::ByCommand);
     m_links->history()->lblNoteTitleClick();
 }
 

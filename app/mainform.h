@@ -59,8 +59,6 @@ public:
     bool NotebookSave(const QString &base);
     // Rebuilds the section list from the editor's text.
     void NoteList();
-    // A yes/no question: 6 for "Áno", 7 for "Nie".
-    int Ask(const QString &caption, const QString &message);
 
     // The session ends without the window being closed (a signal, the display lost, the
     // desktop logging out): saves as the close does, asking nothing; if the save fails,

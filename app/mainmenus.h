@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -18,17 +19,39 @@ class MainMenus : public QObject
     Q_OBJECT
 
 public:
+    // The entries the rest of the program reaches: the main menu's commands, the "Choď na"
+    // submenu, and the popup's entries that carry a mark, open a submenu or are run.
+    // Their object names ("mmiSave", "pmiWordWrap"...) are written once, in mainmenus.cpp.
+    enum class Entry {
+        Reload, LoadBackUp, Save, BackUp,
+        NewItem, NewSubItem, Underline, DateTime, HardSpace, Protect, RenameItem,
+        Find, FindNext, FindEverywhere, LinksHere, CheckLinks,
+        WordWrap, Font, ZoomIn, ZoomOut, ZoomDefault,
+        HardSpaceVisible, FullScreen,
+        GoMenu, Content, Notes, NotesNext, HowDoneIt, HowDoneItNext, RunLink, HistPrior,
+        HistNext, QuickJump,
+        ShowHelp, ShowHelpNext, About,
+        PopupNewNote, PopupProtect, PopupRenameItem, PopupSearchMenu, PopupFindEverywhere,
+        PopupFullScreen, PopupWordWrap, PopupHardSpaceVisible, PopupGoMenu,
+        Count
+    };
+
     explicit MainMenus(QWidget *window);
 
-    // An entry by its name: "mmiSave", "pmiSave", "mmiFiles", "pmiFilesN1"...;
-    // nullptr for an unknown name.
-    QAction *action(const QString &name) const;
+    QAction *action(Entry entry) const;
+    // The superscript typing keys: Ctrl+Alt+A (0) to Ctrl+Alt+Z (25), and
+    // Ctrl+Alt+keypad 1 (0) to 3 (2).
+    QAction *superscriptLetter(int index) const { return m_letters.value(index); }
+    QAction *superscriptDigit(int index) const { return m_digits.value(index); }
     QMenu *popup() const { return m_popup; }
     QMenuBar *mainMenu() const { return m_mainMenu; }
 
 private:
+    QAction *addMain(QMenu *menu, Entry entry, const QString &caption,
+                     QKeyCombination key = {});
     QAction *addMain(QMenu *menu, const char *name, const QString &caption,
                      QKeyCombination key = {});
+    QAction *named(const QString &name) const { return m_actions.value(name, nullptr); }
     QMenu *addMainMenu(QMenu *parent, const char *name, const QString &caption);
     void buildMainMenu(QWidget *window);
     void buildPopup();
@@ -36,4 +59,6 @@ private:
     QMenuBar *m_mainMenu = nullptr;
     QMenu *m_popup = nullptr;
     QHash<QString, QAction *> m_actions;
+    QList<QAction *> m_letters;
+    QList<QAction *> m_digits;
 };

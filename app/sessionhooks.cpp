@@ -14,7 +14,7 @@ void Bind(NotebookSession::Hooks &hooks, UserDialogs *dialogs, QWidget *window,
     };
     hooks.askInWindow = [dialogs, window](const QString &caption, const QString &text,
                                           const QString &yes, const QString &no,
-                                          std::function<void(int answer)> answered) {
+                                          std::function<void(Answer answer)> answered) {
         dialogs->askInWindow(window, caption, text, yes, no, std::move(answered));
     };
     hooks.tellInWindow = [dialogs, window](const QString &text) {
@@ -22,8 +22,8 @@ void Bind(NotebookSession::Hooks &hooks, UserDialogs *dialogs, QWidget *window,
     };
     hooks.withdrawInWindow = [dialogs, window] { dialogs->withdrawInWindow(window); };
     // The caret came back to its place after a reload: the title and the read-only state
-    // follow it before the next key.
-    hooks.caretReturned = [navigator] { navigator->SetTitle(); };
+    // follow it before the next key. The program moved it, so nothing is recorded.
+    hooks.caretReturned = [navigator] { navigator->SetTitle(Navigator::Move::ByCommand); };
 }
 
 } // namespace SessionHooks

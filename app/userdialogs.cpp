@@ -17,7 +17,7 @@ void DesktopDialogs::message(QWidget *parent, const QString &text)
     box.exec();
 }
 
-int DesktopDialogs::ask(QWidget *parent, const QString &caption, const QString &text)
+Answer DesktopDialogs::ask(QWidget *parent, const QString &caption, const QString &text)
 {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
                     parent);
@@ -26,11 +26,11 @@ int DesktopDialogs::ask(QWidget *parent, const QString &caption, const QString &
     const FreshDialogKeys freshKeys(&box);
     switch (box.exec()) {
     case QMessageBox::Yes:
-        return AnswerYes;
+        return Answer::Yes;
     case QMessageBox::No:
-        return AnswerNo;
+        return Answer::No;
     default:
-        return 0;
+        return Answer::Dismissed;
     }
 }
 
@@ -67,18 +67,20 @@ NoticeBar *noticeBarOf(QWidget *window)
 
 void DesktopDialogs::askInWindow(QWidget *parent, const QString &caption, const QString &text,
                                  const QString &yes, const QString &no,
-                                 std::function<void(int answer)> answered)
+                                 std::function<void(Answer answer)> answered)
 {
     NoticeBar *bar = noticeBarOf(parent);
     if (!bar) {
-        const int answer = ask(parent, caption, text);
+        const Answer answer = ask(parent, caption, text);
         if (answered)
             answered(answer);
         return;
     }
     bar->ask(text, yes, no, [answered = std::move(answered)](int button) {
         if (answered)
-            answered(button == 1 ? AnswerYes : button == 2 ? AnswerNo : NotAnswered);
+            answered(button == 1   ? Answer::Yes
+                     : button == 2 ? Answer::No
+                                   : Answer::NotAnswered);
     });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/answer.h"
+
 #include <QFont>
 #include <QString>
 
@@ -13,30 +15,24 @@ class QWidget;
 class UserDialogs
 {
 public:
-    // Dialog results of Ask, as callers compare them.
-    static constexpr int AnswerYes = 6;
-    static constexpr int AnswerNo = 7;
-    // A question in the window that gave way to another before it was answered.
-    static constexpr int NotAnswered = -1;
-
     virtual ~UserDialogs() = default;
 
     // A plain message box with an OK button.
     virtual void message(QWidget *parent, const QString &text) = 0;
-    // A yes/no question ("Áno"/"Nie"); returns AnswerYes, AnswerNo or another value when
-    // the dialog was closed otherwise.
-    virtual int ask(QWidget *parent, const QString &caption, const QString &text) = 0;
+    // A yes/no question ("Áno"/"Nie"); Answer::Dismissed when the dialog was closed
+    // otherwise.
+    virtual Answer ask(QWidget *parent, const QString &caption, const QString &text) = 0;
     // After a failed save on close: true when the user closes anyway.
     virtual bool closeWithoutSaving(QWidget *parent, const QString &reason) = 0;
     // The font dialog; nothing when cancelled.
     virtual std::optional<QFont> chooseFont(QWidget *parent, const QFont &current) = 0;
     // A question that does not interrupt: shown in the window, where it takes no key, and
-    // answered whenever the user chooses; `answered` hears AnswerYes for the button `yes`,
-    // AnswerNo for `no`. A later question or notice in the window replaces it, and then
-    // `answered` hears NotAnswered.
+    // answered whenever the user chooses; `answered` hears Answer::Yes for the button
+    // `yes`, Answer::No for `no`. A later question or notice in the window replaces it, and
+    // then `answered` hears Answer::NotAnswered.
     virtual void askInWindow(QWidget *parent, const QString &caption, const QString &text,
                              const QString &yes, const QString &no,
-                             std::function<void(int answer)> answered) = 0;
+                             std::function<void(Answer answer)> answered) = 0;
     // A notice in the window, the same way, that only tells.
     virtual void tellInWindow(QWidget *parent, const QString &text) = 0;
     // What was asked in the window was settled otherwise: it goes away unanswered.
@@ -49,13 +45,13 @@ class DesktopDialogs : public UserDialogs
 {
 public:
     void message(QWidget *parent, const QString &text) override;
-    int ask(QWidget *parent, const QString &caption, const QString &text) override;
+    Answer ask(QWidget *parent, const QString &caption, const QString &text) override;
     bool closeWithoutSaving(QWidget *parent, const QString &reason) override;
     std::optional<QFont> chooseFont(QWidget *parent, const QFont &current) override;
     // In the window's notice bar; a window without one asks with a dialog.
     void askInWindow(QWidget *parent, const QString &caption, const QString &text,
                      const QString &yes, const QString &no,
-                     std::function<void(int answer)> answered) override;
+                     std::function<void(Answer answer)> answered) override;
     void tellInWindow(QWidget *parent, const QString &text) override;
     void withdrawInWindow(QWidget *parent) override;
 };

@@ -9,6 +9,7 @@
 #include "navigation/linkatcaret.h"
 #include "navigation/ui/hintform.h"
 #include "navigation/ui/historycontrols.h"
+#include "navigation/ui/linkdispatcher.h"
 #include "navigation/ui/navigator.h"
 #include "navigation/ui/texthandlers.h"
 #include "storage/textfile.h"
@@ -16,7 +17,6 @@
 #include "storage/treefile.h"
 #include "text/notebooktext.h"
 #include "tree/contentmodel.h"
-#include "tree/ui/linkdispatcher.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -66,9 +66,8 @@ int main(int argc, char *argv[])
     NotebookDocument notebook(editor.document());
     LinkDispatcher dispatcher(&editor, notebook);
     Navigator navigator(&editor, notebook, &title, &dispatcher);
-    HistoryControls history({&prior, &next, &title, &editor, &window}, &navigator,
-                            &dispatcher);
-    navigator.setHistoryRecorder([&history] { history.AddToHist(); });
+    HistoryControls history({&prior, &next, &title, &editor, &window}, &navigator);
+    navigator.setHistoryRecorder([&history](TLink &current) { history.AddToHist(current); });
 
     ContentModel tree;
     tree.setNodes(TreeFile::ParseTree(NotebookGenerator::tree(20000, 3)).nodes);

@@ -10,6 +10,7 @@
 
 #include "app/mainform.h"
 #include "app/mainmenus.h"
+#include "navigation/ui/linkdispatcher.h"
 #include "text/textsearch.h"
 #include "navigation/ui/navigator.h"
 #include "storage/textfile.h"
@@ -19,7 +20,6 @@
 #include "text/notebooktext.h"
 #include "tree/contentmodel.h"
 #include "tree/ui/contenttreeview.h"
-#include "tree/ui/linkdispatcher.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,8 +58,9 @@ void measure(const char *name, const QString &text)
     Navigator navigator(&editor, notebook, &title, &dispatcher);
     editor.setPlainText(text);
     editor.moveCursor(QTextCursor::End);
-    navigator.MovedByCommand = true;
-    const double ms = bench::fastestMs(Runs, [&] { navigator.SetTitle(); });
+    const double ms = bench::fastestMs(Runs, [&] {
+        navigator.SetTitle(Navigator::Move::ByCommand);
+    });
     bench::report(name, ms, "walking back over every line", walkBackMs(editor));
 }
 
@@ -283,7 +284,7 @@ void measureWindowJumps()
                         });
 
         // A contents line followed by F9, and by a double click.
-        QAction *runLink = form.menus()->action(QStringLiteral("mmiRunLink"));
+        QAction *runLink = form.menus()->action(MainMenus::Entry::RunLink);
         const auto f9 = [&](int which) {
             caretAt((which == 0 ? firstLine : secondLine) + 4);
             runLink->trigger();
@@ -317,7 +318,7 @@ void measureWindowJumps()
 
         // The go-to command for the next section "2" after a place at 92 %: none follows,
         // so it comes round to the first one.
-        QAction *notesNext = form.menus()->action(QStringLiteral("mmiNotesNext"));
+        QAction *notesNext = form.menus()->action(MainMenus::Entry::NotesNext);
         const qsizetype notes = TextSearch::IndexOf(text, prefix + u'2');
         const int notesLength = int(prefix.size()) + 1;
         const auto goTo = [&] {
@@ -334,8 +335,8 @@ void measureWindowJumps()
         // A step back and forward through the history between the two sections.
         click(0);
         click(1);
-        QAction *prior = form.menus()->action(QStringLiteral("mmiHistPrior"));
-        QAction *forward = form.menus()->action(QStringLiteral("mmiHistNext"));
+        QAction *prior = form.menus()->action(MainMenus::Entry::HistPrior);
+        QAction *forward = form.menus()->action(MainMenus::Entry::HistNext);
         prior->trigger();
         landed("a step back", placeA);
         forward->trigger();
@@ -401,10 +402,10 @@ int main(int argc, char *argv[])
         editor.setPlainText(large);
         QTextCursor cursor(editor.document()->findBlockByNumber(3));
         editor.setTextCursor(cursor);
-        navigator.SetTitle();
+        navigator.SetTitle(Navigator::Move::ByUser);
         const double typed = bench::fastestMs(Runs, [&] {
             editor.textCursor().insertText(QStringLiteral("x"));
-            navigator.SetTitle();
+            navigator.SetTitle(Navigator::Move::ByUser);
         });
         const double floor = bench::fastestMs(Runs, [&] {
             editor.textCursor().insertText(QStringLiteral("x"));

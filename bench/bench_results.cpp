@@ -8,6 +8,7 @@
 
 #include "navigation/linkindex.h"
 #include "navigation/quickjump.h"
+#include "navigation/ui/linkdispatcher.h"
 #include "navigation/ui/navigator.h"
 #include "navigation/ui/resultscontroller.h"
 #include "navigation/ui/resultspanel.h"
@@ -18,7 +19,6 @@
 #include "storage/ui/notebookdocument.h"
 #include "tree/contentmodel.h"
 #include "tree/desktopopener.h"
-#include "tree/ui/linkdispatcher.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -292,6 +292,14 @@ qint32 TypeNumber(QStringView typeName)
     return 0;
 }
 
+bool IsFollowed(const TLink &link)
+{
+    constexpr qint32 FileNodeType = 9;   // "tFile"
+    constexpr qint32 TopicNodeType = 10; // "tTopic"
+    return link.NodeType == 0 || link.NodeType == FileNodeType
+           || link.NodeType == TopicNodeType;
+}
+
 TLink ParseLink(QStringView text)
 {
     TLink link;

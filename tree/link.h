@@ -62,4 +62,8 @@ QString UnescapeCaption(QStringView text);
 // The number of a node type keyword ("tHome" 1 ... "tTopic" 10); 0 for any other text.
 qint32 TypeNumber(QStringView typeName);
 
+// Whether following `link` goes anywhere: links without a type keyword, "tFile" (9) and
+// "tTopic" (10); the types "tHome" ... "tDirUp" (1-8) are decoded but lead nowhere.
+bool IsFollowed(const TLink &link);
+
 } // namespace LinkCodec

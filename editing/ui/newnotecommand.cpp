@@ -68,7 +68,7 @@ bool NewNoteCommand::AddNote(int line, QString identifier, QString title,
     if (!NewNote::NormalizeIdTitle(identifier, title))
         m_hooks.showMessage(EmptyMessage());
     if (NewNote::ExistNote(m_state.TopicList->items, NewNote::Address(identifier))
-        && m_hooks.ask(ExistsCaption(), ExistsMessage(identifier)) != 6) {
+        && m_hooks.ask(ExistsCaption(), ExistsMessage(identifier)) != Answer::Yes) {
         return false;
     }
     // The tree node and the places go with the note's text in its one undo step. The

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/answer.h"
+
 #include <QObject>
 #include <QString>
 
@@ -46,8 +48,7 @@ public:
         // the place is recorded in the history.
         std::function<void(bool movedByCommand)> setTitle;
         std::function<void(const QString &message)> showMessage;
-        // A yes/no question; 6 is yes.
-        std::function<int(const QString &caption, const QString &message)> ask;
+        std::function<Answer(const QString &caption, const QString &message)> ask;
     };
 
     // The proposed identifier and where the new node goes.

@@ -2,7 +2,6 @@
 
 #include "navigation/ui/hintform.h"
 #include "navigation/ui/navigator.h"
-#include "tree/ui/linkdispatcher.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -15,11 +14,10 @@ constexpr int HintBelowButton = 26;
 } // namespace
 
 HistoryControls::HistoryControls(const Widgets &widgets, Navigator *navigator,
-                                 LinkDispatcher *dispatcher, QObject *parent)
+                                 QObject *parent)
     : QObject(parent)
     , m_widgets(widgets)
     , m_navigator(navigator)
-    , m_dispatcher(dispatcher)
     , m_hint(new HintForm(widgets.window))
     , m_histHintPrefix(QStringLiteral(u"Choď na: "))
 {
@@ -34,15 +32,14 @@ HistoryControls::HistoryControls(const Widgets &widgets, Navigator *navigator,
 
 HistoryControls::~HistoryControls() = default;
 
-void HistoryControls::AddToHist()
+void HistoryControls::AddToHist(TLink &current)
 {
-    m_history.AddToHist(m_dispatcher->CurrentLink());
+    m_history.AddToHist(current);
     ShowHistBttn();
 }
 
 void HistoryControls::RunFromHist()
 {
-    m_navigator->MovedByCommand = true;
     const QString link = m_history.followText();
     if (!link.isEmpty())
         m_navigator->LinkRun(link, false);

@@ -5,7 +5,6 @@
 #include <QObject>
 
 class HintForm;
-class LinkDispatcher;
 class Navigator;
 class QLabel;
 class QPlainTextEdit;
@@ -29,12 +28,11 @@ public:
         QWidget *window = nullptr; // takes the focus back after a hint
     };
 
-    HistoryControls(const Widgets &widgets, Navigator *navigator, LinkDispatcher *dispatcher,
-                    QObject *parent = nullptr);
+    HistoryControls(const Widgets &widgets, Navigator *navigator, QObject *parent = nullptr);
     ~HistoryControls() override;
 
-    // Records the current link as the newest place.
-    void AddToHist();
+    // Records `current` as the newest place and gives it the recorded form.
+    void AddToHist(TLink &current);
     // Follows the entry at the position without recording.
     void RunFromHist();
     void sbHistPriorClick();
@@ -63,7 +61,6 @@ private:
 
     Widgets m_widgets;
     Navigator *m_navigator = nullptr;
-    LinkDispatcher *m_dispatcher = nullptr;
     History m_history;
     HintForm *m_hint = nullptr;
     QString m_histHintPrefix;

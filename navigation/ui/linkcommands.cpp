@@ -1,10 +1,10 @@
 #include "navigation/ui/linkcommands.h"
 
 #include "navigation/ui/historycontrols.h"
+#include "navigation/ui/linkdispatcher.h"
 #include "navigation/ui/navigator.h"
 #include "navigation/ui/texthandlers.h"
 #include "storage/ui/memoedit.h"
-#include "tree/ui/linkdispatcher.h"
 #include "tree/ui/contenttree.h"
 
 #include <QAction>
@@ -15,8 +15,9 @@ LinkCommands::LinkCommands(const Parts &parts, QObject *parent)
 {
     m_history = new HistoryControls({parts.sbHistPrior, parts.sbHistNext, parts.lblNoteTitle,
                                      parts.memText, parts.window},
-                                    parts.navigator, parts.dispatcher, this);
-    parts.navigator->setHistoryRecorder([this] { m_history->AddToHist(); });
+                                    parts.navigator, this);
+    parts.navigator->setHistoryRecorder(
+        [this](TLink &current) { m_history->AddToHist(current); });
     TMemoEdit *editor = parts.editor;
     m_textHandlers = new TextHandlers({parts.memText, parts.notebook, parts.navigator, parts.dispatcher,
                                        parts.tvCntData, parts.browser,
@@ -42,34 +43,31 @@ void LinkCommands::GoToTopic(const QString &name)
     }
 }
 
-void LinkCommands::connectMenu(const std::function<QAction *(const QString &name)> &action)
+void LinkCommands::connectMenu(const MenuEntries &menu)
 {
-    const auto on = [&action](const char *name, auto *receiver, auto slot) {
-        connect(action(QLatin1String(name)), &QAction::triggered, receiver, slot);
-    };
-    on("mmiRunLink", m_textHandlers, &TextHandlers::mmiRunLinkClick);
-    on("mmiProtect", m_textHandlers, &TextHandlers::switchProtection);
-    on("mmiRenameItem", m_parts.browser, &ContentTree::renameSelected);
-    on("mmiHistPrior", m_history, &HistoryControls::mmiHistPriorClick);
-    on("mmiHistNext", m_history, &HistoryControls::mmiHistNextClick);
+    connect(menu.runLink, &QAction::triggered, m_textHandlers, &TextHandlers::mmiRunLinkClick);
+    connect(menu.protect, &QAction::triggered, m_textHandlers, &TextHandlers::switchProtection);
+    connect(menu.renameItem, &QAction::triggered, m_parts.browser, &ContentTree::renameSelected);
+    connect(menu.histPrior, &QAction::triggered, m_history, &HistoryControls::mmiHistPriorClick);
+    connect(menu.histNext, &QAction::triggered, m_history, &HistoryControls::mmiHistNextClick);
 
     // The go-to commands: section, and whether from the start of the text.
     const struct
     {
-        const char *action;
+        QAction *action;
         const char *identifier;
         bool fromStart;
     } goTo[] = {
-        {"mmiContent", "1", true},         {"mmiNotes", "2", true},
-        {"mmiNotesNext", "2", false},      {"mmiHowDoneIt", "3", true},
-        {"mmiHowDoneItNext", "3", false},  {"mmiShowHelp", "F1", true},
-        {"mmiShowHelpNext", "F1", false},  {"mmiAbout", "0", false},
+        {menu.content, "1", true},         {menu.notes, "2", true},
+        {menu.notesNext, "2", false},      {menu.howDoneIt, "3", true},
+        {menu.howDoneItNext, "3", false},  {menu.showHelp, "F1", true},
+        {menu.showHelpNext, "F1", false},  {menu.about, "0", false},
     };
     Navigator *navigator = m_parts.navigator;
     for (const auto &command : goTo) {
         const QString identifier = QLatin1String(command.identifier);
         const bool fromStart = command.fromStart;
-        connect(action(QLatin1String(command.action)), &QAction::triggered, navigator,
+        connect(command.action, &QAction::triggered, navigator,
                 [navigator, identifier, fromStart] {
                     navigator->GoToSection(identifier, fromStart);
                 });

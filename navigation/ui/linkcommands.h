@@ -3,8 +3,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class ContentModel;
 class ContentTree;
 class HistoryControls;
@@ -43,10 +41,29 @@ public:
         TMemoEdit *editor = nullptr; // with the section list, shows bracketed topics
     };
 
+    // The menu entries that run the commands.
+    struct MenuEntries
+    {
+        QAction *runLink = nullptr;
+        QAction *protect = nullptr;
+        QAction *renameItem = nullptr;
+        QAction *histPrior = nullptr;
+        QAction *histNext = nullptr;
+        // The go-to commands.
+        QAction *content = nullptr;
+        QAction *notes = nullptr;
+        QAction *notesNext = nullptr;
+        QAction *howDoneIt = nullptr;
+        QAction *howDoneItNext = nullptr;
+        QAction *showHelp = nullptr;
+        QAction *showHelpNext = nullptr;
+        QAction *about = nullptr;
+    };
+
     explicit LinkCommands(const Parts &parts, QObject *parent = nullptr);
 
-    // Connects the commands to the menu entries `action` finds by name.
-    void connectMenu(const std::function<QAction *(const QString &name)> &action);
+    // Connects the commands to their menu entries.
+    void connectMenu(const MenuEntries &menu);
 
     HistoryControls *history() const { return m_history; }
     TextHandlers *textHandlers() const { return m_textHandlers; }

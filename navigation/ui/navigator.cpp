@@ -1,11 +1,11 @@
 #include "navigation/ui/navigator.h"
 
 #include "navigation/currentsection.h"
+#include "navigation/ui/linkdispatcher.h"
 #include "storage/ui/addressindex.h"
 #include "storage/ui/notebookdocument.h"
 #include "text/notebooktext.h"
 #include "text/textutils.h"
-#include "tree/ui/linkdispatcher.h"
 
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -62,8 +62,9 @@ bool Navigator::eventFilter(QObject *watched, QEvent *event)
         const bool modifierKey = key->key() == Qt::Key_Alt || key->key() == Qt::Key_Control
                                  || key->key() == Qt::Key_Shift || key->key() == Qt::Key_Meta
                                  || key->key() == Qt::Key_AltGr;
-        MovedByCommand = (key->modifiers() & Qt::AltModifier) || !pressedHere || modifierKey;
-        SetTitle();
+        const bool byCommand = (key->modifiers() & Qt::AltModifier) || !pressedHere
+                               || modifierKey;
+        SetTitle(byCommand ? Move::ByCommand : Move::ByUser);
     }
     return QObject::eventFilter(watched, event);
 }
@@ -119,7 +120,7 @@ void Navigator::setEditorReadOnly(bool readOnly)
         m_memText->setTextInteractionFlags(selectable);
 }
 
-void Navigator::setHistoryRecorder(std::function<void()> addToHist)
+void Navigator::setHistoryRecorder(std::function<void(TLink &current)> addToHist)
 {
     m_addToHist = std::move(addToHist);
 }
@@ -127,7 +128,7 @@ void Navigator::setHistoryRecorder(std::function<void()> addToHist)
 void Navigator::AddToHist()
 {
     if (m_addToHist)
-        m_addToHist();
+        m_addToHist(m_dispatcher->CurrentLink());
 }
 
 void Navigator::LinkRun(const QString &link, bool addToHistory, bool mayRunCode)
@@ -139,8 +140,7 @@ void Navigator::LinkRun(const QString &link, bool addToHistory, bool mayRunCode)
         current.Caption = m_title->text();
     if (addToHistory)
         AddToHist();
-    MovedByCommand = true;
-    SetTitle();
+    SetTitle(Move::ByCommand);
 }
 
 void Navigator::GoToSection(const QString &identifier, bool fromStart)
@@ -150,7 +150,7 @@ void Navigator::GoToSection(const QString &identifier, bool fromStart)
     LinkRun(QStringLiteral(":#") + NotebookText::HeaderPrefix.toString() + identifier, true);
 }
 
-void Navigator::SetTitle()
+void Navigator::SetTitle(Move move)
 {
     const QStringView prefix = CurrentSection::HeaderPrefixFor(HardSpaceVisible);
     // This runs on every key release: the header above is looked up among the places
@@ -181,7 +181,7 @@ void Navigator::SetTitle()
         }
     }
 
-    if (!MovedByCommand) {
+    if (move == Move::ByUser) {
         TLink &current = m_dispatcher->CurrentLink();
         QString rest = LastExaminedLine;
         current.Anchor = TextUtils::CutFirst(u" ", rest);

@@ -10,6 +10,7 @@ class LinkDispatcher;
 class NotebookDocument;
 class QLabel;
 class QPlainTextEdit;
+struct TLink;
 
 // Follows links inside the notebook and keeps the current section up to date: the
 // section title in the title bar, its colour, and whether the editor is read-only.
@@ -33,16 +34,19 @@ public:
     // "2", "2.1", "2.4.1"... in text order and starts again from the top.
     void GoToSection(const QString &identifier, bool fromStart);
 
-    // Derives the current section from the caret: title, colour, read-only state; a
-    // move by the user (not by a command) is recorded in the history.
-    void SetTitle();
+    // Who moved the caret: the user by hand (the place reached is recorded in the
+    // history) or a command (it records what it needs itself).
+    enum class Move { ByUser, ByCommand };
 
-    // Records the current link as a visited place; set by the history.
-    void setHistoryRecorder(std::function<void()> addToHist);
+    // Derives the current section from the caret: title, colour, read-only state; a
+    // move by the user is recorded in the history.
+    void SetTitle(Move move);
+
+    // Records a link as a visited place, handing it its recorded form; set by the history.
+    void setHistoryRecorder(std::function<void(TLink &current)> addToHist);
     // Records the current link through that recorder.
     void AddToHist();
 
-    bool MovedByCommand = false;
     bool ProtectOn = true;
     bool HardSpaceVisible = false;
     // The whole notebook is read-only in this window (another window writes it).
@@ -64,7 +68,7 @@ private:
     NotebookDocument &m_notebook;
     QLabel *m_title = nullptr;
     LinkDispatcher *m_dispatcher = nullptr;
-    std::function<void()> m_addToHist;
+    std::function<void(TLink &current)> m_addToHist;
     QSet<int> m_keysDown; // keys whose press reached the editor, until released
     // While a selection reaches into the read-only prefix the editor is read-only;
     // m_readOnlyBelow is the state it returns to afterwards.

@@ -72,7 +72,7 @@ QString countText(int count)
 
 bool followedInTree(const TLink &link)
 {
-    return link.NodeType == 0 || link.NodeType == 9 || link.NodeType == 10;
+    return LinkCodec::IsFollowed(link);
 }
 
 bool isSectionAddress(const QString &anchor)
@@ -794,8 +794,7 @@ void ResultsController::followPosition(qsizetype position, qsizetype length)
         cursor.setPosition(int(position + length), QTextCursor::KeepAnchor);
         m_memText->setTextCursor(cursor);
         m_memText->ensureCursorVisible();
-        m_navigator->MovedByCommand = true;
-        m_navigator->SetTitle();
+        m_navigator->SetTitle(Navigator::Move::ByCommand);
     }
 }
 

@@ -2,13 +2,13 @@
 
 #include "editing/ui/findinmemo.h"
 #include "navigation/linkatcaret.h"
+#include "navigation/ui/linkdispatcher.h"
 #include "navigation/ui/navigator.h"
 #include "storage/ui/editorcaret.h"
 #include "text/notebooktext.h"
 #include "text/textutils.h"
 #include "tree/contentmodel.h"
 #include "tree/ui/contenttree.h"
-#include "tree/ui/linkdispatcher.h"
 
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -67,29 +67,25 @@ bool TextHandlers::eventFilter(QObject *watched, QEvent *event)
 void TextHandlers::memTextMouseDown(bool alt, bool wasReadOnly)
 {
     Navigator *navigator = m_parts.navigator;
-    navigator->MovedByCommand = false;
     if (alt && wasReadOnly)
         navigator->ProtectOn = !navigator->ProtectOn;
-    navigator->SetTitle();
+    navigator->SetTitle(Navigator::Move::ByUser);
 }
 
 void TextHandlers::switchProtection()
 {
     m_parts.navigator->ProtectOn = !m_parts.navigator->ProtectOn;
-    m_parts.navigator->MovedByCommand = true;
-    m_parts.navigator->SetTitle();
+    m_parts.navigator->SetTitle(Navigator::Move::ByCommand);
 }
 
 void TextHandlers::memTextDoubleClick(int position)
 {
-    m_parts.navigator->MovedByCommand = false;
     selectWordAt(position);
     followTextAtCaret();
 }
 
 void TextHandlers::mmiRunLinkClick()
 {
-    m_parts.navigator->MovedByCommand = false;
     // With nothing selected, the word at the caret is followed as a double click on it
     // would follow it; on a blank the line around the caret is read.
     const QTextCursor cursor = m_parts.memText->textCursor();

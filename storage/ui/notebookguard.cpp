@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int AnswerYes = 6;
 // Writers replace a file in steps (write, rename); look once they are done.
 constexpr int SettleDelayMs = 300;
 // Read in a few milliseconds.
@@ -261,19 +260,19 @@ void NotebookGuard::check()
     m_askingInWindow = true;
     const QPointer<NotebookGuard> guard(this);
     m_hooks.askInWindow(ReloadCaption(), ChangedNotice().arg(PairNames(m_base)),
-                        ReloadButton(), KeepButton(), [guard](int answer) {
+                        ReloadButton(), KeepButton(), [guard](Answer answer) {
                             if (guard)
                                 guard->answeredInWindow(answer);
                         });
 }
 
-void NotebookGuard::answeredInWindow(int answer)
+void NotebookGuard::answeredInWindow(Answer answer)
 {
     m_askingInWindow = false;
     // Another notice took the question's place before it was answered: the next look at
     // the files asks again. Settled meanwhile (by a save, a reload or the session's end):
     // nothing is left.
-    if (answer < 0 || m_busy || m_ending || !changedOnDisk())
+    if (answer == Answer::NotAnswered || m_busy || m_ending || !changedOnDisk())
         return;
     m_busy = true;
     settleWith(answer);
@@ -299,7 +298,7 @@ bool NotebookGuard::settle()
     const bool edits = m_hooks.hasUnsavedEdits();
     const QString question = edits ? ChangedWithEditsQuestion() : ChangedQuestion();
     const int endsBefore = m_sessionEnds;
-    const int answer = m_hooks.ask(ReloadCaption(), question.arg(PairNames(m_base)));
+    const Answer answer = m_hooks.ask(ReloadCaption(), question.arg(PairNames(m_base)));
     // A session end while the question was open settled the change already; the
     // question closed without an answer.
     if (m_sessionEnds != endsBefore)
@@ -307,9 +306,9 @@ bool NotebookGuard::settle()
     return settleWith(answer);
 }
 
-bool NotebookGuard::settleWith(int answer)
+bool NotebookGuard::settleWith(Answer answer)
 {
-    if (answer == AnswerYes) {
+    if (answer == Answer::Yes) {
         // The edits as they are now: typing may have gone on while the question waited.
         const bool edits = m_hooks.hasUnsavedEdits();
         if (edits) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/answer.h"
 #include "storage/diskstate.h"
 
 #include <QFileSystemWatcher>
@@ -33,12 +34,12 @@ public:
         // Writes the window's notebook as the pair `base`; "" or why it failed.
         std::function<QString(const QString &base)> saveCopy;
         // A yes/no question; UserDialogs' answer codes.
-        std::function<int(const QString &caption, const QString &text)> ask;
+        std::function<Answer(const QString &caption, const QString &text)> ask;
         std::function<void(const QString &text)> message;
         // A question in the window that takes no keys, answered later with UserDialogs'
         // codes; a negative one: it gave way to another notice unanswered.
         std::function<void(const QString &caption, const QString &text, const QString &yes,
-                           const QString &no, std::function<void(int answer)> answered)>
+                           const QString &no, std::function<void(Answer answer)> answered)>
             askInWindow;
         std::function<void()> withdrawInWindow;
     };
@@ -76,8 +77,8 @@ private:
     // Asks the user and acts; false when the change could not be settled.
     bool settle();
     // Acts on the answer to a change made elsewhere.
-    bool settleWith(int answer);
-    void answeredInWindow(int answer);
+    bool settleWith(Answer answer);
+    void answeredInWindow(Answer answer);
     // Keeps the version on disk in a copy beside the notebook; false when it could not.
     bool keepDiskVersion();
     QString keepWindowVersion(QString *copyBase);

@@ -31,9 +31,6 @@ namespace {
 const QString IconFile = QStringLiteral("Notepad.bmp");
 const QString ReadMeFile = QStringLiteral("ReadMe.txt");
 
-// The user's "Áno" to a question.
-constexpr int AnswerYes = 6;
-
 } // namespace
 
 const QString NotebookSession::NotebookBase = QStringLiteral("Notepad");
@@ -165,13 +162,13 @@ void NotebookSession::restoreRecoveryCopy()
 
     const int endsBefore = m_sessionEnds;
     m_askingRecovery = true;
-    const int answer = m_hooks.ask(StorageText::RecoveryCaption(), parts.join(u"\n\n"));
+    const Answer answer = m_hooks.ask(StorageText::RecoveryCaption(), parts.join(u"\n\n"));
     m_askingRecovery = false;
     // The session ended while the question was open: it was not answered, and the copy
     // stays where the next start finds it.
     if (m_sessionEnds != endsBefore)
         return;
-    if (answer != AnswerYes) {
+    if (answer != Answer::Yes) {
         RecoveryCopy::SetAside(NotebookBase);
         return;
     }
@@ -389,7 +386,7 @@ bool NotebookSession::save(const QString &base)
 
 void NotebookSession::askReload()
 {
-    if (m_hooks.ask(StorageText::ReloadCaption(), StorageText::ReloadQuestion()) == AnswerYes)
+    if (m_hooks.ask(StorageText::ReloadCaption(), StorageText::ReloadQuestion()) == Answer::Yes)
         reload();
 }
 
@@ -422,7 +419,7 @@ void NotebookSession::reloadInPlace()
 void NotebookSession::askLoadBackUp()
 {
     if (m_hooks.ask(StorageText::ReloadBackUpCaption(), StorageText::ReloadBackUpQuestion())
-        != AnswerYes) {
+        != Answer::Yes) {
         return;
     }
     load(BackUpBase);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/answer.h"
 #include "storage/notebookfiles.h"
 #include "storage/treefile.h"
 #include "storage/ui/workprogress.h"
@@ -34,7 +35,7 @@ public:
     {
         std::function<void(const QString &text)> message;
         // A yes/no question; UserDialogs' answer codes.
-        std::function<int(const QString &caption, const QString &text)> ask;
+        std::function<Answer(const QString &caption, const QString &text)> ask;
         std::function<bool()> windowActive;
         std::function<bool()> hardSpacesVisible;
         // The tree's nodes as stored, and a new set of them to show.
@@ -52,7 +53,7 @@ public:
         WorkProgress::Observer progress;
         // Questions and notices in the window, which take no keys (UserDialogs).
         std::function<void(const QString &caption, const QString &text, const QString &yes,
-                           const QString &no, std::function<void(int answer)> answered)>
+                           const QString &no, std::function<void(Answer answer)> answered)>
             askInWindow;
         std::function<void(const QString &text)> tellInWindow;
         std::function<void()> withdrawInWindow;

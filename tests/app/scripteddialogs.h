@@ -11,7 +11,7 @@ class ScriptedDialogs : public UserDialogs
 {
 public:
     void message(QWidget *, const QString &text) override { messages << text; }
-    int ask(QWidget *parent, const QString &caption, const QString &text) override
+    Answer ask(QWidget *parent, const QString &caption, const QString &text) override
     {
         questions << caption;
         questionTexts << text;
@@ -29,7 +29,7 @@ public:
     // notice bar, which the test answers with a click.
     void askInWindow(QWidget *parent, const QString &caption, const QString &text,
                      const QString &yes, const QString &no,
-                     std::function<void(int answer)> answered) override
+                     std::function<void(Answer answer)> answered) override
     {
         if (inWindow) {
             questions << caption;
@@ -37,7 +37,7 @@ public:
             DesktopDialogs().askInWindow(parent, caption, text, yes, no, std::move(answered));
             return;
         }
-        const int given = ask(parent, caption, text);
+        const Answer given = ask(parent, caption, text);
         if (answered)
             answered(given);
     }
@@ -53,7 +53,7 @@ public:
             DesktopDialogs().withdrawInWindow(parent);
     }
 
-    int answer = AnswerYes;
+    Answer answer = Answer::Yes;
     bool closeAnyway = false;
     bool inWindow = false;
     // Runs while a question is open, before it is answered.

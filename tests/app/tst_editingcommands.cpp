@@ -450,13 +450,13 @@ void TestEditingCommands::hardSpaceViewKeepsTextAndUndo()
 
     QTest::keyClick(editor(), Qt::Key_Space, Qt::AltModifier);
     QVERIFY(marks->isVisible());
-    QVERIFY(m_form->menus()->action("pmiHardSpaceVisible")->isChecked());
+    QVERIFY(m_form->menus()->action(MainMenus::Entry::PopupHardSpaceVisible)->isChecked());
     QCOMPARE(text(), before);
     QVERIFY(inkInCell() > plain);
 
-    m_form->menus()->action("pmiHardSpaceVisible")->trigger();
+    m_form->menus()->action(MainMenus::Entry::PopupHardSpaceVisible)->trigger();
     QVERIFY(!marks->isVisible());
-    QVERIFY(!m_form->menus()->action("pmiHardSpaceVisible")->isChecked());
+    QVERIFY(!m_form->menus()->action(MainMenus::Entry::PopupHardSpaceVisible)->isChecked());
     QCOMPARE(text(), before);
     QCOMPARE(inkInCell(), plain);
     QVERIFY(!editor()->isReadOnly());
@@ -471,7 +471,7 @@ void TestEditingCommands::hardSpaceViewFromMenuTakesEveryKey()
     // Chosen from the menu, the toggle comes with no key release: the letters typed
     // right after it go in, the first one too.
     writeAtEnd("ab\n", 0, 2);
-    QAction *shown = m_form->menus()->action("pmiHardSpaceVisible");
+    QAction *shown = m_form->menus()->action(MainMenus::Entry::PopupHardSpaceVisible);
     shown->trigger();
     QVERIFY(shown->isChecked());
     QTest::keyClicks(editor(), "cd");
@@ -483,7 +483,7 @@ void TestEditingCommands::hardSpaceViewFromMenuTakesEveryKey()
     QCOMPARE(m_beeps, 0);
 
     // A protected section stays protected while the marks are shown.
-    m_form->menus()->action("mmiAbout")->trigger();
+    m_form->menus()->action(MainMenus::Entry::About)->trigger();
     QVERIFY(editor()->isReadOnly());
     shown->trigger();
     QVERIFY(editor()->isReadOnly());
@@ -493,7 +493,7 @@ void TestEditingCommands::hardSpaceViewFromMenuTakesEveryKey()
 
 void TestEditingCommands::readOnlySectionBeepsAndRefuses()
 {
-    m_form->menus()->action("mmiAbout")->trigger(); // section 0: protected
+    m_form->menus()->action(MainMenus::Entry::About)->trigger(); // section 0: protected
     QVERIFY(editor()->isReadOnly());
     const QString before = text();
 
@@ -668,7 +668,7 @@ void TestEditingCommands::duplicateAnsweredNoChangesNothing()
     writeAtEnd("x\n", 0, 0);
     const QString before = text();
     const QList<TreeFile::Node> nodes = m_form->tvCntData().nodes();
-    m_dialogs.answer = UserDialogs::AnswerNo;
+    m_dialogs.answer = Answer::No;
     whenDialogShown([](LinkForm *form) {
         typeInto(form->edtId(), "2.1");
         QTest::mouseClick(form->btnOk(), Qt::LeftButton);
@@ -784,7 +784,8 @@ void TestEditingCommands::f2InEditorRenamesSelectedTreeItem()
 {
     // The popup shows F2 beside the command; pressed in the editor it renames the
     // selected tree item in place.
-    QVERIFY(m_form->menus()->action("pmiRenameItem")->text().endsWith("\tF2"));
+    QAction *renameEntry = m_form->menus()->action(MainMenus::Entry::PopupRenameItem);
+    QVERIFY(renameEntry->text().endsWith("\tF2"));
     const QModelIndex notes = nodeWithAnchor(prefix + "2");
     m_form->tvCntText()->setCurrentIndex(notes);
     editor()->setFocus();

@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,6 +124,7 @@ private slots:
     void zoomActsOnTreeOnlyWithFocus();
     void fullScreenTwiceRestoresLayout();
     void menuButtonsOpenPopupAtSamePlace();
+    void everyMenuEntryIsThere();
 
 private:
     void start();
@@ -589,7 +591,7 @@ void TestMainForm::answerNoChangesNothing()
     const QString before = DocumentText(m_form->memText()->document());
     const QByteArray nodes = TreeFile::SerializeTree(m_form->tvCntData().nodes());
 
-    m_dialogs.answer = UserDialogs::AnswerNo;
+    m_dialogs.answer = Answer::No;
     if (fromBackUp)
         m_form->mmiLoadBackUpClick();
     else
@@ -600,7 +602,7 @@ void TestMainForm::answerNoChangesNothing()
     QVERIFY(m_dialogs.messages.isEmpty());
 
     // Closed without an answer: the same.
-    m_dialogs.answer = 2;
+    m_dialogs.answer = Answer::Dismissed;
     if (fromBackUp)
         m_form->mmiLoadBackUpClick();
     else
@@ -937,20 +939,19 @@ void TestMainForm::recoveryCopyKeepsUnsavedChanges()
 
 void TestMainForm::startUpOffersTheRecoveryCopy_data()
 {
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("logoutAsked");
-    QTest::newRow("restore") << int(UserDialogs::AnswerYes) << false;
-    QTest::newRow("keep it aside") << int(UserDialogs::AnswerNo) << false;
+    QTest::newRow("restore") << Answer::Yes << false;
+    QTest::newRow("keep it aside") << Answer::No << false;
     // The desktop asks to save before a logout that is then cancelled: the question stays
     // open and its answer counts.
-    QTest::newRow("restore after a cancelled logout") << int(UserDialogs::AnswerYes) << true;
-    QTest::newRow("keep it aside after a cancelled logout") << int(UserDialogs::AnswerNo)
-                                                            << true;
+    QTest::newRow("restore after a cancelled logout") << Answer::Yes << true;
+    QTest::newRow("keep it aside after a cancelled logout") << Answer::No << true;
 }
 
 void TestMainForm::startUpOffersTheRecoveryCopy()
 {
-    QFETCH(int, answer);
+    QFETCH(Answer, answer);
     QFETCH(bool, logoutAsked);
     const QByteArray text = crlfUtf8(headerPrefix + "0 Obsah\nsaved\n");
     const QByteArray tree = "Obsah:#0\r\n";
@@ -968,7 +969,7 @@ void TestMainForm::startUpOffersTheRecoveryCopy()
     m_dialogs.whileAsking = nullptr;
     QCOMPARE(m_dialogs.questions, QStringList{QStringLiteral(u"Obnoviť neuložené zmeny?")});
     showActive();
-    if (answer == UserDialogs::AnswerYes) {
+    if (answer == Answer::Yes) {
         QCOMPARE(storedEditorText().size(), QString::fromUtf8(copyText).replace("\r\n", "\n").size());
         QCOMPARE(m_form->tvCntData().nodeCount(), 2);
         QVERIFY(m_form->close());
@@ -1169,7 +1170,7 @@ void TestMainForm::wordWrapAndFont()
     start();
     showActive();
     QPlainTextEdit *editor = m_form->memText();
-    QAction *wrapMark = m_form->menus()->action("pmiWordWrap");
+    QAction *wrapMark = m_form->menus()->action(MainMenus::Entry::PopupWordWrap);
     QCOMPARE(editor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QVERIFY(wrapMark->isChecked());
     QTest::keyClick(m_form.get(), Qt::Key_W, Qt::AltModifier);
@@ -1198,13 +1199,13 @@ void TestMainForm::zoomLimits()
     QFont font = editor->font();
     font.setPointSize(26);
     editor->setFont(font);
-    m_form->menus()->action("mmiZoomIn")->trigger();
+    m_form->menus()->action(MainMenus::Entry::ZoomIn)->trigger();
     QCOMPARE(editor->font().pointSize(), 26);
     font.setPointSize(6);
     editor->setFont(font);
-    m_form->menus()->action("mmiZoomOut")->trigger();
+    m_form->menus()->action(MainMenus::Entry::ZoomOut)->trigger();
     QCOMPARE(editor->font().pointSize(), 6);
-    m_form->menus()->action("mmiZoomDefault")->trigger();
+    m_form->menus()->action(MainMenus::Entry::ZoomDefault)->trigger();
     QCOMPARE(editor->font().pointSize(), 10);
 }
 
@@ -1241,7 +1242,7 @@ void TestMainForm::fullScreenTwiceRestoresLayout()
 {
     start();
     showActive();
-    QAction *mark = m_form->menus()->action("pmiFullScreen");
+    QAction *mark = m_form->menus()->action(MainMenus::Entry::PopupFullScreen);
 
     QTest::keyClick(m_form.get(), Qt::Key_F11);
     QVERIFY(mark->isChecked());
@@ -1272,7 +1273,7 @@ void TestMainForm::fullScreenTwiceRestoresLayout()
     QVERIFY(!mark->isChecked());
     QVERIFY(m_form->pnlTitle()->isVisible());
 
-    QAction *wrapMark = m_form->menus()->action("pmiWordWrap");
+    QAction *wrapMark = m_form->menus()->action(MainMenus::Entry::PopupWordWrap);
     wrapMark->trigger();
     QVERIFY(!wrapMark->isChecked());
     QCOMPARE(m_form->memText()->lineWrapMode(), QPlainTextEdit::NoWrap);
@@ -1289,6 +1290,32 @@ void TestMainForm::menuButtonsOpenPopupAtSamePlace()
         QTRY_VERIFY(popup->isVisible());
         QCOMPARE(popup->pos(), m_form->popupPosition());
         popup->hide();
+    }
+}
+
+// Each entry the program reaches by its id is an action of the menus, and the entries
+// the popup runs are the main menu's commands under the same name.
+void TestMainForm::everyMenuEntryIsThere()
+{
+    start();
+    MainMenus *menus = m_form->menus();
+    QSet<QString> names;
+    for (int i = 0; i < int(MainMenus::Entry::Count); ++i) {
+        const QAction *entry = menus->action(MainMenus::Entry(i));
+        QVERIFY2(entry, qPrintable(QString::number(i)));
+        QVERIFY(!entry->objectName().isEmpty());
+        names.insert(entry->objectName());
+    }
+    QCOMPARE(names.size(), int(MainMenus::Entry::Count));
+    QCOMPARE(menus->action(MainMenus::Entry::Save)->objectName(), "mmiSave");
+    QCOMPARE(menus->action(MainMenus::Entry::PopupWordWrap)->objectName(), "pmiWordWrap");
+    for (int i = 0; i < 26; ++i) {
+        QCOMPARE(menus->superscriptLetter(i)->objectName(),
+                 QStringLiteral("MenuItemChar") + QChar(u'A' + i));
+    }
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(menus->superscriptDigit(i)->objectName(),
+                 QStringLiteral("MenuItemDigit") + QChar(u'1' + i));
     }
 }
 

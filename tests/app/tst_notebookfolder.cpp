@@ -219,7 +219,7 @@ void TestNotebookFolder::copiesAreAsPrivateAsTheNotebook()
     // from the disk goes into a copy.
     QTest::qWait(20);
     writeBytes("Notepad.text", "from elsewhere\r\n");
-    m_dialogs.answer = UserDialogs::AnswerNo;
+    m_dialogs.answer = Answer::No;
     QTest::keyClick(m_form.get(), Qt::Key_S, Qt::ControlModifier);
     const QStringList copies = QDir().entryList({"Notepad (verzia z disku *).text"});
     QCOMPARE(copies.size(), 1);

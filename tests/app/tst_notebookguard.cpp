@@ -189,25 +189,26 @@ void TestNotebookGuard::changeOnDisk_data()
 {
     QTest::addColumn<QString>("changedFile");
     QTest::addColumn<bool>("edits");
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("backedUp"); // the edits were saved as the back-up only
 
-    const int yes = UserDialogs::AnswerYes;
-    const int no = UserDialogs::AnswerNo;
+    const Answer yes = Answer::Yes;
+    const Answer no = Answer::No;
     QTest::newRow("text, no edits, reload") << "Notepad.text" << false << yes << false;
     QTest::newRow("text, no edits, keep the window's") << "Notepad.text" << false << no << false;
     QTest::newRow("text, edits, reload") << "Notepad.text" << true << yes << false;
     QTest::newRow("text, edits, keep the edits") << "Notepad.text" << true << no << false;
     QTest::newRow("text, edits in the back-up, reload") << "Notepad.text" << true << yes << true;
     QTest::newRow("tree, edits, reload") << "Notepad.tree" << true << yes << false;
-    QTest::newRow("tree, no edits, dialog closed") << "Notepad.tree" << false << 0 << false;
+    QTest::newRow("tree, no edits, dialog closed")
+        << "Notepad.tree" << false << Answer::Dismissed << false;
 }
 
 void TestNotebookGuard::changeOnDisk()
 {
     QFETCH(QString, changedFile);
     QFETCH(bool, edits);
-    QFETCH(int, answer);
+    QFETCH(Answer, answer);
 
     m_dialogs.answer = answer;
     auto window = startWindow(&m_dialogs);
@@ -230,7 +231,7 @@ void TestNotebookGuard::changeOnDisk()
     QTRY_COMPARE_WITH_TIMEOUT(m_dialogs.questions.size(), 1, 5000);
     QCOMPARE(m_dialogs.questions.first(), QStringLiteral(u"Znovu načítať z disku"));
 
-    const bool reload = answer == UserDialogs::AnswerYes;
+    const bool reload = answer == Answer::Yes;
     const QStringList diskCopies = copies(QStringLiteral("verzia z disku"));
     const QStringList windowCopies = copies(QStringLiteral("zmeny z okna"));
     if (reload) {
@@ -266,7 +267,7 @@ void TestNotebookGuard::changeOnDisk()
 void TestNotebookGuard::changeBeforeSaveIsSettledFirst()
 {
     // The window is not active, so only the save itself can notice the change.
-    m_dialogs.answer = UserDialogs::AnswerNo;
+    m_dialogs.answer = Answer::No;
     auto window = std::make_unique<MainForm>(&m_dialogs);
     typeAtEnd(window.get(), QStringLiteral("typed"));
     writeBytes("Notepad.text", "outside\r\n");
@@ -313,7 +314,7 @@ void TestNotebookGuard::ownSavesAreNotAChange()
 void TestNotebookGuard::sameBytesWrittenAgainAreNoChange()
 {
     // The window is not active, so the save is what looks at the files.
-    m_dialogs.answer = UserDialogs::AnswerNo;
+    m_dialogs.answer = Answer::No;
     auto window = std::make_unique<MainForm>(&m_dialogs);
     typeAtEnd(window.get(), QStringLiteral("typed"));
     const auto rewrite = [](const char *name, const QByteArray &bytes, int seconds) {

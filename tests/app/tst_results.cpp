@@ -4,6 +4,7 @@
 #include "navigation/history.h"
 #include "navigation/ui/historycontrols.h"
 #include "navigation/ui/linkcommands.h"
+#include "navigation/ui/linkdispatcher.h"
 #include "navigation/ui/navigator.h"
 #include "navigation/ui/resultscontroller.h"
 #include "navigation/ui/resultsmodel.h"
@@ -12,7 +13,6 @@
 #include "tree/contentmodel.h"
 #include "tree/desktopopener.h"
 #include "tree/ui/contenttreeview.h"
-#include "tree/ui/linkdispatcher.h"
 #include "scripteddialogs.h"
 #include "tests/randomedits.h"
 
@@ -192,7 +192,7 @@ void TestResults::moveCaretTo(const QString &text)
     QTextCursor cursor = editor->textCursor();
     cursor.setPosition(int(m_form->editorText().indexOf(text)));
     editor->setTextCursor(cursor);
-    m_form->navigator()->SetTitle();
+    m_form->navigator()->SetTitle(Navigator::Move::ByCommand);
 }
 
 void TestResults::waitForScan()
@@ -265,12 +265,14 @@ void TestResults::menuEntriesAtTheEnds()
         return list;
     };
     MainMenus *menus = m_form->menus();
-    QCOMPARE(names(menus->action("pmiSearch")->menu()->actions()),
+    using E = MainMenus::Entry;
+    QCOMPARE(names(menus->action(E::PopupSearchMenu)->menu()->actions()),
              QStringList({"pmiFind", "pmiFindNext", "pmiFindEverywhere", "pmiLinksHere",
                           "pmiCheckLinks"}));
-    QCOMPARE(names(menus->action("pmiGo")->menu()->actions()).last(), "pmiQuickJump");
-    QCOMPARE(names(menus->action("mmiGo")->menu()->actions()).first(), "mmiContent");
-    QCOMPARE(menus->action("pmiFindEverywhere")->text(), QString::fromUtf16(u"Hľadať všade…\tShift+Ctrl+F"));
+    QCOMPARE(names(menus->action(E::PopupGoMenu)->menu()->actions()).last(), "pmiQuickJump");
+    QCOMPARE(names(menus->action(E::GoMenu)->menu()->actions()).first(), "mmiContent");
+    QCOMPARE(menus->action(E::PopupFindEverywhere)->text(),
+             QString::fromUtf16(u"Hľadať všade…\tShift+Ctrl+F"));
 
     // The new shortcuts are taken by no other command of the window.
     QHash<QKeySequence, QString> owners;
@@ -698,7 +700,7 @@ void TestResults::checkReadsEditedLinesAgain()
     QVERIFY(!brokenRowsFromKeys().contains(":#99" + missing));
 
     // The hard spaces shown and hidden.
-    QAction *shown = m_form->menus()->action("pmiHardSpaceVisible");
+    QAction *shown = m_form->menus()->action(MainMenus::Entry::PopupHardSpaceVisible);
     key(Qt::Key_Space, Qt::AltModifier);
     QVERIFY(shown->isChecked());
     if (!checkBoth())

@@ -312,9 +312,9 @@ void TestTextLinks::menuEntryLiftsProtection()
 {
     QPlainTextEdit *editor = m_form->memText();
     QVERIFY(editor->isReadOnly()); // section 0
-    m_form->menus()->action("pmiProtect")->trigger();
+    m_form->menus()->action(MainMenus::Entry::PopupProtect)->trigger();
     QVERIFY(!editor->isReadOnly());
-    m_form->menus()->action("pmiProtect")->trigger();
+    m_form->menus()->action(MainMenus::Entry::PopupProtect)->trigger();
     QVERIFY(editor->isReadOnly());
 }
 
@@ -542,7 +542,7 @@ void TestTextLinks::noteTitleWithReservedUnitsLeadsToNote()
         QTest::keyClick(form->edtTitle(), Qt::Key_Return);
     };
     QTimer::singleShot(0, *poll);
-    m_form->menus()->action("pmiNewNote")->trigger();
+    m_form->menus()->action(MainMenus::Entry::PopupNewNote)->trigger();
     QCOMPARE(caretLine(), header);
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
@@ -582,7 +582,7 @@ void TestTextLinks::noteTitleWithReservedUnitsLeadsToNote()
     file.close();
 
     // Read again, the item still leads to the note.
-    m_form->menus()->action("mmiReload")->trigger();
+    m_form->menus()->action(MainMenus::Entry::Reload)->trigger();
     QCOMPARE(LinkCodec::ParseLink(tree.nodeText(tree.index(1, 0))).Caption, noteTitle);
     clickItem();
 }
@@ -727,7 +727,7 @@ void TestTextLinks::programRunsOnlyAfterYes()
         QDir::toNativeSeparators(QDir::current().absoluteFilePath(u"nástroj.sh"_qs));
 
     // "Nie": nothing runs.
-    m_dialogs.answer = UserDialogs::AnswerNo;
+    m_dialogs.answer = Answer::No;
     doubleClick(u"Program:./nástroj.sh"_qs, "Program");
     QCOMPARE(m_dialogs.questions, QStringList{u"Spustiť program?"_qs});
     QVERIFY2(m_dialogs.questionTexts.first().startsWith(u"Spustiť „"_qs + script + u"“?"_qs),
@@ -735,7 +735,7 @@ void TestTextLinks::programRunsOnlyAfterYes()
     QVERIFY(m_opener.opened.isEmpty());
 
     // F9 on the selected caption asks again; "Áno" runs it.
-    m_dialogs.answer = UserDialogs::AnswerYes;
+    m_dialogs.answer = Answer::Yes;
     QPlainTextEdit *editor = m_form->memText();
     QTextCursor caption = editor->textCursor();
     caption.movePosition(QTextCursor::StartOfBlock);

@@ -50,15 +50,15 @@ private slots:
 void TestUserDialogs::askAnswers_data()
 {
     QTest::addColumn<QString>("click");
-    QTest::addColumn<int>("result");
-    QTest::newRow("yes") << QString::fromUtf8("Áno") << int(UserDialogs::AnswerYes);
-    QTest::newRow("no") << QString("Nie") << int(UserDialogs::AnswerNo);
+    QTest::addColumn<Answer>("result");
+    QTest::newRow("yes") << QString::fromUtf8("Áno") << Answer::Yes;
+    QTest::newRow("no") << QString("Nie") << Answer::No;
 }
 
 void TestUserDialogs::askAnswers()
 {
     QFETCH(QString, click);
-    QFETCH(int, result);
+    QFETCH(Answer, result);
 
     DesktopDialogs dialogs;
     QStringList captions;
@@ -114,7 +114,7 @@ void TestUserDialogs::keysTypedAsTheQuestionAppearsAreDropped()
             }
         });
     });
-    QCOMPARE(dialogs.ask(nullptr, "Znovu", "Sure?"), int(UserDialogs::AnswerNo));
+    QCOMPARE(dialogs.ask(nullptr, "Znovu", "Sure?"), Answer::No);
     QVERIFY(typed);
 }
 

@@ -188,7 +188,7 @@ void TestWindowLayout::zoomedTreeRowsFollowFont()
     tree->setFocus();
     QTRY_VERIFY(tree->hasFocus());
     for (int step = 0; step < 9; ++step)
-        m_form->menus()->action("mmiZoomIn")->trigger();
+        m_form->menus()->action(MainMenus::Entry::ZoomIn)->trigger();
     QCOMPARE(tree->font().pointSize(), 20);
 
     // Each row holds its whole caption and the next row starts below it.
@@ -196,7 +196,7 @@ void TestWindowLayout::zoomedTreeRowsFollowFont()
     QVERIFY(tree->visualRect(first).height() > 22);
     QVERIFY(tree->visualRect(second).top() > tree->visualRect(first).bottom());
 
-    m_form->menus()->action("mmiZoomDefault")->trigger();
+    m_form->menus()->action(MainMenus::Entry::ZoomDefault)->trigger();
     QTRY_COMPARE(tree->visualRect(first).height(), 22);
 }
 

@@ -1,6 +1,6 @@
 #include "navigation/ui/navigator.h"
+#include "navigation/ui/linkdispatcher.h"
 #include "storage/ui/notebookdocument.h"
-#include "tree/ui/linkdispatcher.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -46,12 +46,11 @@ void TestNavigator::findsSectionAboveCaret()
         text += "riadok\n";
     editor.setPlainText(prefix + "2 Poznámky\n" + text);
     editor.moveCursor(QTextCursor::End);
-    navigator.SetTitle();
+    navigator.SetTitle(Navigator::Move::ByUser);
     if (editedFirst)
         editor.textCursor().insertText("x");
 
-    navigator.MovedByCommand = true;
-    navigator.SetTitle();
+    navigator.SetTitle(Navigator::Move::ByCommand);
     QCOMPARE(title.text(), QStringLiteral("Manuál"));
     QCOMPARE(navigator.LastExaminedLine, prefix + "F1 Manuál");
     QVERIFY(editor.isReadOnly());
@@ -60,7 +59,7 @@ void TestNavigator::findsSectionAboveCaret()
     editor.moveCursor(QTextCursor::Start);
     editor.textCursor().insertText("úvod\n");
     editor.moveCursor(QTextCursor::Start);
-    navigator.SetTitle();
+    navigator.SetTitle(Navigator::Move::ByCommand);
     QCOMPARE(navigator.LastExaminedLine, QStringLiteral("úvod"));
     QCOMPARE(title.text(), QStringLiteral("Manuál"));
 }

@@ -86,7 +86,6 @@ void TestContentTree::init()
         m_followed << text;
         m_mayRunCode << mayRunCode;
     };
-    hooks.movedByCommand = [] {};
     hooks.showMessage = [this](const QString &message) { m_messages << message; };
     hooks.setModified = [this] { m_modified = true; };
     hooks.currentSectionText = [] { return QString(); };

@@ -33,6 +33,8 @@ private slots:
     void positionAndMode();
     void typeNumber_data();
     void typeNumber();
+    void followed_data();
+    void followed();
     void build_data();
     void build();
     void roundTrip_data();
@@ -188,6 +190,26 @@ void TestLink::typeNumber()
     QFETCH(QString, name);
     QFETCH(int, number);
     QCOMPARE(TypeNumber(name), number);
+}
+
+void TestLink::followed_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("followed");
+
+    QTest::newRow("no type") << "Manuál:#" + prefix + "F1" << true;
+    QTest::newRow("tDefault") << "New|iDefault|tDefault:" << true;
+    QTest::newRow("tFile") << "Navod|iFile|tFile:ReadMe.txt" << true;
+    QTest::newRow("tTopic") << "Téma|iTopic|tTopic:#[Téma]" << true;
+    QTest::newRow("tHome") << "Domov|iHome|tHome:" << false;
+    QTest::newRow("tDirUp") << "Hore|iDirUp|tDirUp:" << false;
+}
+
+void TestLink::followed()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, followed);
+    QCOMPARE(IsFollowed(ParseLink(text)), followed);
 }
 
 void TestLink::build_data()

@@ -5,6 +5,7 @@
 #include "tree/ui/contenttreeview.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -58,7 +59,16 @@ ContentTree::ContentTree(ContentModel *tvCntData, ContentTreeView *tvCntText,
     , m_hooks(std::move(hooks))
 {
     m_view->setModel(m_data);
-    m_view->setController(this);
+    m_view->setDropCheck([tree = QPointer<ContentTree>(this)](bool fromThisTree,
+                                                               const QPoint &point) {
+        return tree && tree->tvCntTextDragOver(fromThisTree, point);
+    });
+    connect(m_view, &ContentTreeView::mousePressed, this, &ContentTree::tvCntTextMouseDown);
+    connect(m_view, &ContentTreeView::mouseReleased, this, &ContentTree::tvCntTextMouseUp);
+    connect(m_view, &ContentTreeView::keyPressed, this, &ContentTree::tvCntTextKeyDown);
+    connect(m_view, &ContentTreeView::keyReleased, this, &ContentTree::tvCntTextKeyUp);
+    connect(m_view, &ContentTreeView::dropped, this, &ContentTree::tvCntTextDragDrop);
+    connect(m_view, &ContentTreeView::editingEnded, this, &ContentTree::tvCntTextEditingEnd);
 }
 
 void ContentTree::loadNodes(const QList<TreeFile::Node> &nodes)
@@ -198,7 +208,6 @@ void ContentTree::RunCntLink(bool byKeys)
     const bool grouping = anchor == HeaderPrefix;
     if (!anchor.isEmpty() && !grouping)
         m_memText->moveCursor(QTextCursor::Start);
-    m_hooks.movedByCommand();
     if (!grouping)
         m_hooks.linkRun(text, !byKeys);
     LastRunNode = m_data->absoluteIndex(node);

@@ -25,7 +25,6 @@ public:
         // Follows a link, recording history; `mayRunCode` is false on a mere move by
         // keys, which never runs a program.
         std::function<void(const QString &linkText, bool mayRunCode)> linkRun;
-        std::function<void()> movedByCommand;
         std::function<void(const QString &message)> showMessage;
         std::function<void(Qt::KeyboardModifiers)> newSubNote;
         std::function<void()> setModified;
@@ -76,7 +75,7 @@ public:
     // Another window writes the notebook: this one shows the tree and changes nothing in it.
     bool NotebookReadOnly = false;
 
-    // Reported by the view.
+    // What the view reports, connected to its signals.
     void tvCntTextMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void tvCntTextMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                           const QPoint &point);

@@ -1,7 +1,5 @@
 #include "tree/ui/contenttreeview.h"
 
-#include "tree/ui/contenttree.h"
-
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QHeaderView>
@@ -72,9 +70,9 @@ void ContentTreeView::scrollContentsBy(int dx, int dy)
         fitColumnToCaptions();
 }
 
-void ContentTreeView::setController(ContentTree *controller)
+void ContentTreeView::setDropCheck(DropCheck check)
 {
-    m_controller = controller;
+    m_dropCheck = std::move(check);
 }
 
 QModelIndex ContentTreeView::nodeAt(const QPoint &point, bool *onCaption) const
@@ -112,22 +110,19 @@ bool ContentTreeView::captionsEditable() const
 
 void ContentTreeView::mousePressEvent(QMouseEvent *event)
 {
-    if (m_controller)
-        m_controller->tvCntTextMouseDown(event->button(), event->modifiers());
+    emit mousePressed(event->button(), event->modifiers());
     QTreeView::mousePressEvent(event);
 }
 
 void ContentTreeView::mouseReleaseEvent(QMouseEvent *event)
 {
     QTreeView::mouseReleaseEvent(event);
-    if (m_controller)
-        m_controller->tvCntTextMouseUp(event->button(), event->modifiers(), event->position().toPoint());
+    emit mouseReleased(event->button(), event->modifiers(), event->position().toPoint());
 }
 
 void ContentTreeView::keyPressEvent(QKeyEvent *event)
 {
-    if (m_controller)
-        m_controller->tvCntTextKeyDown(event->key(), event->modifiers());
+    emit keyPressed(event->key(), event->modifiers());
     // Keypad plus and minus are the tree's new-item and delete keys, not expand/collapse.
     if (event->modifiers() & Qt::KeypadModifier
         && (event->key() == Qt::Key_Plus || event->key() == Qt::Key_Minus)) {
@@ -140,8 +135,8 @@ void ContentTreeView::keyPressEvent(QKeyEvent *event)
 void ContentTreeView::keyReleaseEvent(QKeyEvent *event)
 {
     QTreeView::keyReleaseEvent(event);
-    if (m_controller && !event->isAutoRepeat())
-        m_controller->tvCntTextKeyUp(event->key(), event->modifiers());
+    if (!event->isAutoRepeat())
+        emit keyReleased(event->key(), event->modifiers());
 }
 
 void ContentTreeView::startDrag(Qt::DropActions)
@@ -167,8 +162,7 @@ void ContentTreeView::dragEnterEvent(QDragEnterEvent *event)
 void ContentTreeView::dragMoveEvent(QDragMoveEvent *event)
 {
     const bool fromHere = event->source() == this && event->mimeData()->hasFormat(DragFormat);
-    const bool accepted = m_controller
-        && m_controller->tvCntTextDragOver(fromHere, event->position().toPoint());
+    const bool accepted = m_dropCheck && m_dropCheck(fromHere, event->position().toPoint());
     event->setAccepted(accepted);
     if (accepted)
         event->setDropAction(Qt::MoveAction);
@@ -176,8 +170,7 @@ void ContentTreeView::dragMoveEvent(QDragMoveEvent *event)
 
 void ContentTreeView::dropEvent(QDropEvent *event)
 {
-    if (m_controller)
-        m_controller->tvCntTextDragDrop(event->position().toPoint());
+    emit dropped(event->position().toPoint());
     event->setDropAction(Qt::MoveAction);
     event->accept();
 }
@@ -186,6 +179,5 @@ void ContentTreeView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEdi
 {
     const QModelIndex edited = currentIndex();
     QTreeView::closeEditor(editor, hint);
-    if (m_controller)
-        m_controller->tvCntTextEditingEnd(edited);
+    emit editingEnded(edited);
 }

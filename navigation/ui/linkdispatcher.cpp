@@ -1,4 +1,4 @@
-#include "tree/ui/linkdispatcher.h"
+#include "navigation/ui/linkdispatcher.h"
 
 #include "editing/ui/findinmemo.h"
 #include "tree/linktargets.h"
@@ -7,9 +7,6 @@
 #include <QDir>
 
 namespace {
-
-constexpr qint32 FileNodeType = 9;  // "tFile"
-constexpr qint32 TopicNodeType = 10; // "tTopic"
 
 QString kindName(LinkTargets::CodeKind kind)
 {
@@ -50,7 +47,7 @@ void LinkDispatcher::OpenLink(QStringView linkText, bool mayRunCode)
     m_current = LinkCodec::ParseLink(linkText);
     const TLink link = m_current;
 
-    if (link.NodeType != 0 && link.NodeType != FileNodeType && link.NodeType != TopicNodeType)
+    if (!LinkCodec::IsFollowed(link))
         return;
     if (!link.Target.isEmpty()) {
         ShellOpen(link.Target, mayRunCode);
@@ -80,7 +77,7 @@ void LinkDispatcher::ShellOpen(QStringView target, bool mayRunCode)
         const QString name = QDir::toNativeSeparators(
             LinkTargets::UrlForTarget(target, directory).toLocalFile());
         if (!m_allowedToRun.contains(name)) {
-            if (m_ask(RunCaption, RunQuestion.arg(name, kindName(kind))) != AnswerYes)
+            if (m_ask(RunCaption, RunQuestion.arg(name, kindName(kind))) != Answer::Yes)
                 return;
             m_allowedToRun.insert(name);
         }

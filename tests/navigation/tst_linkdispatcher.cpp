@@ -1,6 +1,6 @@
 #include "tree/desktopopener.h"
+#include "navigation/ui/linkdispatcher.h"
 #include "storage/ui/notebookdocument.h"
-#include "tree/ui/linkdispatcher.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -198,7 +198,7 @@ void TestLinkDispatcher::programsRunOnlyWhenAllowed()
     m_dispatcher->OpenLink(u"Navod:ReadMe.txt");
     QCOMPARE(m_opener->opened, QStringList{"ReadMe.txt"});
 
-    QList<int> answers = {7, 6}; // "Nie", then "Áno"
+    QList<Answer> answers = {Answer::No, Answer::Yes};
     QStringList asked;
     LinkDispatcher asking(m_memo, *m_notebook, m_opener, [&](const QString &caption, const QString &text) {
         asked << caption + ": " + text.section(u'\n', 0, 0);

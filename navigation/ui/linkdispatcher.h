@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/answer.h"
 #include "tree/link.h"
 
 #include <QSet>
@@ -24,9 +25,8 @@ public:
     // Shows a bracketed topic; the window sets it (the topic lives in the editor state
     // and the section list, which the window owns).
     using TopicHook = std::function<void(const QString &name)>;
-    // A yes/no question to the user: UserDialogs::AnswerYes (6) for "Áno".
-    using Question = std::function<int(const QString &caption, const QString &text)>;
-    static constexpr int AnswerYes = 6;
+    // A yes/no question to the user.
+    using Question = std::function<Answer(const QString &caption, const QString &text)>;
 
     // The question before a target that runs code; %1 the target's full name, %2 what
     // kind of file it is.
