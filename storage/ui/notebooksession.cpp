@@ -12,7 +12,7 @@
 #include "storage/ui/sectionlines.h"
 #include "storage/ui/editortext.h"
 #include "storage/ui/memoedit.h"
-#include "storage/ui/notebookguard.h"
+#include "storage/notebookguard.h"
 #include "text/notebooktext.h"
 
 #include <QAbstractItemModel>
