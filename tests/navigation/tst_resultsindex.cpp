@@ -239,7 +239,7 @@ void TestResultsIndex::findListsEveryMatch()
 void TestResultsIndex::linksHere()
 {
     // The tree item, then the text in text order: a name link, a contents line and an
-    // identifier link (its word, without the title the hard spaces part from it); the
+    // identifier link (its word, without the title the hard spaces set apart from it); the
     // section's own header line is not among them.
     Notebook notebook(notebookText());
     notebook.linksHere("Jano");
