@@ -1,6 +1,6 @@
 #include "navigation/ui/resultspanel.h"
 
-#include "navigation/ui/resultsmodel.h"
+#include "navigation/resultsmodel.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -3,6 +3,7 @@
 #include "storage/defaultnotebook.h"
 #include "storage/diskstate.h"
 #include "storage/notebookfiles.h"
+#include "storage/notebookguard.h"
 #include "storage/paircommit.h"
 #include "storage/recoverycopy.h"
 #include "storage/sectiondiff.h"
@@ -13,7 +14,6 @@
 #include "storage/ui/editortext.h"
 #include "storage/ui/memoedit.h"
 #include "storage/ui/notebookdocument.h"
-#include "storage/ui/notebookguard.h"
 #include "text/notebooktext.h"
 
 #include <QAbstractItemModel>

@@ -3,7 +3,7 @@
 #include "storage/defaultnotebook.h"
 #include "storage/recoverycopy.h"
 #include "storage/ui/editortext.h"
-#include "storage/ui/notebookguard.h"
+#include "storage/notebookguard.h"
 #include "storage/ui/noticebar.h"
 #include "storage/ui/notebookdocument.h"
 #include "tree/contentmodel.h"

@@ -7,7 +7,7 @@
 #include "navigation/ui/linkdispatcher.h"
 #include "navigation/ui/navigator.h"
 #include "navigation/ui/resultscontroller.h"
-#include "navigation/ui/resultsmodel.h"
+#include "navigation/resultsmodel.h"
 #include "navigation/ui/resultspanel.h"
 #include "storage/ui/editortext.h"
 #include "tree/contentmodel.h"

@@ -1,4 +1,4 @@
-#include "navigation/ui/resultsmodel.h"
+#include "navigation/resultsmodel.h"
 
 #include "text/notebooktext.h"
 

@@ -1,4 +1,4 @@
-#include "navigation/ui/linkchecker.h"
+#include "navigation/linkchecker.h"
 
 #include <QRunnable>
 

@@ -3,7 +3,7 @@
 #include "navigation/linkatcaret.h"
 #include "navigation/linkindex.h"
 #include "navigation/linkscan.h"
-#include "navigation/ui/resultsmodel.h"
+#include "navigation/resultsmodel.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "storage/ui/notebookguard.h"
+#include "storage/notebookguard.h"
 
 #include "storage/notebookfiles.h"
 
