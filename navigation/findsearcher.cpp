@@ -1,6 +1,6 @@
 #include "navigation/findsearcher.h"
 
-#include "editing/textsearch.h"
+#include "text/textsearch.h"
 #include "navigation/resultsmodel.h"
 
 #include <QElapsedTimer>
