@@ -390,8 +390,7 @@ void ResultsController::followPosition(qsizetype position, qsizetype length)
         cursor.setPosition(int(position + length), QTextCursor::KeepAnchor);
         m_memText->setTextCursor(cursor);
         m_memText->ensureCursorVisible();
-        m_navigator->MovedByCommand = true;
-        m_navigator->SetTitle();
+        m_navigator->SetTitle(Navigator::Move::ByCommand);
     }
 }
 
