@@ -6,6 +6,7 @@
 #include "editing/ui/notebookeditor.h"
 #include "editing/ui/textcommands.h"
 #include "navigation/ui/navigator.h"
+#include "navigation/ui/texthandlers.h"
 #include "storage/ui/memoedit.h"
 #include "text/notebooktext.h"
 #include "tree/ui/contenttree.h"
@@ -89,6 +90,23 @@ EditingWiring::EditingWiring(const Parts &parts)
     TextCommands::Hooks text;
     text.setTitle = setTitle;
     m_textCommands = new TextCommands(*parts.editor, text, this);
+    connect(m_textCommands, &TextCommands::hardSpaceVisibleChanged, parts.memText,
+            &NotebookEditor::setHardSpacesMarked);
+
+    // The editor's inputs, in the order each event is offered to them before the editor's
+    // own handling (the first that takes one ends its way):
+    //  1. the text commands: Ctrl+Enter continues a list on the press (or beeps in a
+    //     read-only section) and is taken; a typing key let go in a read-only section beeps,
+    //     Alt let go there is taken; the focus coming in sets the section title;
+    //  2. the text handlers: a press, a left double click and a Ctrl+left release queue
+    //     their work to run after the editor has moved the caret; the double click is
+    //     taken (the word it selects is the link recognizer's);
+    //  3. the navigator: Backspace into the read-only prefix and a drag or drop onto it
+    //     are refused (ignored and taken); the other presses and releases tell a user's
+    //     move from a command's and set the section title on the release.
+    // The window's keypad shortcuts watch the whole application and come before all of
+    // these (KeypadShortcuts).
+    parts.memText->setInputs({m_textCommands, parts.textHandlers, navigator});
 
     connectMenus(parts.menus);
     connectClipboard(parts);

@@ -12,11 +12,13 @@ class NotebookEditor;
 class QToolButton;
 class QWidget;
 class TextCommands;
+class TextHandlers;
 class UserDialogs;
 struct TMemoEdit;
 
 // Connects the editing commands to the window around them: the menu entries and the
-// new-item buttons that run them, and the tree, navigator and dialogs they ask.
+// new-item buttons that run them, and the tree, navigator and dialogs they ask; sets the
+// order in which the editor offers its keys, clicks and drops to its inputs.
 class EditingWiring : public QObject
 {
     Q_OBJECT
@@ -37,6 +39,7 @@ public:
         QToolButton *treeNewItem = nullptr; // the new-item buttons beside the tree
         QToolButton *textNewItem = nullptr; // and beside the text
         int readOnlyLines = 0;              // lines of the read-only prefix
+        TextHandlers *textHandlers = nullptr; // the editor's clicks
     };
 
     explicit EditingWiring(const Parts &parts);

@@ -103,7 +103,7 @@ MainForm::MainForm(UserDialogs *dialogs, DesktopOpener *opener, QWidget *parent,
     m_editing = new EditingWiring({this, m_dialogs, m_menus, m_navigator, m_browser, tvCntText(),
                                    &tvCntData(), &m_editor, m_topicPanel->memText(),
                                    m_leftButtons->sbNewItem(), m_rightButtons->sbNewItem(),
-                                   int(readOnlyPrefix().count(u'\n'))});
+                                   int(readOnlyPrefix().count(u'\n')), m_links->textHandlers()});
     m_topicPanel->memText()->setFocus();
 }
 

@@ -1,7 +1,7 @@
 #include "navigation/findsearcher.h"
 
-#include "text/textsearch.h"
 #include "navigation/resultsmodel.h"
+#include "text/textsearch.h"
 
 #include <QElapsedTimer>
 

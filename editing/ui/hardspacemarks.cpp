@@ -2,43 +2,22 @@
 
 #include "text/notebooktext.h"
 
-#include <QEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
-HardSpaceMarks::HardSpaceMarks(QPlainTextEdit *editor)
-    : QWidget(editor)
-    , m_editor(editor)
+#include <algorithm>
+
+HardSpaceMarks::HardSpaceMarks(const QPlainTextEdit *editor)
+    : m_editor(editor)
 {
-    setObjectName(QStringLiteral("HardSpaceMarks"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
-    hide();
-    editor->viewport()->installEventFilter(this);
-    connect(editor, &QPlainTextEdit::updateRequest, this, [this] {
-        if (isVisible())
-            update();
-    });
-    follow();
 }
 
-void HardSpaceMarks::follow()
+void HardSpaceMarks::paint(QPainter &painter) const
 {
-    setGeometry(m_editor->viewport()->geometry());
-    raise();
-}
-
-bool HardSpaceMarks::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
-        follow();
-    return QWidget::eventFilter(watched, event);
-}
-
-void HardSpaceMarks::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
+    const QWidget *area = m_editor->viewport();
+    const int width = area->width();
+    const int height = area->height();
     painter.setPen(QPen(m_editor->palette().color(QPalette::Text), 1));
     const QFontMetrics metrics(m_editor->font());
     const int cellWidth = metrics.horizontalAdvance(NotebookText::Nbsp);
@@ -48,7 +27,7 @@ void HardSpaceMarks::paintEvent(QPaintEvent *)
 
     QTextBlock block = m_editor->cursorForPosition(QPoint(0, 0)).block();
     for (; block.isValid(); block = block.next()) {
-        if (m_editor->cursorRect(QTextCursor(block)).top() > height())
+        if (m_editor->cursorRect(QTextCursor(block)).top() > height)
             break;
         const QString text = block.text();
         for (qsizetype at = text.indexOf(NotebookText::Nbsp); at >= 0;
@@ -56,7 +35,7 @@ void HardSpaceMarks::paintEvent(QPaintEvent *)
             QTextCursor cursor(block);
             cursor.setPosition(block.position() + int(at));
             const QRect cell = m_editor->cursorRect(cursor);
-            if (cell.left() > width())
+            if (cell.left() > width)
                 continue;
             cursor.movePosition(QTextCursor::NextCharacter);
             const QRect next = m_editor->cursorRect(cursor);

@@ -1,25 +1,19 @@
 #pragma once
 
-#include <QWidget>
-
+class QPainter;
 class QPlainTextEdit;
 
-// Shows every hard space of the editor as a visible double low line, drawn over the
-// text area while shown. The text itself keeps its hard spaces, so showing them costs
-// no edit of a large notebook, keeps the undo history and changes nothing saved.
-class HardSpaceMarks : public QWidget
+// Draws every hard space of the editor as a visible double low line over the text the
+// editor has painted. The text itself keeps its hard spaces, so showing them costs no
+// edit of a large notebook, keeps the undo history and changes nothing saved.
+class HardSpaceMarks
 {
-    Q_OBJECT
-
 public:
-    explicit HardSpaceMarks(QPlainTextEdit *editor);
+    explicit HardSpaceMarks(const QPlainTextEdit *editor);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
+    // Draws the marks of the lines shown, in the editor's viewport coordinates.
+    void paint(QPainter &painter) const;
 
 private:
-    void follow();
-
-    QPlainTextEdit *m_editor = nullptr;
+    const QPlainTextEdit *m_editor = nullptr;
 };

@@ -1,6 +1,13 @@
 #include "editing/ui/notebookeditor.h"
 
+#include "editing/ui/editorinput.h"
+
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QTextCursor>
 
 const QString NotebookEditor::TextMimeType =
@@ -27,6 +34,108 @@ void NotebookEditor::setConversions(Conversion toStored, Conversion toEditor)
 {
     m_toStored = std::move(toStored);
     m_toEditor = std::move(toEditor);
+}
+
+void NotebookEditor::setInputs(const QList<EditorInput *> &inputs)
+{
+    m_inputs = inputs;
+    for (EditorInput *input : inputs) {
+        if (auto *object = dynamic_cast<QObject *>(input)) {
+            connect(object, &QObject::destroyed, this,
+                    [this, input] { m_inputs.removeAll(input); });
+        }
+    }
+}
+
+template<typename Event>
+bool NotebookEditor::offer(bool (EditorInput::*handler)(Event *), Event *event)
+{
+    // A copy: an input may be destroyed by what it does.
+    const QList<EditorInput *> inputs = m_inputs;
+    for (EditorInput *input : inputs) {
+        if (m_inputs.contains(input) && (input->*handler)(event))
+            return true;
+    }
+    return false;
+}
+
+bool NotebookEditor::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (offer(&EditorInput::keyPress, static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
+    case QEvent::KeyRelease:
+        if (offer(&EditorInput::keyRelease, static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
+    case QEvent::DragMove:
+        if (offer(&EditorInput::dragMove, static_cast<QDragMoveEvent *>(event)))
+            return true;
+        break;
+    case QEvent::Drop:
+        if (offer(&EditorInput::drop, static_cast<QDropEvent *>(event)))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void NotebookEditor::focusInEvent(QFocusEvent *event)
+{
+    if (!offer(&EditorInput::focusIn, event))
+        QPlainTextEdit::focusInEvent(event);
+}
+
+void NotebookEditor::mousePressEvent(QMouseEvent *event)
+{
+    if (!offer(&EditorInput::mousePress, event))
+        QPlainTextEdit::mousePressEvent(event);
+}
+
+void NotebookEditor::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (!offer(&EditorInput::mouseDoubleClick, event))
+        QPlainTextEdit::mouseDoubleClickEvent(event);
+}
+
+void NotebookEditor::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!offer(&EditorInput::mouseRelease, event))
+        QPlainTextEdit::mouseReleaseEvent(event);
+}
+
+void NotebookEditor::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!offer(&EditorInput::dragMove, event))
+        QPlainTextEdit::dragMoveEvent(event);
+}
+
+void NotebookEditor::dropEvent(QDropEvent *event)
+{
+    if (!offer(&EditorInput::drop, event))
+        QPlainTextEdit::dropEvent(event);
+}
+
+void NotebookEditor::setHardSpacesMarked(bool marked)
+{
+    if (marked == m_hardSpacesMarked)
+        return;
+    m_hardSpacesMarked = marked;
+    viewport()->update();
+}
+
+void NotebookEditor::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+    // The marks go over what the editor painted, the caret included.
+    if (m_hardSpacesMarked) {
+        QPainter painter(viewport());
+        m_hardSpaceMarks.paint(painter);
+    }
 }
 
 QString NotebookEditor::selectedStoredText() const

@@ -1,15 +1,25 @@
 #pragma once
 
+#include "editing/ui/hardspacemarks.h"
+
+#include <QList>
 #include <QPlainTextEdit>
 #include <QString>
 
 #include <functional>
 
+class EditorInput;
 class QMimeData;
 
 // The notebook editor: a plain-text editor whose copy, cut, paste and drag and drop carry
 // the notebook's text exactly. (Qt's own plain-text form of a selection turns every hard
 // space into an ordinary space, which breaks header lines and section addresses.)
+//
+// The editor reads its own keys, clicks, drops and painting. Each key, click and drop is
+// offered to its inputs first (setInputs, called where the window wires the editing:
+// EditingWiring's constructor, which lists the order), then to the editor's own
+// handling; the hard-space marks are painted after the text. Only the window's keypad
+// shortcuts (KeypadShortcuts) watch the whole application and see a key before this.
 class NotebookEditor : public QPlainTextEdit
 {
     Q_OBJECT
@@ -33,12 +43,40 @@ public:
     // The selection as the file would hold it: lines ended by '\n', hard spaces kept.
     QString selectedStoredText() const;
 
+    // The parts that read the editor's keys, clicks and drops, in the order each event is
+    // offered to them; the first that takes an event ends its way (see EditorInput). An
+    // input that is a QObject leaves the list when it is destroyed.
+    void setInputs(const QList<EditorInput *> &inputs);
+
+    // Whether every hard space is drawn as a visible mark over the text.
+    void setHardSpacesMarked(bool marked);
+    bool hardSpacesMarked() const { return m_hardSpacesMarked; }
+
 protected:
+    // Keys reach the inputs here, ahead of QWidget::event, which moves the focus on Tab
+    // in a read-only section before any key handler; so do drops onto the editor's
+    // frame. The viewport's clicks and drops come to the handlers below.
+    bool event(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    // Offers `event` to the inputs in their order; true when one of them took it.
+    template<typename Event>
+    bool offer(bool (EditorInput::*handler)(Event *), Event *event);
+
     Conversion m_toStored;
     Conversion m_toEditor;
+    QList<EditorInput *> m_inputs;
+    HardSpaceMarks m_hardSpaceMarks{this};
+    bool m_hardSpacesMarked = false;
 };

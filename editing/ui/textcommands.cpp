@@ -1,6 +1,5 @@
 #include "editing/ui/textcommands.h"
 
-#include "editing/ui/hardspacemarks.h"
 #include "editing/textinserts.h"
 #include "storage/ui/memoedit.h"
 #include "text/notebooktext.h"
@@ -54,8 +53,6 @@ TextCommands::TextCommands(TMemoEdit &state, Hooks hooks, QObject *parent)
         m_hooks.beep = [] { QApplication::beep(); };
     if (!m_hooks.now)
         m_hooks.now = [] { return QDateTime::currentDateTime(); };
-    m_marks = new HardSpaceMarks(m_memo);
-    m_memo->installEventFilter(this);
 }
 
 bool TextCommands::writable() const
@@ -122,9 +119,8 @@ void TextCommands::HardSpace()
 void TextCommands::ToggleHardSpaceVisible()
 {
     m_hardSpaceVisible = !m_hardSpaceVisible;
-    // The marks are drawn over the text, which stays as it is: the section's read-only
-    // state is not the toggle's to change.
-    m_marks->setVisible(m_hardSpaceVisible);
+    // The editor draws the marks over the text, which stays as it is: the section's
+    // read-only state is not the toggle's to change.
     emit hardSpaceVisibleChanged(m_hardSpaceVisible);
 }
 
@@ -159,25 +155,13 @@ void TextCommands::InsertSuperscript(int key, bool keypad)
         InsertAtCaret(mark);
 }
 
-bool TextCommands::eventFilter(QObject *watched, QEvent *event)
+bool TextCommands::focusIn(QFocusEvent *)
 {
-    if (watched == m_memo) {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            return keyPressed(static_cast<QKeyEvent *>(event));
-        case QEvent::KeyRelease:
-            return keyReleased(static_cast<QKeyEvent *>(event));
-        case QEvent::FocusIn:
-            m_hooks.setTitle(true);
-            break;
-        default:
-            break;
-        }
-    }
-    return QObject::eventFilter(watched, event);
+    m_hooks.setTitle(true);
+    return false;
 }
 
-bool TextCommands::keyPressed(const QKeyEvent *event)
+bool TextCommands::keyPress(QKeyEvent *event)
 {
     // List continuation acts on the press: the keys may be let go in any order.
     const Qt::KeyboardModifiers modifiers = event->modifiers();
@@ -198,7 +182,7 @@ bool TextCommands::keyPressed(const QKeyEvent *event)
     return true;
 }
 
-bool TextCommands::keyReleased(const QKeyEvent *event)
+bool TextCommands::keyRelease(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if ((modifiers & Qt::ControlModifier) || writable())

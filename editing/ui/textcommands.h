@@ -1,22 +1,21 @@
 #pragma once
 
 #include "editing/listcontinuation.h"
+#include "editing/ui/editorinput.h"
 
 #include <QDateTime>
 #include <QObject>
 
 #include <functional>
 
-class HardSpaceMarks;
-class QKeyEvent;
 class QPlainTextEdit;
 struct TMemoEdit;
 
 // The editor's small commands: the rule line, date and time, hard spaces and their
 // visible form, superscripts and list continuation, and the editor's reactions to keys
 // (a beep for typing into a read-only section), focus and changes. Each command that
-// writes is one undo step.
-class TextCommands : public QObject
+// writes is one undo step. The editor's keys and focus reach it as an EditorInput.
+class TextCommands : public QObject, public EditorInput
 {
     Q_OBJECT
 
@@ -53,20 +52,18 @@ public:
     static void RestoreView(QPlainTextEdit *editor, int target, int savedScroll);
 
 signals:
+    // The marks of the hard spaces are to be shown or hidden; the editor draws them.
     void hardSpaceVisibleChanged(bool visible);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The editor's key handlers; true when the key must not go further.
-    bool keyPressed(const QKeyEvent *event);
-    bool keyReleased(const QKeyEvent *event);
+    bool keyPress(QKeyEvent *event) override;
+    bool keyRelease(QKeyEvent *event) override;
+    bool focusIn(QFocusEvent *event) override;
     bool writable() const;
 
     TMemoEdit &m_state;
     QPlainTextEdit *m_memo = nullptr;
     Hooks m_hooks;
-    HardSpaceMarks *m_marks = nullptr;
     bool m_hardSpaceVisible = false;
 };

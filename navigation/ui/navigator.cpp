@@ -39,34 +39,50 @@ Navigator::Navigator(QPlainTextEdit *memText, NotebookDocument &notebook, QLabel
     , m_title(lblNoteTitle)
     , m_dispatcher(dispatcher)
 {
-    m_memText->installEventFilter(this);
-    m_memText->viewport()->installEventFilter(this);
     connect(m_memText, &QPlainTextEdit::cursorPositionChanged, this, &Navigator::guardPrefix);
     connect(m_memText, &QPlainTextEdit::selectionChanged, this, &Navigator::guardPrefix);
 }
 
-bool Navigator::eventFilter(QObject *watched, QEvent *event)
+bool Navigator::refusedAtPrefix(QEvent *event) const
 {
-    if (editReachesPrefix(event)) {
-        event->ignore();
+    if (!editReachesPrefix(event))
+        return false;
+    event->ignore();
+    return true;
+}
+
+bool Navigator::keyPress(QKeyEvent *event)
+{
+    if (refusedAtPrefix(event))
         return true;
-    }
-    if (watched == m_memText && event->type() == QEvent::KeyPress) {
-        m_keysDown.insert(static_cast<QKeyEvent *>(event)->key());
-    } else if (watched == m_memText && event->type() == QEvent::KeyRelease) {
-        // A move with Alt held counts as a command. So does the release of a key whose
-        // press a command's shortcut took (Alt may already be up: X11 reports Alt+Left
-        // released in either order) and of a modifier alone, which moves nothing.
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool pressedHere = m_keysDown.remove(key->key());
-        const bool modifierKey = key->key() == Qt::Key_Alt || key->key() == Qt::Key_Control
-                                 || key->key() == Qt::Key_Shift || key->key() == Qt::Key_Meta
-                                 || key->key() == Qt::Key_AltGr;
-        const bool byCommand = (key->modifiers() & Qt::AltModifier) || !pressedHere
-                               || modifierKey;
-        SetTitle(byCommand ? Move::ByCommand : Move::ByUser);
-    }
-    return QObject::eventFilter(watched, event);
+    m_keysDown.insert(event->key());
+    return false;
+}
+
+bool Navigator::keyRelease(QKeyEvent *event)
+{
+    // A move with Alt held counts as a command. So does the release of a key whose
+    // press a command's shortcut took (Alt may already be up: X11 reports Alt+Left
+    // released in either order) and of a modifier alone, which moves nothing.
+    const bool pressedHere = m_keysDown.remove(event->key());
+    const int key = event->key();
+    const bool modifierKey = key == Qt::Key_Alt || key == Qt::Key_Control
+                             || key == Qt::Key_Shift || key == Qt::Key_Meta
+                             || key == Qt::Key_AltGr;
+    const bool byCommand = (event->modifiers() & Qt::AltModifier) || !pressedHere
+                           || modifierKey;
+    SetTitle(byCommand ? Move::ByCommand : Move::ByUser);
+    return false;
+}
+
+bool Navigator::dragMove(QDragMoveEvent *event)
+{
+    return refusedAtPrefix(event);
+}
+
+bool Navigator::drop(QDropEvent *event)
+{
+    return refusedAtPrefix(event);
 }
 
 bool Navigator::editReachesPrefix(const QEvent *event) const

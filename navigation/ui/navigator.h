@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editing/ui/editorinput.h"
+
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -14,8 +16,10 @@ struct TLink;
 
 // Follows links inside the notebook and keeps the current section up to date: the
 // section title in the title bar, its colour, and whether the editor is read-only.
-// The section follows the caret also when the user moves it, by mouse or keyboard.
-class Navigator : public QObject
+// The section follows the caret also when the user moves it, by mouse or keyboard. As
+// the editor's input it refuses edits that would reach the read-only prefix and tells a
+// user's move by keys from a command's.
+class Navigator : public QObject, public EditorInput
 {
     Q_OBJECT
 
@@ -56,10 +60,13 @@ public:
     // Length of the read-only prefix in front of the notebook text: no edit may reach it.
     int ReadOnlyPrefixLength = 0;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
+    bool keyPress(QKeyEvent *event) override;
+    bool keyRelease(QKeyEvent *event) override;
+    bool dragMove(QDragMoveEvent *event) override;
+    bool drop(QDropEvent *event) override;
+    // Ignores `event` when it would edit the read-only prefix; true then.
+    bool refusedAtPrefix(QEvent *event) const;
     void setEditorReadOnly(bool readOnly);
     void guardPrefix();
     bool editReachesPrefix(const QEvent *event) const;

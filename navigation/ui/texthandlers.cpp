@@ -21,47 +21,36 @@ TextHandlers::TextHandlers(const Parts &parts, QObject *parent)
     : QObject(parent)
     , m_parts(parts)
 {
-    m_viewport = m_parts.memText->viewport();
-    m_viewport->installEventFilter(this);
 }
 
-bool TextHandlers::eventFilter(QObject *watched, QEvent *event)
+bool TextHandlers::mousePress(QMouseEvent *event)
 {
-    if (watched != m_viewport)
-        return QObject::eventFilter(watched, event);
-    // The editor moves the caret after this filter: each handler runs once it has.
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        const bool alt = static_cast<QMouseEvent *>(event)->modifiers() & Qt::AltModifier;
-        const bool readOnly = m_parts.memText->isReadOnly();
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    const bool readOnly = m_parts.memText->isReadOnly();
+    QMetaObject::invokeMethod(
+        this, [this, alt, readOnly] { memTextMouseDown(alt, readOnly); }, Qt::QueuedConnection);
+    return false;
+}
+
+bool TextHandlers::mouseDoubleClick(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return false;
+    const int position = m_parts.memText->cursorForPosition(event->position().toPoint())
+                             .position();
+    QMetaObject::invokeMethod(
+        this, [this, position] { memTextDoubleClick(position); }, Qt::QueuedConnection);
+    return true; // the stretch it selects is the recognizer's, not the editor's word
+}
+
+bool TextHandlers::mouseRelease(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier)) {
+        const bool shift = event->modifiers() & Qt::ShiftModifier;
         QMetaObject::invokeMethod(
-            this, [this, alt, readOnly] { memTextMouseDown(alt, readOnly); },
-            Qt::QueuedConnection);
-        break;
+            this, [this, shift] { memTextMouseUp(shift); }, Qt::QueuedConnection);
     }
-    case QEvent::MouseButtonDblClick: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton)
-            break;
-        const int position = m_parts.memText->cursorForPosition(mouse->position().toPoint())
-                                 .position();
-        QMetaObject::invokeMethod(
-            this, [this, position] { memTextDoubleClick(position); }, Qt::QueuedConnection);
-        return true; // the stretch it selects is the recognizer's, not the editor's word
-    }
-    case QEvent::MouseButtonRelease: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier)) {
-            const bool shift = mouse->modifiers() & Qt::ShiftModifier;
-            QMetaObject::invokeMethod(
-                this, [this, shift] { memTextMouseUp(shift); }, Qt::QueuedConnection);
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return QObject::eventFilter(watched, event);
+    return false;
 }
 
 void TextHandlers::memTextMouseDown(bool alt, bool wasReadOnly)

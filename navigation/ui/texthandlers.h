@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editing/ui/editorinput.h"
+
 #include <QObject>
 #include <QString>
 
@@ -15,8 +17,9 @@ class QPlainTextEdit;
 // The mouse in the notebook editor and the follow command: a double click or F9
 // follows the link at the caret, a press re-derives the current section (with Alt in
 // a read-only section it switches the protection), a release with Ctrl on a header
-// line adds that section to the navigation tree.
-class TextHandlers : public QObject
+// line adds that section to the navigation tree. The editor's clicks reach it as an
+// EditorInput.
+class TextHandlers : public QObject, public EditorInput
 {
     Q_OBJECT
 
@@ -41,10 +44,11 @@ public:
     // section does; for desktops whose window manager takes Alt+click.
     void switchProtection();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
+    // The editor moves the caret after these: each handler runs once it has.
+    bool mousePress(QMouseEvent *event) override;
+    bool mouseDoubleClick(QMouseEvent *event) override;
+    bool mouseRelease(QMouseEvent *event) override;
     void memTextMouseDown(bool alt, bool wasReadOnly);
     void memTextDoubleClick(int position);
     void memTextMouseUp(bool shift);
@@ -53,7 +57,4 @@ private:
     void followTextAtCaret();
 
     Parts m_parts;
-    // The editor's viewport, known from the start: while the editor is being destroyed
-    // its viewport still sends events here, and the editor may no longer be asked.
-    QObject *m_viewport = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "editing/textinserts.h"
 #include "editing/ui/linkform.h"
 #include "editing/ui/newnotecommand.h"
+#include "editing/ui/notebookeditor.h"
 #include "navigation/history.h"
 #include "navigation/ui/historycontrols.h"
 #include "navigation/ui/linkcommands.h"
@@ -429,9 +430,9 @@ void TestEditingCommands::hardSpaceViewKeepsTextAndUndo()
     writeAtEnd("a" + QString(nbsp) + "b\n", 0, 3);
     QTest::keyClicks(editor(), "cd");
     const QString before = text();
-    QWidget *marks = editor()->findChild<QWidget *>("HardSpaceMarks");
+    const auto *marks = qobject_cast<NotebookEditor *>(editor());
     QVERIFY(marks);
-    QVERIFY(!marks->isVisible());
+    QVERIFY(!marks->hardSpacesMarked());
 
     // The hard space's cell: between the right edge of "a" and the left edge of "b".
     QTextCursor cursor = editor()->textCursor();
@@ -449,13 +450,13 @@ void TestEditingCommands::hardSpaceViewKeepsTextAndUndo()
     const int plain = inkInCell();
 
     QTest::keyClick(editor(), Qt::Key_Space, Qt::AltModifier);
-    QVERIFY(marks->isVisible());
+    QVERIFY(marks->hardSpacesMarked());
     QVERIFY(m_form->menus()->action(MainMenus::Entry::PopupHardSpaceVisible)->isChecked());
     QCOMPARE(text(), before);
     QVERIFY(inkInCell() > plain);
 
     m_form->menus()->action(MainMenus::Entry::PopupHardSpaceVisible)->trigger();
-    QVERIFY(!marks->isVisible());
+    QVERIFY(!marks->hardSpacesMarked());
     QVERIFY(!m_form->menus()->action(MainMenus::Entry::PopupHardSpaceVisible)->isChecked());
     QCOMPARE(text(), before);
     QCOMPARE(inkInCell(), plain);

@@ -19,10 +19,13 @@
 #include "tests/testfiles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +36,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 using TestKeys::typeText;
 
@@ -106,6 +110,7 @@ private slots:
     void oneEntryHidesBothHints();
     void titleClickAndWordWrapReturnToPlace();
     void typingAboveVersionIsRefused();
+    void backspaceAndDropIntoPrefixAreRefused();
     void saveWithHardSpacesShown();
     void noteTitleWithReservedUnitsLeadsToNote_data();
     void noteTitleWithReservedUnitsLeadsToNote();
@@ -450,6 +455,51 @@ void TestTextLinks::typingAboveVersionIsRefused()
     m_form->editorState().FileName.clear();
     m_form->NotebookLoad("Notepad");
     QCOMPARE(m_form->editorText().count(prefix + "Version"), 1);
+}
+
+void TestTextLinks::backspaceAndDropIntoPrefixAreRefused()
+{
+    QPlainTextEdit *editor = m_form->memText();
+    const int prefixLength = int(m_form->readOnlyPrefix().size());
+    QTest::keyClick(editor, Qt::Key_F2, Qt::AltModifier);
+    QTest::keyClick(editor, Qt::Key_Down);
+    QVERIFY(!editor->isReadOnly());
+    const QString before = m_form->editorText();
+
+    // Backspace just after the prefix would join the first line of the notes to it.
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(prefixLength);
+    editor->setTextCursor(cursor);
+    QVERIFY(!editor->isReadOnly());
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(m_form->editorText(), before);
+    QCOMPARE(editor->textCursor().position(), prefixLength);
+
+    // A drag over the prefix is refused and so is a drop there; in the notes both are
+    // taken. The caret is in the notes, the last line of the prefix shown above it.
+    QTest::keyClick(editor, Qt::Key_F2, Qt::AltModifier);
+    QTest::keyClick(editor, Qt::Key_Down);
+    QVERIFY(!editor->isReadOnly());
+    const int notes = editor->textCursor().position();
+    QMimeData dragged;
+    dragged.setText(QStringLiteral("z"));
+    QWidget *viewport = editor->viewport();
+    const auto dragTo = [&](int position) {
+        QTextCursor place(editor->document());
+        place.setPosition(position);
+        const QPoint at = editor->cursorRect(place).center() + QPoint(1, 0);
+        QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        return std::pair(move.isAccepted(), drop.isAccepted());
+    };
+    QCOMPARE(dragTo(prefixLength - 1), std::pair(false, false));
+    QCOMPARE(m_form->editorText(), before);
+    QCOMPARE(dragTo(notes), std::pair(true, true));
+    QCOMPARE(m_form->editorText(), QString(before).insert(notes, u'z'));
 }
 
 void TestTextLinks::saveWithHardSpacesShown()

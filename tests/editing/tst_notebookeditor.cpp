@@ -1,5 +1,6 @@
 #include "app/mainform.h"
 #include "app/panels/topicpanel.h"
+#include "editing/ui/editorinput.h"
 #include "editing/ui/notebookeditor.h"
 
 #include "tests/app/scripteddialogs.h"
@@ -8,6 +9,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +51,40 @@ QString asFileText(const QByteArray &bytes)
     return QString::fromUtf8(bytes).replace("\r\n", "\n");
 }
 
+// An input that writes down the keys and clicks offered to it and takes the key it is
+// given.
+class RecordingInput : public QObject, public EditorInput
+{
+public:
+    RecordingInput(const QString &name, QStringList &log, int takenKey = 0)
+        : m_name(name)
+        , m_log(log)
+        , m_takenKey(takenKey)
+    {
+    }
+
+    bool keyPress(QKeyEvent *event) override
+    {
+        m_log.append(m_name + " press " + event->text());
+        return event->key() == m_takenKey;
+    }
+    bool keyRelease(QKeyEvent *event) override
+    {
+        m_log.append(m_name + " release " + event->text());
+        return false;
+    }
+    bool mousePress(QMouseEvent *) override
+    {
+        m_log.append(m_name + " click");
+        return false;
+    }
+
+private:
+    QString m_name;
+    QStringList &m_log;
+    int m_takenKey = 0;
+};
+
 // The protected createMimeDataFromSelection, as a drag of the selection takes it.
 class DragSource : public NotebookEditor
 {
@@ -71,6 +107,7 @@ private slots:
     void copyGivesStoredText();
     void pasteFromOtherProgram();
     void dragAndDropCarriesTextExactly();
+    void inputsAreOfferedEventsInTheirOrder();
 
 private:
     NotebookEditor *editor() const { return m_form->pnlTopic()->memText(); }
@@ -240,6 +277,37 @@ void TestNotebookEditor::dragAndDropCarriesTextExactly()
     QVERIFY(drop.isAccepted());
 
     saveAndCompare(notebookText() + specialLine + "\n");
+}
+
+void TestNotebookEditor::inputsAreOfferedEventsInTheirOrder()
+{
+    NotebookEditor editor;
+    QStringList log;
+    RecordingInput first(QStringLiteral("first"), log, Qt::Key_Y);
+    auto second = std::make_unique<RecordingInput>(QStringLiteral("second"), log);
+    editor.setInputs({&first, second.get()});
+
+    // Each input in its order, then the editor's own handling.
+    QTest::keyClick(&editor, Qt::Key_X);
+    QCOMPARE(log, QStringList({"first press x", "second press x", "first release x",
+                               "second release x"}));
+    QCOMPARE(editor.toPlainText(), "x");
+
+    // A key the first input takes goes no further.
+    log.clear();
+    QTest::keyClick(&editor, Qt::Key_Y);
+    QCOMPARE(log, QStringList({"first press y", "first release y", "second release y"}));
+    QCOMPARE(editor.toPlainText(), "x");
+
+    // Clicks come through the viewport; an input destroyed leaves the list.
+    log.clear();
+    QTest::mousePress(editor.viewport(), Qt::LeftButton);
+    QCOMPARE(log, QStringList({"first click", "second click"}));
+    second.reset();
+    log.clear();
+    QTest::keyClick(&editor, Qt::Key_Z);
+    QCOMPARE(log, QStringList({"first press z", "first release z"}));
+    QCOMPARE(editor.toPlainText(), "xz");
 }
 
 QTEST_MAIN(TestNotebookEditor)
