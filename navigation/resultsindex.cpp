@@ -162,14 +162,9 @@ void ResultsIndex::readTree()
     });
 }
 
-bool ResultsIndex::FollowedInTree(const TLink &link)
-{
-    return LinkCodec::IsFollowed(link);
-}
-
 bool ResultsIndex::LeadsToSection(const TLink &link)
 {
-    return FollowedInTree(link) && link.Target.isEmpty()
+    return LinkCodec::IsFollowed(link) && link.Target.isEmpty()
            && link.Anchor.startsWith(NotebookText::HeaderPrefix)
            && link.Anchor.size() > NotebookText::HeaderPrefix.size();
 }
@@ -191,7 +186,7 @@ const QList<ResultsIndex::JudgedItem> &ResultsIndex::judgedItems()
     m_judgedItems.clear();
     for (int i = 0; i < m_items.size(); ++i) {
         const TLink &link = m_items[i].link;
-        if (!FollowedInTree(link))
+        if (!LinkCodec::IsFollowed(link))
             continue;
         if (!link.Target.isEmpty())
             m_judgedItems.append({i, true});

@@ -43,9 +43,7 @@ public:
         bool file = false;
     };
 
-    // Whether a tree item of this link is followed when chosen in the tree.
-    static bool FollowedInTree(const TLink &link);
-    // Whether it is followed to a section address of the notebook.
+    // Whether a tree item of this link is followed to a section address of the notebook.
     static bool LeadsToSection(const TLink &link);
 
     ResultsIndex(const ContentModel &tree, SignReader signs);

@@ -410,8 +410,6 @@ void ResultsController::closed()
 void ResultsController::noteEdit(const NotebookEdit &edit)
 {
     m_index.noteEdit(edit);
-    if (!edit.known)
-        return;
     textChanged();
     // Reading the links ahead waits until the editor is left alone again.
     if (m_readingAhead && m_command == Command::None) {
