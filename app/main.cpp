@@ -1,7 +1,7 @@
+#include "app/desktopidentity.h"
 #include "app/mainform.h"
 #include "app/sessionend.h"
 #include "app/startoptions.h"
-#include "app/uitexts.h"
 #include "app/userdialogs.h"
 
 #include <QApplication>
@@ -43,17 +43,36 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    // A folder named on the command line is entered before the application object exists:
+    // one that cannot be used is reported on the terminal even where no display is there.
+    QString folderError;
+    const bool folderEntered = early.action == StartOptions::Action::Run
+                               && !early.folder.isEmpty();
+    if (folderEntered) {
+        folderError = StartOptions::EnterNotebookFolder(early.folder);
+        if (!folderError.isEmpty()) {
+            print(stderr, folderError);
+            if (!StartOptions::DisplayNamed())
+                return 1;
+        }
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(UiText::ApplicationTitle());
-    QApplication::setApplicationDisplayName(UiText::ApplicationTitle());
+    // No display name: the window system would add it to every title, naming the program
+    // twice.
+    DesktopIdentity::Apply(app);
     QApplication::setApplicationVersion(AppInfo::Version().VersionText);
+    if (!folderError.isEmpty()) {
+        DesktopDialogs().message(nullptr, folderError);
+        return 1;
+    }
 
     const StartOptions::Parsed options = StartOptions::Parse(QApplication::arguments().mid(1));
     if (options.action == StartOptions::Action::Error) {
         print(stderr, options.error);
         return 2;
     }
-    if (!options.folder.isEmpty()) {
+    if (!folderEntered && !options.folder.isEmpty()) {
         const QString error = StartOptions::EnterNotebookFolder(options.folder);
         if (!error.isEmpty()) {
             print(stderr, error);

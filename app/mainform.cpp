@@ -5,6 +5,8 @@
 #include "app/frame/titlebar.h"
 #include "app/frame/titleprogress.h"
 #include "app/frame/windowframe.h"
+#include "app/desktopidentity.h"
+#include "app/desktopkeys.h"
 #include "app/editingwiring.h"
 #include "app/mainmenus.h"
 #include "app/sessionhooks.h"
@@ -15,6 +17,7 @@
 #include "app/panels/treecolumn.h"
 #include "app/uitexts.h"
 #include "app/userdialogs.h"
+#include "app/zoomcommands.h"
 #include "editing/ui/findpanel.h"
 #include "editing/ui/newnotecommand.h"
 #include "navigation/ui/historycontrols.h"
@@ -75,6 +78,7 @@ MainForm::MainForm(UserDialogs *dialogs, DesktopOpener *opener, QWidget *parent,
     buildNavigation(opener);
     m_menus = new MainMenus(this);
     connectCommands();
+    new ZoomCommands(this, m_menus, memText(), tvCntText());
 
     setMinimumWidth(FrameGeometry::MinWindowWidth);
     resize(DesignedWidth, DesignedHeight);
@@ -104,6 +108,7 @@ MainForm::MainForm(UserDialogs *dialogs, DesktopOpener *opener, QWidget *parent,
                                    &tvCntData(), &m_editor, m_topicPanel->memText(),
                                    m_leftButtons->sbNewItem(), m_rightButtons->sbNewItem(),
                                    int(readOnlyPrefix().count(u'\n')), m_links->textHandlers()});
+    new DesktopKeys(this);
     m_topicPanel->memText()->setFocus();
 }
 
@@ -195,7 +200,7 @@ void MainForm::buildLayout()
     m_titleBar = new TitleBar(m_body);
     const QPixmap icon = QPixmap::fromImage(QImage::fromData(DefaultNotebook::icon()));
     m_titleBar->setIcon(icon);
-    setWindowIcon(icon);
+    setWindowIcon(DesktopIdentity::Icon());
     bodyLayout->addWidget(m_titleBar);
 
     auto *topShape = new RoundedStrip(PanelLook::Silver, m_body);
@@ -246,9 +251,6 @@ void MainForm::connectCommands()
     on(E::FullScreen, this, &MainForm::mmiFullScreenClick);
     on(E::WordWrap, this, &MainForm::mmiWordWrapClick);
     on(E::Font, this, &MainForm::mmiFontClick);
-    on(E::ZoomIn, this, &MainForm::mmiZoomInClick);
-    on(E::ZoomOut, this, &MainForm::mmiZoomOutClick);
-    on(E::ZoomDefault, this, &MainForm::mmiZoomDefaultClick);
     on(E::Find, m_findPanel, &FindPanel::find);
     on(E::FindNext, m_findPanel, &FindPanel::findNext);
 
@@ -488,38 +490,6 @@ void MainForm::mmiFontClick()
 {
     if (const std::optional<QFont> font = m_dialogs->chooseFont(this, memText()->font()))
         memText()->setFont(*font);
-}
-
-QWidget *MainForm::zoomTarget() const
-{
-    if (tvCntText()->hasFocus())
-        return tvCntText();
-    return memText();
-}
-
-void MainForm::mmiZoomInClick()
-{
-    QWidget *target = zoomTarget();
-    QFont font = target->font();
-    font.setPointSize(FrameGeometry::ZoomIn(font.pointSize()));
-    target->setFont(font);
-}
-
-void MainForm::mmiZoomOutClick()
-{
-    QWidget *target = zoomTarget();
-    QFont font = target->font();
-    font.setPointSize(FrameGeometry::ZoomOut(font.pointSize()));
-    target->setFont(font);
-}
-
-void MainForm::mmiZoomDefaultClick()
-{
-    QWidget *target = zoomTarget();
-    QFont font = target->font();
-    font.setPointSize(target == tvCntText() ? FrameGeometry::DefaultTreePoints
-                                            : FrameGeometry::DefaultEditorPoints);
-    target->setFont(font);
 }
 
 void MainForm::pnlTopicResize()

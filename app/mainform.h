@@ -73,9 +73,6 @@ public:
     void mmiFullScreenClick();
     void mmiWordWrapClick();
     void mmiFontClick();
-    void mmiZoomInClick();
-    void mmiZoomOutClick();
-    void mmiZoomDefaultClick();
     void sbMenuClick();
 
     // Where the menu buttons open the popup menu, in screen coordinates.
@@ -130,7 +127,6 @@ private:
     void pnlTopicResize();
     void windowStateToggled();
     void reAnchorView(int endOffset = 0);
-    QWidget *zoomTarget() const;
 
     std::unique_ptr<UserDialogs> m_ownDialogs;
     UserDialogs *m_dialogs = nullptr;

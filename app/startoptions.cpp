@@ -142,6 +142,15 @@ QString ExpandHome(const QString &folder)
     return folder;
 }
 
+bool DisplayNamed()
+{
+    for (const char *variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!qEnvironmentVariableIsEmpty(variable))
+            return true;
+    }
+    return false;
+}
+
 QString EnterNotebookFolder(const QString &folder)
 {
     const QString path = ExpandHome(folder);

@@ -34,6 +34,10 @@ QString VersionText();
 // entry names its notebook folder that way.
 QString ExpandHome(const QString &folder);
 
+// Whether the environment names a display or a window-system platform for the toolkit to
+// open; without one, making the application object would end the program.
+bool DisplayNamed();
+
 // Makes `folder` (home-expanded) the current directory, creating it when missing.
 // Returns an empty string on success, otherwise the message to show.
 QString EnterNotebookFolder(const QString &folder);

@@ -49,11 +49,24 @@ bool DesktopDialogs::closeWithoutSaving(QWidget *parent, const QString &reason)
 
 std::optional<QFont> DesktopDialogs::chooseFont(QWidget *parent, const QFont &current)
 {
+    // The font asked for may not be installed ("Courier New" on most free desktops); the
+    // dialog opens on the face actually drawn, so that OK keeps what is on the screen.
+    const QFontInfo drawn(current);
+    QFont shown(current);
+    shown.setFamilies({drawn.family()});
+    shown.setStyleName(drawn.styleName());
+    shown.setPointSizeF(drawn.pointSizeF());
     bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, current, parent);
+    const QFont chosen = QFontDialog::getFont(&ok, shown, parent);
     if (!ok)
         return std::nullopt;
-    return font;
+    // Nothing changed in the dialog: the font stays the one asked for, fallback and all.
+    const QFontInfo chosenDrawn(chosen);
+    if (chosenDrawn.family() == drawn.family() && chosenDrawn.styleName() == drawn.styleName()
+        && chosen.pointSizeF() == shown.pointSizeF() && chosen.underline() == current.underline()
+        && chosen.strikeOut() == current.strikeOut())
+        return current;
+    return chosen;
 }
 
 namespace {

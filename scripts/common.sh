@@ -5,10 +5,16 @@ packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     fontconfig fonts-dejavu-core
+    # Faces metric-compatible with "Courier New" and "Arial"; the toolkit's Slovak texts;
+    # the vector icon.
+    fonts-liberation2 qt6-translations-l10n qt6-svg-dev
     # The session-end tests run the real program on an X server of their own and kill it.
     xvfb x11-utils xdotool
     # The installed tree's checks and the Debian package.
-    appstream desktop-file-utils dpkg-dev file
+    appstream desktop-file-utils dpkg-dev file lintian
+    # Trying the program on Wayland (weston's headless compositor) and on X11 with a
+    # window manager.
+    weston qt6-wayland openbox
 )
 
 ensure_packages() {

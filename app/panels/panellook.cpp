@@ -10,7 +10,15 @@ void Fill(QWidget *widget, const QColor &colour)
     widget->setAutoFillBackground(true);
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);
+    // Labels on the panel take their ink from the panel's own colour, never from the
+    // desktop's palette, whose text colour may be meant for a dark background.
+    palette.setColor(QPalette::WindowText, InkOn(colour));
     widget->setPalette(palette);
+}
+
+QColor InkOn(const QColor &background)
+{
+    return background.lightness() >= 128 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 QHBoxLayout *MakeCaptionBar(QWidget *bar, const QString &name)

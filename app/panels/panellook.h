@@ -14,7 +14,10 @@ inline constexpr int CaptionBarHeight = 25;
 inline const QColor CaptionGrey(220, 220, 220);
 inline const QColor Silver(192, 192, 192);
 
-// Gives `widget` a plain background of `colour`.
+// Black on a light background, white on a dark one.
+QColor InkOn(const QColor &background);
+
+// Gives `widget` a plain background of `colour`, and text in the ink for it.
 void Fill(QWidget *widget, const QColor &colour);
 
 // Makes `bar` a caption bar named `name` and returns its horizontal layout, which

@@ -1,6 +1,7 @@
 #include "editing/ui/findpanel.h"
 
 #include "editing/ui/findinmemo.h"
+#include "storage/ui/barbutton.h"
 #include "storage/ui/editortext.h"
 #include "storage/ui/notebookdocument.h"
 
@@ -28,7 +29,7 @@ FindPanel::FindPanel(QPlainTextEdit *memo, NotebookDocument &notebook, QWidget *
     , m_memo(memo)
     , m_notebook(notebook)
     , m_field(new QLineEdit(this))
-    , m_hideButton(new QToolButton(this))
+    , m_hideButton(new BarButton(this))
 {
     setObjectName(QStringLiteral("pnlFind"));
     setFixedSize(PanelWidth, PanelHeight);

@@ -1,6 +1,7 @@
 #include "navigation/ui/resultspanel.h"
 
 #include "navigation/resultsmodel.h"
+#include "storage/ui/barbutton.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -18,6 +19,8 @@ namespace {
 constexpr int PanelHeight = 170;
 const QColor HitBackground(255, 230, 120);
 const QColor NoteColour(128, 0, 0);
+// The note's colour on a dark list, where the dark red would not read.
+const QColor NoteColourOnDark(255, 150, 150);
 
 // Draws a row as its section in bold, the line with the hit on a marked background,
 // and the note at the right.
@@ -44,7 +47,8 @@ public:
         const QString note = index.data(ResultsModel::NoteRole).toString();
         if (!note.isEmpty()) {
             const int width = option.fontMetrics.horizontalAdvance(note) + 8;
-            painter->setPen(selected ? ink : NoteColour);
+            const bool darkList = option.palette.color(QPalette::Base).lightness() < 128;
+            painter->setPen(selected ? ink : darkList ? NoteColourOnDark : NoteColour);
             painter->drawText(area, Qt::AlignVCenter | Qt::AlignRight, note);
             area.setRight(area.right() - width);
         }
@@ -118,7 +122,7 @@ ResultsPanel::ResultsPanel(QWidget *parent)
     m_query->setClearButtonEnabled(true);
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("lblResultsCount"));
-    m_close = new QToolButton(this);
+    m_close = new BarButton(this);
     m_close->setObjectName(QStringLiteral("sbHideResults"));
     m_close->setText(QStringLiteral("x"));
     m_close->setAutoRaise(true);

@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include "tests/testfiles.h"
+#include "tests/xdisplay.h"
 
 #include <csignal>
 
@@ -27,57 +28,6 @@ using TestFiles::writeBytes;
 namespace {
 
 const QByteArray HeaderPrefix = "\xC2\xA7\xC2\xA0\xC2\xA0\xC2\xA0";
-
-// A private X server for one test, on a display number it chooses itself.
-class Display
-{
-public:
-    ~Display() { stop(); }
-
-    bool start()
-    {
-        m_server.start(QStringLiteral("Xvfb"),
-                       {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                        QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("1280x900x24"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp")});
-        if (!m_server.waitForStarted(10000))
-            return false;
-        QElapsedTimer waited;
-        waited.start();
-        while (!m_server.canReadLine() && waited.elapsed() < 20000)
-            m_server.waitForReadyRead(500);
-        bool ok = false;
-        const int number = m_server.readLine().trimmed().toInt(&ok);
-        if (!ok)
-            return false;
-        m_name = u':' + QString::number(number);
-        return true;
-    }
-    void stop()
-    {
-        if (m_server.state() == QProcess::NotRunning)
-            return;
-        m_server.kill();
-        m_server.waitForFinished(10000);
-    }
-    const QString &name() const { return m_name; }
-    bool running() const { return m_server.state() == QProcess::Running; }
-
-    // Whether a window whose name contains `part` is on the screen.
-    bool shows(const QString &part) const
-    {
-        QProcess info;
-        info.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree"),
-                                                QStringLiteral("-display"), m_name});
-        info.waitForFinished(10000);
-        return QString::fromUtf8(info.readAllStandardOutput()).contains(u'"' + part);
-    }
-
-private:
-    QProcess m_server;
-    QString m_name;
-};
 
 } // namespace
 
@@ -108,7 +58,7 @@ private:
     static QStringList copies(const QString &label);
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Display> m_display;
+    std::unique_ptr<XDisplay> m_display;
     std::unique_ptr<QProcess> m_program;
 };
 
@@ -127,7 +77,7 @@ void TestSessionEnd::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(QDir::setCurrent(m_dir->path()));
-    m_display = std::make_unique<Display>();
+    m_display = std::make_unique<XDisplay>();
     QVERIFY(m_display->start());
 }
 
@@ -174,7 +124,7 @@ bool TestSessionEnd::startProgram()
         qWarning("the program ended before its window showed (exit code %d); starting it again",
                  m_program->exitCode());
         if (!m_display->running()) {
-            m_display = std::make_unique<Display>();
+            m_display = std::make_unique<XDisplay>();
             if (!m_display->start())
                 return false;
         }

@@ -178,12 +178,19 @@ void TestInstalledTree::desktopEntryIsValid()
     QVERIFY(text.contains(QStringLiteral("\nCategories=Office;TextEditor;\n")));
     QVERIFY(text.contains(QStringLiteral("\nComment[sk]=")));
     QVERIFY(text.contains(QStringLiteral("\nIcon=%1\n").arg(m_appId)));
+    QVERIFY(text.contains(QStringLiteral("\nStartupWMClass=tarn-notepad\n")));
     for (const int size : {16, 32, 48, 64, 128, 256}) {
         const QImage icon(installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png")
                                         .arg(size)
                                         .arg(m_appId)));
         QCOMPARE(icon.size(), QSize(size, size));
+        // Drawn from the vector picture: transparent around the notebook, opaque on it.
+        QCOMPARE(qAlpha(icon.pixel(0, size - 1)), 0);
+        QCOMPARE(qAlpha(icon.pixel(size / 2, size / 2)), 255);
     }
+    const QByteArray scalable = TestFiles::readBytes(
+        installed(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(m_appId)));
+    QVERIFY(scalable.startsWith("<?xml") && scalable.contains("<svg"));
 }
 
 void TestInstalledTree::metainfoIsValid()
@@ -223,7 +230,11 @@ void TestInstalledTree::debianPackage()
          {QStringLiteral("./usr/bin/tarn-notepad"),
           QStringLiteral("./usr/share/applications/%1.desktop").arg(m_appId),
           QStringLiteral("./usr/share/metainfo/%1.metainfo.xml").arg(m_appId),
-          QStringLiteral("./usr/share/icons/hicolor/48x48/apps/%1.png").arg(m_appId)}) {
+          QStringLiteral("./usr/share/icons/hicolor/48x48/apps/%1.png").arg(m_appId),
+          QStringLiteral("./usr/share/icons/hicolor/scalable/apps/%1.svg").arg(m_appId),
+          QStringLiteral("./usr/share/man/man1/tarn-notepad.1.gz"),
+          QStringLiteral("./usr/share/doc/tarn-notepad/copyright"),
+          QStringLiteral("./usr/share/doc/tarn-notepad/changelog.gz")}) {
         QVERIFY2(contents.contains(path.toUtf8() + '\n'), qPrintable(path));
     }
     const QByteArray fields = run(QStringLiteral("dpkg-deb"),
@@ -232,6 +243,16 @@ void TestInstalledTree::debianPackage()
     QVERIFY2(fields.contains("Package: tarn-notepad\n"), fields.constData());
     QVERIFY2(fields.contains("Version: " TARN_VERSION "\n"), fields.constData());
     QVERIFY2(fields.contains("libqt6widgets6"), fields.constData());
+    QVERIFY2(fields.contains("fonts-liberation2"), fields.constData());
+
+    // Debian's own check of the package: no error.
+    const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
+    if (lintian.isEmpty())
+        QSKIP("lintian is not installed");
+    const QByteArray report =
+        run(lintian, {QStringLiteral("--no-cfg"), package}, {}, &exitCode);
+    qInfo().noquote() << "lintian:\n" << report;
+    QVERIFY2(!report.contains("\nE: ") && !report.startsWith("E: "), report.constData());
 }
 
 QTEST_GUILESS_MAIN(TestInstalledTree)
