@@ -55,7 +55,7 @@ std::optional<QFont> DesktopDialogs::chooseFont(QWidget *parent, const QFont &cu
     QFont shown(current);
     shown.setFamilies({drawn.family()});
     shown.setStyleName(drawn.styleName());
-    shown.setPointSizeF(drawn.pointSizeF());
+    shown.setPointSizeF(current.pointSizeF());
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, shown, parent);
     if (!ok)
@@ -63,7 +63,8 @@ std::optional<QFont> DesktopDialogs::chooseFont(QWidget *parent, const QFont &cu
     // Nothing changed in the dialog: the font stays the one asked for, fallback and all.
     const QFontInfo chosenDrawn(chosen);
     if (chosenDrawn.family() == drawn.family() && chosenDrawn.styleName() == drawn.styleName()
-        && chosen.pointSizeF() == shown.pointSizeF() && chosen.underline() == current.underline()
+        && chosen.pointSizeF() == current.pointSizeF()
+        && chosen.underline() == current.underline()
         && chosen.strikeOut() == current.strikeOut())
         return current;
     return chosen;

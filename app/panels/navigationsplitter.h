@@ -19,6 +19,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    QSplitterHandle *createHandle() override;
 
 private:
     void scheduleFit();

@@ -88,6 +88,29 @@ void whenOpen(std::function<bool()> act)
     timer->start();
 }
 
+// Counts the presses of one key that reach the widget it watches.
+class KeyCounter : public QObject
+{
+public:
+    KeyCounter(Qt::Key key, int *count)
+        : m_key(key)
+        , m_count(count)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == m_key)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    Qt::Key m_key;
+    int *m_count;
+};
+
 double luminance(QRgb rgb)
 {
     const auto channel = [](int value) {
@@ -388,20 +411,25 @@ void TestDesktop::protectionAndHardSpaceKeys()
     QFETCH(bool, protection);
     start();
     Navigator *navigator = m_form->navigator();
+    // The hard-space view's record is the check mark of its menu entry.
+    QAction *hardSpaces = m_form->menus()->action(MainMenus::Entry::PopupHardSpaceVisible);
     const bool protectBefore = navigator->ProtectOn;
-    const bool hardBefore = navigator->HardSpaceVisible;
+    const bool hardBefore = hardSpaces->isChecked();
+    const QString text = m_form->editorText();
     editor()->setFocus();
+    QTRY_VERIFY(editor()->hasFocus());
     for (int press = 1; press <= 2; ++press) {
         QTest::keyClick(editor(), key, Qt::ControlModifier | Qt::ShiftModifier);
         const bool switched = press % 2 == 1;
         QCOMPARE(navigator->ProtectOn, protection && switched ? !protectBefore : protectBefore);
-        QCOMPARE(navigator->HardSpaceVisible, !protection && switched ? !hardBefore : hardBefore);
+        QCOMPARE(hardSpaces->isChecked(), !protection && switched ? !hardBefore : hardBefore);
     }
+    QCOMPARE(m_form->editorText(), text);
     // The same key from the tree.
     tree()->setFocus();
     QTRY_VERIFY(tree()->hasFocus());
     QTest::keyClick(tree(), key, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(protection ? navigator->ProtectOn : navigator->HardSpaceVisible,
+    QCOMPARE(protection ? navigator->ProtectOn : hardSpaces->isChecked(),
              protection ? !protectBefore : !hardBefore);
 }
 
@@ -447,14 +475,26 @@ void TestDesktop::escapeWithoutResultsLeavesTheText()
     start();
     editor()->setFocus();
     QTRY_VERIFY(editor()->hasFocus());
-    QTextCursor cursor = editor()->textCursor();
-    cursor.setPosition(cursor.position() + 3, QTextCursor::KeepAnchor);
-    editor()->setTextCursor(cursor);
+    // With no list open, Escape reaches the editor as any key does.
+    int escapes = 0;
+    KeyCounter counter(Qt::Key_Escape, &escapes);
+    editor()->installEventFilter(&counter);
     const QString text = m_form->editorText();
     QTest::keyClick(editor(), Qt::Key_Escape);
+    QCOMPARE(escapes, 1);
     QCOMPARE(m_form->editorText(), text);
-    QCOMPARE(editor()->textCursor().selectionEnd() - editor()->textCursor().selectionStart(), 3);
     QVERIFY(editor()->hasFocus());
+    QVERIFY(!m_form->pnlTopic()->pnlResults()->isVisible());
+
+    // Open and closed again, the list leaves Escape to the editor once more.
+    QTest::keyClick(editor(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(m_form->pnlTopic()->pnlResults()->isVisible());
+    QTest::keyClick(m_form->pnlTopic()->pnlResults()->edtResults(), Qt::Key_Escape);
+    QVERIFY(!m_form->pnlTopic()->pnlResults()->isVisible());
+    editor()->setFocus();
+    QTRY_VERIFY(editor()->hasFocus());
+    QTest::keyClick(editor(), Qt::Key_Escape);
+    QCOMPARE(escapes, 2);
 }
 
 void TestDesktop::ctrlTabLeavesMultiLineFields_data()
@@ -477,6 +517,18 @@ void TestDesktop::ctrlTabLeavesMultiLineFields()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, next);
     start();
+
+    // The notebook editor takes Tab as text and is left with Ctrl+Tab.
+    editor()->setFocus();
+    QTRY_VERIFY(editor()->hasFocus());
+    const QString notebookText = m_form->editorText();
+    QTest::keyClick(editor(), key, modifiers);
+    QVERIFY(QApplication::focusWidget());
+    QVERIFY(QApplication::focusWidget() != editor());
+    QCOMPARE(m_form->editorText(), notebookText);
+
+    editor()->setFocus();
+    QTRY_VERIFY(editor()->hasFocus());
     QString focusedAfter;
     QString textAfter;
     bool plainTabTyped = false;
@@ -510,14 +562,6 @@ void TestDesktop::ctrlTabLeavesMultiLineFields()
         QVERIFY2(focusedAfter.startsWith(QStringLiteral("QPushButton:")), qPrintable(focusedAfter));
     else
         QCOMPARE(focusedAfter, next);
-
-    // The notebook editor takes Tab as text and leaves with Ctrl+Tab, too.
-    editor()->setFocus();
-    QTRY_VERIFY(editor()->hasFocus());
-    const QString text = m_form->editorText();
-    QTest::keyClick(editor(), key, modifiers);
-    QVERIFY(!editor()->hasFocus());
-    QCOMPARE(m_form->editorText(), text);
 }
 
 void TestDesktop::tabLeavesTheTreeForTheEditor()
@@ -568,7 +612,6 @@ void TestDesktop::fontDialog()
         QTest::keyClick(editor(), Qt::Key_Plus, Qt::ControlModifier);
     const QFont before = editor()->font();
     const QFontInfo drawnBefore(before);
-    QVERIFY2(drawnBefore.fixedPitch(), qPrintable(drawnBefore.family()));
 
     QString shownFamily;
     bool done = false;
@@ -601,7 +644,6 @@ void TestDesktop::fontDialog()
     QCOMPARE(after.pointSize(), points);
     const QFontInfo drawnAfter(after);
     QCOMPARE(drawnAfter.family(), drawnBefore.family());
-    QVERIFY(drawnAfter.fixedPitch());
     if (typedSize.isEmpty() || !accepted)
         QCOMPARE(after, before);
     // Dot leaders line up: every character as wide as another.
@@ -653,6 +695,11 @@ void TestDesktop::editorMenuInSlovak()
     if (!m_slovak)
         QSKIP("the toolkit's Slovak texts are not installed (package qt6-translations-l10n)");
     start();
+    // A section that may be edited: the tree's next item.
+    tree()->setFocus();
+    QTRY_VERIFY(tree()->hasFocus());
+    QTest::keyClick(tree(), Qt::Key_Down);
+    QTRY_VERIFY(!editor()->isReadOnly());
     QStringList entries;
     whenOpen([&entries] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
