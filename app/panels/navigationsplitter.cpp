@@ -1,30 +1,14 @@
 #include "app/panels/navigationsplitter.h"
 
 #include "app/frame/framegeometry.h"
-#include "app/panels/panellook.h"
 
 #include <QEvent>
-#include <QPainter>
 
 #include <algorithm>
 #include <utility>
 
 namespace {
 constexpr int HandleWidth = 5;
-
-// A plain silver handle. Drawn by itself rather than by a style sheet: a style sheet on
-// the splitter would cut the panels below it off the colours their parents give them.
-class SilverHandle : public QSplitterHandle
-{
-public:
-    using QSplitterHandle::QSplitterHandle;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(rect(), PanelLook::Silver);
-    }
-};
 } // namespace
 
 NavigationSplitter::NavigationSplitter(QWidget *navigation, QWidget *text, QWidget *parent)
@@ -38,6 +22,7 @@ NavigationSplitter::NavigationSplitter(QWidget *navigation, QWidget *text, QWidg
     setChildrenCollapsible(false);
     // While dragged, the handle shows where it will land; the columns follow on release.
     setOpaqueResize(false);
+    setStyleSheet(QStringLiteral("QSplitter::handle { background: silver; }"));
     addWidget(navigation);
     addWidget(text);
     setStretchFactor(0, 0);
@@ -48,11 +33,6 @@ NavigationSplitter::NavigationSplitter(QWidget *navigation, QWidget *text, QWidg
         m_movedByUser = true;
         scheduleFit();
     });
-}
-
-QSplitterHandle *NavigationSplitter::createHandle()
-{
-    return new SilverHandle(orientation(), this);
 }
 
 bool NavigationSplitter::eventFilter(QObject *watched, QEvent *event)

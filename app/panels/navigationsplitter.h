@@ -19,7 +19,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    QSplitterHandle *createHandle() override;
 
 private:
     void scheduleFit();

@@ -4,6 +4,7 @@
 #include "app/panels/panellook.h"
 #include "editing/ui/findpanel.h"
 #include "navigation/ui/resultspanel.h"
+#include "storage/ui/barbutton.h"
 #include "storage/ui/notebookdocument.h"
 #include "storage/ui/noticebar.h"
 
@@ -79,6 +80,7 @@ TopicPanel::TopicPanel(QWidget *parent)
     QFont hintFont(QStringLiteral("Arial"));
     hintFont.setPixelSize(13);
     m_hint->setFont(hintFont);
+    BarButton::InkFromBackground(m_hint);
     m_hint->move(HistoryPanelWidth + 8, HintTop);
     layout->addWidget(m_titleRow);
     // Notices about the notebook's files, hidden until one is shown.

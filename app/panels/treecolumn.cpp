@@ -1,6 +1,7 @@
 #include "app/panels/treecolumn.h"
 
 #include "app/panels/panellook.h"
+#include "storage/ui/barbutton.h"
 #include "tree/contentmodel.h"
 #include "tree/ui/contenttreeview.h"
 
@@ -35,6 +36,7 @@ TreeColumn::TreeColumn(QWidget *parent)
     captionFont.setPixelSize(16);
     captionFont.setBold(true);
     m_caption->setFont(captionFont);
+    BarButton::InkFromBackground(m_caption);
     barLayout->addWidget(m_caption);
     layout->addWidget(m_captionBar);
 

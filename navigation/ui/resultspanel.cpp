@@ -167,6 +167,13 @@ void ResultsPanel::open(const QString &caption, bool withQuery, const QString &q
     }
 }
 
+void ResultsPanel::showEvent(QShowEvent *event)
+{
+    BarButton::InkFromBackground(m_caption);
+    BarButton::InkFromBackground(m_count);
+    QWidget::showEvent(event);
+}
+
 void ResultsPanel::close()
 {
     if (isHidden())

@@ -42,6 +42,8 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The labels take their ink from the background the panel stands on.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void activateCurrent();
