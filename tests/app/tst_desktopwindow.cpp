@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +85,12 @@ void TestDesktopWindow::windowsAsTheDesktopSeesThem()
     program.setWorkingDirectory(folder.path());
     program.start(QStringLiteral(TARN_PROGRAM), {folder.path()});
     QVERIFY(program.waitForStarted());
+    const auto stop = qScopeGuard([&program] {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    });
 
     QStringList windows;
     QTRY_VERIFY_WITH_TIMEOUT(!(windows = visibleWindows(program.processId())).isEmpty()
@@ -95,8 +102,10 @@ void TestDesktopWindow::windowsAsTheDesktopSeesThem()
              QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Tarn - Notepad\""));
     const QString classes = property(window, "WM_CLASS");
     QVERIFY2(classes.contains(u'"' + wmClass.captured(1) + u'"'), qPrintable(classes));
+    // The window hands X11 its icon at the sizes a window list draws (the toolkit sends
+    // no larger ones).
     const QString icon = property(window, "_NET_WM_ICON");
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
+    for (const int size : {16, 22, 24, 32, 48, 64, 128}) {
         QVERIFY2(icon.contains(QStringLiteral("Icon (%1 x %1)").arg(size)),
                  qPrintable(QString::number(size)));
     }
