@@ -140,6 +140,9 @@ ResultsPanel::ResultsPanel(QWidget *parent)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setItemDelegate(new ResultDelegate(m_list));
     layout->addWidget(m_list, 1);
+    // Tab goes from the field to its list, then to the "x".
+    setTabOrder(m_query, m_list);
+    setTabOrder(m_list, m_close);
 
     connect(m_query, &QLineEdit::textChanged, this, &ResultsPanel::queryChanged);
     connect(m_list, &QListView::clicked, this,

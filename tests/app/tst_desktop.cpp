@@ -35,6 +35,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString prefix = QStringLiteral(u"\u00A7\u00A0\u00A0\u00A0");
@@ -191,7 +193,8 @@ private slots:
     void escapeWithoutResultsLeavesTheText();
     void ctrlTabLeavesMultiLineFields_data();
     void ctrlTabLeavesMultiLineFields();
-    void tabLeavesTheTreeForTheEditor();
+    void tabLeavesListsInOrder_data();
+    void tabLeavesListsInOrder();
     void fontDialog_data();
     void fontDialog();
     void labelsReadableInAnyPalette_data();
@@ -251,7 +254,7 @@ QModelIndex TestDesktop::nodeWithAnchor(const QString &anchor) const
     ContentModel &model = m_form->tvCntData();
     for (int i = 0; i < model.nodeCount(); ++i) {
         const QModelIndex index = model.indexAt(i);
-        if (model.nodeText(index).endsWith(u'#' + anchor) || model.nodeText(index).endsWith(anchor))
+        if (model.nodeText(index).endsWith(anchor))
             return index;
     }
     return {};
@@ -271,8 +274,8 @@ void TestDesktop::zoomKeys_data()
     QTest::newRow("Ctrl+minus twice") << false
                                       << QList<int>{ctrl | Qt::Key_Minus, ctrl | Qt::Key_Minus}
                                       << 8;
-    QTest::newRow("Ctrl+plus, Ctrl+0") << false << QList<int>{ctrl | Qt::Key_Plus, ctrl | Qt::Key_0}
-                                       << 10;
+    QTest::newRow("Ctrl+plus, Ctrl+0")
+        << false << QList<int>{ctrl | Qt::Key_Plus, ctrl | Qt::Key_0} << 10;
     QTest::newRow("keypad keys still") << false
                                        << QList<int>{ctrl | keypad | Qt::Key_Plus,
                                                      ctrl | keypad | Qt::Key_Plus}
@@ -543,13 +546,10 @@ void TestDesktop::ctrlTabLeavesMultiLineFields()
         plainTabTyped = text->toPlainText() == QStringLiteral("\t") && text->hasFocus();
         QTest::keyClick(text, key, modifiers);
         QWidget *focus = QApplication::focusWidget();
-        focusedAfter = focus ? (focus->objectName().isEmpty()
-                                    ? QString::fromLatin1(focus->metaObject()->className())
-                                          + u':' + (qobject_cast<QPushButton *>(focus)
-                                                        ? qobject_cast<QPushButton *>(focus)->text()
-                                                        : QString())
-                                    : focus->objectName())
-                             : QString();
+        const auto *button = qobject_cast<QPushButton *>(focus);
+        focusedAfter = !focus                            ? QString()
+                       : button                          ? u"QPushButton:"_s + button->text()
+                       : QString(focus->objectName());
         textAfter = text->toPlainText();
         QTest::keyClick(form, Qt::Key_Escape);
         return true;
@@ -559,22 +559,48 @@ void TestDesktop::ctrlTabLeavesMultiLineFields()
     QVERIFY(plainTabTyped);
     QCOMPARE(textAfter, QStringLiteral("\t"));
     if (next.isEmpty())
-        QVERIFY2(focusedAfter.startsWith(QStringLiteral("QPushButton:")), qPrintable(focusedAfter));
+        QVERIFY2(focusedAfter.startsWith(u"QPushButton:"_s), qPrintable(focusedAfter));
     else
         QCOMPARE(focusedAfter, next);
 }
 
-void TestDesktop::tabLeavesTheTreeForTheEditor()
+void TestDesktop::tabLeavesListsInOrder_data()
 {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("next");     // after Tab
+    QTest::addColumn<QString>("previous"); // after Shift+Tab from there
+
+    QTest::newRow("tree to text") << u"tvCntText"_s << u"memText"_s << u"tvCntText"_s;
+    QTest::newRow("results field to list") << u"edtResults"_s << u"lstResults"_s
+                                           << u"edtResults"_s;
+    QTest::newRow("results list to its x") << u"lstResults"_s << u"sbHideResults"_s
+                                           << u"lstResults"_s;
+}
+
+void TestDesktop::tabLeavesListsInOrder()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, next);
+    QFETCH(QString, previous);
     start();
-    tree()->setFocus();
-    QTRY_VERIFY(tree()->hasFocus());
-    const QModelIndex current = tree()->currentIndex();
-    QTest::keyClick(tree(), Qt::Key_Tab);
-    QVERIFY(editor()->hasFocus());
-    QCOMPARE(tree()->currentIndex(), current);
-    QTest::keyClick(editor(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(tree()->hasFocus());
+    QTest::keyClick(editor(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(m_form->pnlTopic()->pnlResults()->isVisible());
+    QTest::keyClicks(m_form->pnlTopic()->pnlResults()->edtResults(), u"Jano"_s);
+    auto *start = m_form->findChild<QWidget *>(from);
+    QVERIFY(start);
+    start->setFocus();
+    QTRY_VERIFY(start->hasFocus());
+    const QString text = m_form->editorText();
+    const auto focusName = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                           : QString();
+    };
+    QTest::keyClick(start, Qt::Key_Tab);
+    QCOMPARE(focusName(), next);
+    // Shift+Tab arrives as Backtab.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusName(), previous);
+    QCOMPARE(m_form->editorText(), text);
 }
 
 void TestDesktop::fontDialog_data()
@@ -648,7 +674,7 @@ void TestDesktop::fontDialog()
         QCOMPARE(after, before);
     // Dot leaders line up: every character as wide as another.
     const QFontMetrics metrics(after);
-    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("....")), metrics.horizontalAdvance(QStringLiteral("WWWW")));
+    QCOMPARE(metrics.horizontalAdvance(u"...."_s), metrics.horizontalAdvance(u"WWWW"_s));
 }
 
 void TestDesktop::labelsReadableInAnyPalette_data()
@@ -660,7 +686,7 @@ void TestDesktop::labelsReadableInAnyPalette_data()
         for (const char *name : {"lblCnt", "lblApplTitle", "lblResultsCaption", "lblResultsCount",
                                  "sbHideResults"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1: %2")
-                                         .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
+                                         .arg(dark ? u"dark"_s : u"light"_s,
                                               QLatin1String(name))))
                 << dark << QString::fromLatin1(name);
         }
@@ -687,7 +713,8 @@ void TestDesktop::labelsReadableInAnyPalette()
     const QImage image = m_form->grab().toImage();
     const QRect area(shown->mapTo(m_form.get(), QPoint(0, 0)), shown->size());
     const double contrast = inkContrast(image, area & image.rect());
-    QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: contrast %2").arg(widget).arg(contrast)));
+    QVERIFY2(contrast >= 4.5,
+             qPrintable(QStringLiteral("%1: contrast %2").arg(widget).arg(contrast)));
 }
 
 void TestDesktop::editorMenuInSlovak()

@@ -68,7 +68,8 @@ void TestDesktopWindow::windowsAsTheDesktopSeesThem()
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
     }
     // The class the desktop entry expects the window to carry.
-    const QString entry = QString::fromUtf8(TestFiles::readBytes(QStringLiteral(TARN_DESKTOP_ENTRY)));
+    const QString entry =
+        QString::fromUtf8(TestFiles::readBytes(QStringLiteral(TARN_DESKTOP_ENTRY)));
     const QRegularExpressionMatch wmClass =
         QRegularExpression(QStringLiteral("\nStartupWMClass=([^\n]+)\n")).match(entry);
     QVERIFY2(wmClass.hasMatch(), qPrintable(entry));
