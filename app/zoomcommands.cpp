@@ -30,7 +30,8 @@ void ZoomCommands::addKeys(QWidget *window, MainMenus *menus)
 {
     using E = MainMenus::Entry;
     // The main keyboard's keys beside the keypad ones of the menu entries. Ctrl+= is the
-    // plus key of layouts that need Shift for "+".
+    // plus key of layouts that need Shift for "+"; Ctrl+é is Ctrl+0 on a Slovak keyboard,
+    // whose digits need Shift.
     const struct
     {
         E entry;
@@ -39,7 +40,8 @@ void ZoomCommands::addKeys(QWidget *window, MainMenus *menus)
         {E::ZoomIn,
          {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}},
         {E::ZoomOut, {QKeySequence(Qt::CTRL | Qt::Key_Minus)}},
-        {E::ZoomDefault, {QKeySequence(Qt::CTRL | Qt::Key_0)}},
+        {E::ZoomDefault,
+         {QKeySequence(Qt::CTRL | Qt::Key_0), QKeySequence(Qt::CTRL | Qt::Key_Eacute)}},
     };
     for (const auto &[entry, keys] : extraKeys) {
         auto *key = new QAction(window);

@@ -276,6 +276,8 @@ void TestDesktop::zoomKeys_data()
                                       << 8;
     QTest::newRow("Ctrl+plus, Ctrl+0")
         << false << QList<int>{ctrl | Qt::Key_Plus, ctrl | Qt::Key_0} << 10;
+    QTest::newRow("Ctrl+plus, Ctrl+é (0 of a Slovak keyboard)")
+        << false << QList<int>{ctrl | Qt::Key_Plus, ctrl | Qt::Key_Eacute} << 10;
     QTest::newRow("keypad keys still") << false
                                        << QList<int>{ctrl | keypad | Qt::Key_Plus,
                                                      ctrl | keypad | Qt::Key_Plus}
