@@ -538,11 +538,14 @@ void TestDesktop::ctrlTabLeavesMultiLineFields()
     QString textAfter;
     bool plainTabTyped = false;
     whenOpen([&] {
+        // The keys go where the user's would: into the dialog once it is the active window.
         auto *form = qobject_cast<LinkForm *>(QApplication::activeModalWidget());
-        if (!form || !form->isVisible())
+        if (!form || !form->isVisible() || !form->isActiveWindow())
             return false;
         auto *text = form->findChild<QPlainTextEdit *>(QStringLiteral("memTopic"));
         text->setFocus();
+        if (!text->hasFocus())
+            return false;
         // A plain Tab is text in the note.
         QTest::keyClick(text, Qt::Key_Tab);
         plainTabTyped = text->toPlainText() == QStringLiteral("\t") && text->hasFocus();
