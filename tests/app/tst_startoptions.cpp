@@ -20,6 +20,8 @@ private slots:
     void entersFolderCreatingItWhenMissing();
     void folderThatCannotBeUsed_data();
     void folderThatCannotBeUsed();
+    void displayNamed_data();
+    void displayNamed();
 
 private:
     const QString m_start = QDir::currentPath();
@@ -120,6 +122,39 @@ void TestStartOptions::folderThatCannotBeUsed()
     QVERIFY(error.contains(QDir::toNativeSeparators(folder)));
     QCOMPARE(QDir::currentPath(), m_start);
     QCOMPARE(TestFiles::readBytes(dir.filePath(QStringLiteral("file"))), QByteArray("kept"));
+}
+
+void TestStartOptions::displayNamed_data()
+{
+    QTest::addColumn<QByteArray>("variable"); // set to a value; empty: none set
+    QTest::addColumn<bool>("named");
+
+    QTest::newRow("nothing") << QByteArray() << false;
+    QTest::newRow("X11") << QByteArray("DISPLAY") << true;
+    QTest::newRow("Wayland") << QByteArray("WAYLAND_DISPLAY") << true;
+    QTest::newRow("a platform named") << QByteArray("QT_QPA_PLATFORM") << true;
+}
+
+void TestStartOptions::displayNamed()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(bool, named);
+    const QList<QByteArray> all = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    QList<QByteArray> saved;
+    for (const QByteArray &name : all) {
+        saved << qgetenv(name.constData());
+        qunsetenv(name.constData());
+    }
+    if (!variable.isEmpty())
+        qputenv(variable.constData(), "x");
+    const bool result = StartOptions::DisplayNamed();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (saved[i].isEmpty())
+            qunsetenv(all[i].constData());
+        else
+            qputenv(all[i].constData(), saved[i]);
+    }
+    QCOMPARE(result, named);
 }
 
 QTEST_GUILESS_MAIN(TestStartOptions)
