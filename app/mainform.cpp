@@ -5,7 +5,6 @@
 #include "app/frame/titlebar.h"
 #include "app/frame/titleprogress.h"
 #include "app/frame/windowframe.h"
-#include "app/desktopidentity.h"
 #include "app/desktopkeys.h"
 #include "app/editingwiring.h"
 #include "app/mainmenus.h"
@@ -200,7 +199,6 @@ void MainForm::buildLayout()
     m_titleBar = new TitleBar(m_body);
     const QPixmap icon = QPixmap::fromImage(QImage::fromData(DefaultNotebook::icon()));
     m_titleBar->setIcon(icon);
-    setWindowIcon(DesktopIdentity::Icon());
     bodyLayout->addWidget(m_titleBar);
 
     auto *topShape = new RoundedStrip(PanelLook::Silver, m_body);
