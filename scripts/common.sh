@@ -7,6 +7,8 @@ packages=(
     fontconfig fonts-dejavu-core
     # The session-end tests run the real program on an X server of their own and kill it.
     xvfb x11-utils xdotool
+    # The version history's store (libgit2), and git for the test that reads it.
+    libgit2-dev git
     # The installed tree's checks and the Debian package.
     appstream desktop-file-utils dpkg-dev file
 )

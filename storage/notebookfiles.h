@@ -3,6 +3,7 @@
 #include "storage/textfile.h"
 #include "storage/treefile.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -71,6 +72,15 @@ struct SaveResult
     QString failedFile; // "" on success
     QString error;
     bool ok() const { return failedFile.isEmpty(); }
+    // After success: which files were replaced, and their bytes when the save had them
+    // whole (the tree always when it was written or found the same; the text when it was
+    // encoded whole rather than spliced).
+    bool textWritten = false;
+    bool treeWritten = false;
+    bool textKnown = false;
+    bool treeKnown = false;
+    QByteArray text = {};
+    QByteArray tree = {};
 };
 
 // Where a text differs from an earlier one: its units [from, to), which were [from,

@@ -341,6 +341,8 @@ QString NotebookSession::saveFiles(const QString &base)
                                            &notebook.storedPlaces(), modeOf);
     if (!result.ok())
         return StorageText::SaveFailed().arg(result.failedFile, result.error);
+    if (base != BackUpBase && (result.textWritten || result.treeWritten))
+        emit pairWritten(writtenPair(base, result));
     notebook.noteStored(textName, hardSpaces);
     if (base == NotebookBase) {
         notebook.noteSynced();
@@ -351,6 +353,24 @@ QString NotebookSession::saveFiles(const QString &base)
     if (!writeTree)
         return StorageText::TreeNotWritten().arg(treeName, m_treeProtectReason);
     return {};
+}
+
+WrittenPair NotebookSession::writtenPair(const QString &base,
+                                         const NotebookFiles::SaveResult &result) const
+{
+    WrittenPair pair{base, result.text, result.tree, result.textKnown, result.treeKnown, {}, {}};
+    // A file whose bytes the save did not hold whole is opened now, before any other save
+    // can replace it; reading it is left to whoever takes the pair.
+    const auto open = [](const QString &name) {
+        auto file = std::make_shared<QFile>(name);
+        file->open(QIODevice::ReadOnly);
+        return file;
+    };
+    if (!pair.textKnown)
+        pair.textFile = open(NotebookFiles::TextFileName(base));
+    if (!pair.treeKnown)
+        pair.treeFile = open(NotebookFiles::TreeFileName(base));
+    return pair;
 }
 
 std::optional<NotebookFiles::ChangedStretch>

@@ -4,6 +4,7 @@
 #include "storage/notebookfiles.h"
 #include "storage/treefile.h"
 #include "storage/ui/workprogress.h"
+#include "storage/writtenpair.h"
 
 #include <QList>
 #include <QObject>
@@ -107,12 +108,18 @@ public:
     // The editor's whole text, '\n' line breaks, hard spaces kept.
     const QString &editorText() const;
 
+signals:
+    // A save replaced the notebook's files or a copy of them (a back-up excepted): what
+    // it wrote, handed on right after the save.
+    void pairWritten(const WrittenPair &pair);
+
 private:
     void writeMissingFiles();
     void loadTree(const QString &fileName);
     void connectRecoveryCopy();
     void restoreRecoveryCopy();
     QString saveFiles(const QString &base);
+    WrittenPair writtenPair(const QString &base, const NotebookFiles::SaveResult &result) const;
     // Where the stored text differs from what text file `textName` holds, when that is
     // known: the file was last loaded or saved by this window and not changed since.
     std::optional<NotebookFiles::ChangedStretch> changedSinceSave(const QString &textName) const;
