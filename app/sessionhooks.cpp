@@ -3,6 +3,8 @@
 #include "app/userdialogs.h"
 #include "navigation/ui/navigator.h"
 
+#include <QWidget>
+
 namespace SessionHooks {
 
 void Bind(NotebookSession::Hooks &hooks, UserDialogs *dialogs, QWidget *window,

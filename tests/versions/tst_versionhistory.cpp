@@ -26,6 +26,12 @@ namespace {
 
 const QString prefix = QStringLiteral(u"\u00A7\u00A0\u00A0\u00A0");
 
+// A view's plain text, which gives hard spaces as spaces.
+QString plain(QString text)
+{
+    return text.replace(QChar(0xA0), u' ');
+}
+
 class NoOpener : public DesktopOpener
 {
 public:
@@ -191,7 +197,7 @@ void TestVersionHistory::browseRestoreUndoAndCopy()
         QCOMPARE(panel()->currentRow(), row);
         QVERIFY2(panel()->memThen()->toPlainText().contains(section2[row].then),
                  qPrintable(panel()->memThen()->toPlainText()));
-        QCOMPARE(panel()->memNow()->toPlainText(), prefix + "2 Sekcia 2\nText sekcie 2AC\n\n");
+        QCOMPARE(panel()->memNow()->toPlainText(), plain(prefix + "2 Sekcia 2\nText sekcie 2AC\n\n"));
         QCOMPARE(marked(panel()->memThen()), section2[row].marks);
         QCOMPARE(marked(panel()->memNow()), section2[row].marks);
         QVERIFY(panel()->sbRestoreSection()->isEnabled());
@@ -206,7 +212,7 @@ void TestVersionHistory::browseRestoreUndoAndCopy()
     moveCaretToEndOf("Text sekcie 3BD");
     openHistory();
     QTest::keyClick(list(), Qt::Key_Down);
-    QCOMPARE(panel()->memThen()->toPlainText(), prefix + "3 Sekcia 3\nText sekcie 3B\n\n");
+    QCOMPARE(panel()->memThen()->toPlainText(), plain(prefix + "3 Sekcia 3\nText sekcie 3B\n\n"));
     QCOMPARE(marked(panel()->memThen()), 1);
     QCOMPARE(marked(panel()->memNow()), 1);
     QVERIFY(panel()->lblSectionStatus()->text().contains(prefix + "3"));

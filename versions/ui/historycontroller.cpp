@@ -94,6 +94,8 @@ void HistoryController::refresh()
     const QString chosen = m_panel->currentRow() >= 0
                                ? m_model->version(m_panel->currentRow()).id : QString();
     QList<VersionStore::Version> versions;
+    // Opened anew: the recorder may have joined the packs this one had open.
+    m_store.reset();
     if (openStore())
         versions = m_store->list();
     m_model->setVersions(versions);
