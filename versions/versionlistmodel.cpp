@@ -33,7 +33,9 @@ QString VersionListModel::RowText(const VersionStore::Version &version)
         QStringList named = version.changed.mid(0, NamedInRow);
         if (version.changedCount > named.size())
             named << QString(NotebookText::Ellipsis);
-        changed = VersionText::ChangedSections().arg(version.changedCount).arg(named.join(QStringLiteral(", ")));
+        changed = VersionText::ChangedSections()
+                      .arg(version.changedCount)
+                      .arg(named.join(QStringLiteral(", ")));
     }
     return VersionText::VersionRow().arg(when, version.computer, changed);
 }

@@ -348,8 +348,9 @@ QString VersionStore::Git::joinPacks()
     if (git_packbuilder_write(builder.get(), nullptr, 0, nullptr, nullptr) != 0)
         return gitError("pack");
     // The joined pack holds every object of the small ones: they go.
-    const QString joined =
-        QStringLiteral("pack-") + QString::fromLatin1(git_oid_tostr_s(git_packbuilder_hash(builder.get())));
+    const QString joined = QStringLiteral("pack-")
+                           + QString::fromLatin1(
+                               git_oid_tostr_s(git_packbuilder_hash(builder.get())));
     for (const QString &name : std::as_const(small)) {
         if (name == joined)
             continue;
@@ -380,7 +381,8 @@ VersionStore::Refused VersionStore::Check(const QString &path, const QString &ba
     if (git_repository_open_bare(repo.out(), QFile::encodeName(path).constData()) != 0) {
         // Git's own files there, yet unreadable: a store cut short or damaged.
         const QDir dir(path);
-        const bool gitLike = dir.exists(QStringLiteral("HEAD")) || dir.exists(QStringLiteral("objects"));
+        const bool gitLike =
+            dir.exists(QStringLiteral("HEAD")) || dir.exists(QStringLiteral("objects"));
         fault(gitLike ? Fault::Broken : Fault::Foreign, gitError("open"));
     } else if (git_repository_config_snapshot(config.out(), repo.get()) != 0) {
         fault(Fault::Broken, gitError("config"));
@@ -575,8 +577,9 @@ VersionStore::Recorded VersionStore::record(const QByteArray &text, const QByteA
         if (key.isEmpty() && it->from < 0) {
             Blob blob;
             if (git_blob_lookup(blob.out(), git.repo.get(), &it->oid) == 0) {
-                const QByteArrayView bytes(static_cast<const char *>(git_blob_rawcontent(blob.get())),
-                                           qsizetype(git_blob_rawsize(blob.get())));
+                const QByteArrayView bytes(
+                    static_cast<const char *>(git_blob_rawcontent(blob.get())),
+                    qsizetype(git_blob_rawsize(blob.get())));
                 const QList<SectionCut::Piece> cut = SectionCut::OfFile(bytes);
                 key = cut.isEmpty() ? QString() : cut.front().key;
             }

@@ -197,7 +197,8 @@ void TestVersionHistory::browseRestoreUndoAndCopy()
         QCOMPARE(panel()->currentRow(), row);
         QVERIFY2(panel()->memThen()->toPlainText().contains(section2[row].then),
                  qPrintable(panel()->memThen()->toPlainText()));
-        QCOMPARE(panel()->memNow()->toPlainText(), plain(prefix + "2 Sekcia 2\nText sekcie 2AC\n\n"));
+        QCOMPARE(panel()->memNow()->toPlainText(),
+                 plain(prefix + "2 Sekcia 2\nText sekcie 2AC\n\n"));
         QCOMPARE(marked(panel()->memThen()), section2[row].marks);
         QCOMPARE(marked(panel()->memNow()), section2[row].marks);
         QVERIFY(panel()->sbRestoreSection()->isEnabled());
@@ -328,7 +329,8 @@ void TestVersionHistory::menuEntryAtTheEndOfFiles()
     QAction *entry = m_form->menus()->action(MainMenus::Entry::VersionHistory);
     QCOMPARE(entry->shortcut(), QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_H));
     QAction *backUp = m_form->menus()->action(MainMenus::Entry::BackUp);
-    QCOMPARE(backUp->shortcut(), QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_S));
+    QCOMPARE(backUp->shortcut(),
+             QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_S));
     // No other entry of the window has its keys.
     const QList<QAction *> actions = m_form->findChildren<QAction *>();
     for (const QAction *other : actions) {

@@ -152,15 +152,16 @@ void TestVersionStore::readsOneSection_data()
     QTest::addColumn<bool>("found");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("a section") << T + "7" << true << QByteArray(H + "7 Sekcia 7\r\nText sekcie 7\r\n\r\n");
+    QTest::newRow("a section")
+        << T + "7" << true << QByteArray(H + "7 Sekcia 7\r\nText sekcie 7\r\n\r\n");
     QTest::newRow("the last section")
         << T + "12" << true << QByteArray(H + "12 Sekcia 12\r\nText sekcie 12\r\n\r\n");
     QTest::newRow("the lines before the first header") << QString() << true << QByteArray("\r\n");
     QTest::newRow("a repeated address")
         << T + "3#1" << true << QByteArray(H + "3 znova\r\nb\r\n");
     QTest::newRow("a section that did not exist") << T + "13" << false << QByteArray();
-    QTest::newRow("a prefix of an address") << T + "1" << true
-                                            << QByteArray(H + "1 Sekcia 1\r\nText sekcie 1\r\n\r\n");
+    QTest::newRow("a prefix of an address")
+        << T + "1" << true << QByteArray(H + "1 Sekcia 1\r\nText sekcie 1\r\n\r\n");
 }
 
 void TestVersionStore::readsOneSection()
