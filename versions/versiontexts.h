@@ -64,10 +64,10 @@ inline QString SectionMissing()
 {
     return QStringLiteral(u"Sekcia %1 v tejto verzii neexistovala.");
 }
-// %1 the section, %2 removed lines, %3 added lines.
+// %1 the section, %2 its lines only the version has, %3 those only the text now has.
 inline QString SectionDiffers()
 {
-    return QStringLiteral(u"Sekcia %1: v tejto verzii %2 iných riadkov, teraz %3.");
+    return QStringLiteral(u"Sekcia %1 sa líši: riadky len vo verzii %2, len teraz %3.");
 }
 inline QString SectionSame() { return QStringLiteral(u"Sekcia %1 je v tejto verzii rovnaká."); }
 // %1 the copy's text file, %2 its tree file.

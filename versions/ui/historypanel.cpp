@@ -47,6 +47,11 @@ void fill(QPlainTextEdit *view, const QString &text, const QList<bool> &marks, c
         selections << selection;
     }
     view->setExtraSelections(selections);
+    // The first marked line is in sight.
+    if (!selections.isEmpty()) {
+        view->setTextCursor(selections.first().cursor);
+        view->centerCursor();
+    }
 }
 
 QWidget *column(const QString &caption, QWidget *content, QWidget *parent)
