@@ -54,6 +54,8 @@ private slots:
     void init();
     void cleanup();
 
+    void eachSaveIsRecorded_data();
+    void eachSaveIsRecorded();
     void browseRestoreUndoAndCopy();
     void sectionThatDidNotExist_data();
     void sectionThatDidNotExist();
@@ -152,6 +154,51 @@ void TestVersionHistory::waitForVersions(int count)
     VersionStore store(recorder()->storePath(), "Notepad");
     QCOMPARE(store.open(false), QString());
     QTRY_COMPARE(store.list().size(), count);
+}
+
+void TestVersionHistory::eachSaveIsRecorded_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Ctrl+S") << "Ctrl+S";
+    QTest::newRow("closing the window") << "close";
+    QTest::newRow("the end of the session") << "session end";
+    QTest::newRow("the window's changes kept before a reload") << "reload";
+}
+
+// Whatever writes the pair, the version recorded holds the very bytes written.
+void TestVersionHistory::eachSaveIsRecorded()
+{
+    QFETCH(QString, way);
+    start();
+    moveCaretToEndOf("Text sekcie 2");
+    type("Q");
+    QString written = "Notepad.text";
+    if (way == "Ctrl+S") {
+        save();
+    } else if (way == "close") {
+        QVERIFY(m_form->close());
+    } else if (way == "session end") {
+        m_form->endSession();
+    } else {
+        // Another program rewrites the notebook: the window's edits are kept as a copy
+        // pair, then the notebook is read anew.
+        TestFiles::writeBytes("Notepad.text", "\xC2\xA7\xC2\xA0\xC2\xA0\xC2\xA0"
+                                              "2 Inde\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(m_dialogs.questions.size(), 1, 5000);
+        const QStringList copies = QDir().entryList({"Notepad (zmeny z okna *).text"});
+        QCOMPARE(copies.size(), 1);
+        written = copies.first();
+    }
+    const QByteArray text = TestFiles::readBytes(written);
+    QVERIFY(text.contains("Text sekcie 2Q\r\n"));
+    QString treeName = written;
+    treeName.replace(".text", ".tree");
+    waitForVersions(1);
+    VersionStore store(recorder()->storePath(), "Notepad");
+    QCOMPARE(store.open(false), QString());
+    const VersionStore::PairRead pair = store.readPair(store.list().first().id);
+    QCOMPARE(pair.text, text);
+    QCOMPARE(pair.tree, TestFiles::readBytes(treeName));
 }
 
 void TestVersionHistory::browseRestoreUndoAndCopy()
