@@ -195,6 +195,17 @@ struct VersionStore::Git
         qsizetype length = 0;
     };
     QHash<quint64, Piece> last;
+    // The last recording's pieces in order, when this object made it.
+    struct Ordered
+    {
+        QString key;
+        quint64 hash = 0;
+        git_oid oid{};
+        qsizetype from = 0;
+        qsizetype length = 0;
+    };
+    QList<Ordered> order;
+    bool orderKnown = false;
     // The groups' trees by their entries: those of the last recording, and those of this
     // one (only they are kept for the next).
     QHash<QByteArray, git_oid> trees;
@@ -213,6 +224,7 @@ struct VersionStore::Git
     QString writeTree(const QList<std::pair<QByteArray, git_oid>> &entries, bool trees,
                       const QByteArray &path, git_oid *out);
     QString loadHead(bool *exists);
+    bool cutAgain(const QByteArray &text, QList<Ordered> *pieces, QList<qsizetype> *fresh) const;
     QString pack();
     QString joinPacks();
 };
@@ -260,6 +272,8 @@ QString VersionStore::Git::loadHead(bool *exists)
         known = false;
         last.clear();
         lastText.clear();
+        order.clear();
+        orderKnown = false;
         return {};
     }
     if (found != 0)
@@ -281,6 +295,8 @@ QString VersionStore::Git::loadHead(bool *exists)
     last.clear();
     lastText.clear();
     trees.clear();
+    order.clear();
+    orderKnown = false;
     const bool read = forEachPiece(repo.get(), text.get(), [this](const git_tree_entry *entry) {
         if (const std::optional<quint64> hash = hashOfName(git_tree_entry_name(entry)))
             last.insert(*hash, Piece{*git_tree_entry_id(entry), {}, -1, 0});
@@ -290,6 +306,92 @@ QString VersionStore::Git::loadHead(bool *exists)
     head = oid;
     known = true;
     return {};
+}
+
+// The bytes `a` and `b` share at their start, counted up to `length`.
+qsizetype commonStart(const char *a, const char *b, qsizetype length)
+{
+    constexpr qsizetype Block = 4096;
+    qsizetype at = 0;
+    while (at + Block <= length && std::memcmp(a + at, b + at, Block) == 0)
+        at += Block;
+    while (at < length && a[at] == b[at])
+        ++at;
+    return at;
+}
+
+// The same at their ends: `a` and `b` point past their last bytes.
+qsizetype commonEnd(const char *a, const char *b, qsizetype length)
+{
+    constexpr qsizetype Block = 4096;
+    qsizetype at = 0;
+    while (at + Block <= length && std::memcmp(a - at - Block, b - at - Block, Block) == 0)
+        at += Block;
+    while (at < length && a[-at - 1] == b[-at - 1])
+        ++at;
+    return at;
+}
+
+// The pieces of `text` from those of the last recorded text, cutting again only where the
+// two differ: false when that stretch holds other sections than before (the whole text is
+// cut then). `fresh` receives the places of the pieces whose bytes changed.
+bool VersionStore::Git::cutAgain(const QByteArray &text, QList<Ordered> *pieces,
+                                 QList<qsizetype> *fresh) const
+{
+    const QByteArray &old = lastText;
+    if (!orderKnown || order.isEmpty() || text.isEmpty())
+        return false;
+    const qsizetype shorter = std::min(old.size(), text.size());
+    const qsizetype head = commonStart(old.constData(), text.constData(), shorter);
+    const qsizetype tail =
+        commonEnd(old.constData() + old.size(), text.constData() + text.size(), shorter - head);
+    // A header line's start near the change may come or go with it: a margin around.
+    constexpr qsizetype Margin = 16;
+    const auto byFrom = [](const Ordered &piece, qsizetype at) { return piece.from < at; };
+    const qsizetype start = std::max<qsizetype>(0, head - Margin);
+    qsizetype first = std::lower_bound(order.cbegin(), order.cend(), start + 1, byFrom)
+                      - order.cbegin() - 1;
+    first = std::max<qsizetype>(first, 0);
+    const qsizetype end = std::lower_bound(order.cbegin(), order.cend(),
+                                           old.size() - tail + Margin, byFrom)
+                          - order.cbegin();
+    const qsizetype delta = text.size() - old.size();
+    const qsizetype from = order[first].from;
+    const qsizetype oldEnd = end < order.size() ? order[end].from : old.size();
+    const qsizetype newEnd = oldEnd + delta;
+    if (newEnd < from || oldEnd < from)
+        return false;
+    const QList<SectionCut::Piece> before =
+        SectionCut::OfFile(QByteArrayView(old).sliced(from, oldEnd - from));
+    const QList<SectionCut::Piece> after =
+        SectionCut::OfFile(QByteArrayView(text).sliced(from, newEnd - from));
+    if (before.size() != end - first || after.size() != before.size())
+        return false;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (before[i].key != after[i].key)
+            return false;
+    }
+    pieces->reserve(order.size());
+    pieces->append(order.mid(0, first));
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        Ordered piece = order[first + i];
+        const qsizetype at = from + after[i].from;
+        const bool same = piece.length == after[i].length
+                          && std::memcmp(old.constData() + piece.from, text.constData() + at,
+                                         size_t(piece.length))
+                                 == 0;
+        piece.from = at;
+        piece.length = after[i].length;
+        if (!same)
+            fresh->append(pieces->size());
+        pieces->append(piece);
+    }
+    for (qsizetype i = end; i < order.size(); ++i) {
+        Ordered piece = order[i];
+        piece.from += delta;
+        pieces->append(piece);
+    }
+    return true;
 }
 
 QString VersionStore::Git::pack()
@@ -517,75 +619,99 @@ VersionStore::Recorded VersionStore::record(const QByteArray &text, const QByteA
         result.fault = Fault::Broken;
         return result;
     }
-    const QList<SectionCut::Piece> pieces = SectionCut::OfFile(text);
-    QList<quint64> hashes;
-    hashes.reserve(pieces.size());
-    QSet<quint64> present;
-    for (const SectionCut::Piece &piece : pieces) {
-        hashes << keyHash(piece.key);
-        present.insert(hashes.back());
-    }
-    if (checkNotebook && hasHead && !git.last.isEmpty() && !pieces.isEmpty()) {
-        bool shared = false;
-        for (const quint64 hash : std::as_const(hashes))
-            shared = shared || git.last.contains(hash);
-        if (!shared) {
-            result.fault = Fault::OtherNotebook;
-            return result;
-        }
-    }
     const auto fail = [&](const QString &error) {
         git_mempack_reset(git.memory);
         git.written.clear();
         git.trees.clear();
         git.usedTrees.clear();
         git.known = false;
+        git.orderKnown = false;
         result.error = error;
         return result;
     };
+    const auto writeBlob = [&](const Git::Ordered &piece, git_oid *oid) {
+        if (git_odb_write(oid, git.odb.get(), text.constData() + piece.from,
+                          size_t(piece.length), GIT_OBJECT_BLOB) != 0) {
+            return false;
+        }
+        git.written.append({*oid, piece.key.toUtf8()});
+        return true;
+    };
+    const auto nameOf = [](const QString &key) {
+        return key.isEmpty() ? VersionText::Prologue() : key;
+    };
 
-    // The pieces: those unchanged since the last recording are not hashed again.
-    QHash<quint64, Git::Piece> now;
-    now.reserve(pieces.size());
-    QList<git_oid> oids(pieces.size());
+    // The pieces: after a recording of this object, only the stretch that differs from
+    // the text it recorded is cut again and hashed.
+    QList<Git::Ordered> order;
+    QList<qsizetype> fresh;
     QStringList changed;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        const SectionCut::Piece &piece = pieces[i];
-        const auto before = git.last.constFind(hashes[i]);
-        const bool known = before != git.last.cend() && before->from >= 0
-                           && before->key == piece.key && before->length == piece.length
-                           && std::memcmp(git.lastText.constData() + before->from,
-                                          text.constData() + piece.from, size_t(piece.length))
-                                  == 0;
-        if (known) {
-            oids[i] = before->oid;
-        } else {
-            if (git_odb_write(&oids[i], git.odb.get(), text.constData() + piece.from,
-                              size_t(piece.length), GIT_OBJECT_BLOB) != 0) {
+    if (hasHead && !checkNotebook && git.cutAgain(text, &order, &fresh)) {
+        for (const qsizetype at : std::as_const(fresh)) {
+            const git_oid before = order[at].oid;
+            if (!writeBlob(order[at], &order[at].oid))
                 return fail(gitError("blob"));
-            }
-            git.written.append({oids[i], piece.key.toUtf8()});
-            if (before == git.last.cend() || !git_oid_equal(&before->oid, &oids[i]))
-                changed << (piece.key.isEmpty() ? VersionText::Prologue() : piece.key);
+            if (!git_oid_equal(&before, &order[at].oid))
+                changed << nameOf(order[at].key);
         }
-        now.insert(hashes[i], Git::Piece{oids[i], piece.key, piece.from, piece.length});
-    }
-    for (auto it = git.last.cbegin(); it != git.last.cend(); ++it) {
-        if (present.contains(it.key()))
-            continue;
-        QString key = it->key;
-        if (key.isEmpty() && it->from < 0) {
-            Blob blob;
-            if (git_blob_lookup(blob.out(), git.repo.get(), &it->oid) == 0) {
-                const QByteArrayView bytes(
-                    static_cast<const char *>(git_blob_rawcontent(blob.get())),
-                    qsizetype(git_blob_rawsize(blob.get())));
-                const QList<SectionCut::Piece> cut = SectionCut::OfFile(bytes);
-                key = cut.isEmpty() ? QString() : cut.front().key;
+    } else {
+        order.clear();
+        if (git.orderKnown) {
+            git.last.clear();
+            for (const Git::Ordered &piece : std::as_const(git.order))
+                git.last.insert(piece.hash, {piece.oid, piece.key, piece.from, piece.length});
+        }
+        const QList<SectionCut::Piece> pieces = SectionCut::OfFile(text);
+        order.reserve(pieces.size());
+        QSet<quint64> present;
+        for (const SectionCut::Piece &piece : pieces) {
+            order.append({piece.key, keyHash(piece.key), {}, piece.from, piece.length});
+            present.insert(order.back().hash);
+        }
+        if (checkNotebook && hasHead && !git.last.isEmpty() && !order.isEmpty()) {
+            bool shared = false;
+            for (const Git::Ordered &piece : std::as_const(order))
+                shared = shared || git.last.contains(piece.hash);
+            if (!shared) {
+                result.fault = Fault::OtherNotebook;
+                return result;
             }
         }
-        changed << (key.isEmpty() ? VersionText::Prologue() : key);
+        for (Git::Ordered &piece : order) {
+            const auto before = git.last.constFind(piece.hash);
+            const bool known =
+                before != git.last.cend() && before->from >= 0 && before->key == piece.key
+                && before->length == piece.length
+                && std::memcmp(git.lastText.constData() + before->from,
+                               text.constData() + piece.from, size_t(piece.length))
+                       == 0;
+            if (known) {
+                piece.oid = before->oid;
+                continue;
+            }
+            if (!writeBlob(piece, &piece.oid))
+                return fail(gitError("blob"));
+            if (before == git.last.cend() || !git_oid_equal(&before->oid, &piece.oid))
+                changed << nameOf(piece.key);
+        }
+        for (auto it = git.last.cbegin(); it != git.last.cend(); ++it) {
+            if (present.contains(it.key()))
+                continue;
+            QString key = it->key;
+            if (key.isEmpty() && it->from < 0) {
+                Blob blob;
+                if (git_blob_lookup(blob.out(), git.repo.get(), &it->oid) == 0) {
+                    const QByteArrayView bytes(
+                        static_cast<const char *>(git_blob_rawcontent(blob.get())),
+                        qsizetype(git_blob_rawsize(blob.get())));
+                    const QList<SectionCut::Piece> cut = SectionCut::OfFile(bytes);
+                    key = cut.isEmpty() ? QString() : cut.front().key;
+                }
+            }
+            changed << nameOf(key);
+        }
     }
+    const qsizetype count = order.size();
 
     // Groups, subgroups and the text's tree.
     QList<std::pair<QByteArray, git_oid>> top;
@@ -610,16 +736,17 @@ VersionStore::Recorded VersionStore::record(const QByteArray &text, const QByteA
         subgroup.clear();
         return {};
     };
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        group.append({pieceName(int(group.size()), hashes[i]), oids[i]});
-        const bool groupEnds = (hashes[i] & GroupMask) == GroupMask || group.size() >= MaxGroup;
-        if (!groupEnds && i + 1 < pieces.size())
+    for (qsizetype i = 0; i < count; ++i) {
+        const quint64 hash = order[i].hash;
+        group.append({pieceName(int(group.size()), hash), order[i].oid});
+        const bool groupEnds = (hash & GroupMask) == GroupMask || group.size() >= MaxGroup;
+        if (!groupEnds && i + 1 < count)
             continue;
         if (QString error = closeGroup(); !error.isEmpty())
             return fail(error);
-        const bool subgroupEnds = ((hashes[i] >> GroupShift) & GroupMask) == GroupMask
+        const bool subgroupEnds = ((hash >> GroupShift) & GroupMask) == GroupMask
                                   || subgroup.size() >= MaxGroup;
-        if ((subgroupEnds && groupEnds) || i + 1 == pieces.size()) {
+        if ((subgroupEnds && groupEnds) || i + 1 == count) {
             if (QString error = closeSubgroup(); !error.isEmpty())
                 return fail(error);
         }
@@ -657,7 +784,8 @@ VersionStore::Recorded VersionStore::record(const QByteArray &text, const QByteA
             git_mempack_reset(git.memory);
             git.written.clear();
             git.trees = std::move(git.usedTrees);
-            git.last = std::move(now);
+            git.order = std::move(order);
+            git.orderKnown = true;
             git.lastText = text;
             return result;
         }
@@ -700,7 +828,8 @@ VersionStore::Recorded VersionStore::record(const QByteArray &text, const QByteA
     git.trees = std::move(git.usedTrees);
     git.head = commitId;
     git.known = true;
-    git.last = std::move(now);
+    git.order = std::move(order);
+    git.orderKnown = true;
     git.lastText = text;
     result.recorded = true;
     result.version.id = QString::fromLatin1(git_oid_tostr_s(&commitId));

@@ -94,6 +94,21 @@ void TestVersionStore::recordsEachPairExactly_data()
                              << QStringList{"(začiatok textu)"};
     QTest::newRow("code page bytes")
         << QList<QByteArray>{"ko\xE8ka\r\n", "ko\xE8ky\r\n"} << QStringList{"(začiatok textu)"};
+    QByteArray merged = base;
+    merged.replace("\r\n" + H + "8 ", "\r\nkedysi " + H + "8 ");
+    QTest::newRow("a header made plain text")
+        << QList<QByteArray>{base, merged} << QStringList{T + "7", T + "8"};
+    QByteArray split = base;
+    split.replace("Text sekcie 12\r\n", "Text\r\n" + H + "12.1 Nová\r\nsekcie 12\r\n");
+    QTest::newRow("a header typed into a body")
+        << QList<QByteArray>{base, split} << QStringList{T + "12", T + "12.1"};
+    QByteArray renamed = base;
+    renamed.replace(H + "9 Sekcia 9", H + "9 Deviata");
+    QTest::newRow("a header line edited, its address kept")
+        << QList<QByteArray>{base, renamed} << QStringList{T + "9"};
+    QTest::newRow("edits at both ends, one after another")
+        << QList<QByteArray>{base, "x" + base, "x" + base + "y", "x" + base.left(base.size() - 3)}
+        << QStringList{T + "40"};
     QTest::newRow("no line break at the end")
         << QList<QByteArray>{base + H + "99\r\nend", base + H + "99\r\nend."}
         << QStringList{T + "99"};
