@@ -35,6 +35,9 @@ constexpr int NamedSections = 200;
 constexpr quint64 GroupMask = 31;
 constexpr int GroupShift = 5;
 constexpr int MaxGroup = 256;
+// A recording with more new objects than this (the first of a large notebook) is packed
+// without looking for deltas, which would take long for little.
+constexpr int PlainPackObjects = 512;
 // A pack this small is one recording's, to be joined with the others.
 constexpr qint64 SmallPack = 4 * 1024 * 1024;
 
@@ -226,6 +229,7 @@ struct VersionStore::Git
     QString loadHead(bool *exists);
     bool cutAgain(const QByteArray &text, QList<Ordered> *pieces, QList<qsizetype> *fresh) const;
     QString pack();
+    QString packPlain(const QList<git_oid> &oids);
     QString joinPacks();
 };
 
@@ -394,8 +398,71 @@ bool VersionStore::Git::cutAgain(const QByteArray &text, QList<Ordered> *pieces,
     return true;
 }
 
+QString VersionStore::Git::packPlain(const QList<git_oid> &oids)
+{
+    git_odb_writepack *writer = nullptr;
+    if (git_odb_write_pack(&writer, odb.get(), nullptr, nullptr) != 0)
+        return gitError("pack");
+    git_indexer_progress progress{};
+    QCryptographicHash sum(QCryptographicHash::Sha1);
+    bool ok = true;
+    const auto put = [&](const QByteArray &bytes) {
+        sum.addData(bytes);
+        ok = ok && writer->append(writer, bytes.constData(), size_t(bytes.size()), &progress) == 0;
+    };
+    QByteArray header("PACK");
+    char number[4];
+    qToBigEndian<quint32>(2, number);
+    header.append(number, 4);
+    qToBigEndian<quint32>(quint32(oids.size()), number);
+    header.append(number, 4);
+    put(header);
+    for (const git_oid &oid : oids) {
+        git_odb_object *object = nullptr;
+        if (git_odb_read(&object, odb.get(), &oid) != 0) {
+            ok = false;
+            break;
+        }
+        // The object's type and size, seven bits to a byte after the first four.
+        size_t size = git_odb_object_size(object);
+        QByteArray entry;
+        entry.append(char((git_odb_object_type(object) << 4) | (size & 15)));
+        size >>= 4;
+        while (size > 0) {
+            entry.back() = char(entry.back() | 0x80);
+            entry.append(char(size & 0x7f));
+            size >>= 7;
+        }
+        // A zlib stream: qCompress puts the length in front of one.
+        entry += qCompress(static_cast<const uchar *>(git_odb_object_data(object)),
+                           qsizetype(git_odb_object_size(object)), 1)
+                     .sliced(4);
+        git_odb_object_free(object);
+        put(entry);
+        if (!ok)
+            break;
+    }
+    if (ok)
+        put(sum.result());
+    const bool done = ok && writer->commit(writer, &progress) == 0;
+    const QString error = done ? QString() : gitError("pack");
+    writer->free(writer);
+    return error;
+}
+
 QString VersionStore::Git::pack()
 {
+    QList<git_oid> plain;
+    QSet<QByteArray> seen;
+    for (const auto &[oid, name] : std::as_const(written)) {
+        const QByteArray raw(reinterpret_cast<const char *>(oid.id), GIT_OID_RAWSZ);
+        if (!seen.contains(raw) && memory->exists(memory, &oid)) {
+            seen.insert(raw);
+            plain.append(oid);
+        }
+    }
+    if (plain.size() > PlainPackObjects)
+        return packPlain(plain);
     PackBuilder builder;
     if (git_packbuilder_new(builder.out(), repo.get()) != 0)
         return gitError("pack");

@@ -29,6 +29,7 @@ private slots:
     void readsOneSection();
     void gitReadsTheStore();
     void smallPacksAreJoined();
+    void largeVersionIsPackedWhole();
     void checkTellsStoresApart_data();
     void checkTellsStoresApart();
     void locatePassesOverUnfitStores();
@@ -249,6 +250,28 @@ void TestVersionStore::smallPacksAreJoined()
     QCOMPARE(versions.size(), saves);
     for (int i = 0; i < saves; ++i)
         QCOMPARE(reader.readPair(versions[i].id).text, texts[saves - 1 - i]);
+    int code = -1;
+    git(storePath(), {"fsck", "--strict", "--no-progress"}, &code);
+    QCOMPARE(code, 0);
+}
+
+void TestVersionStore::largeVersionIsPackedWhole()
+{
+    // Many sections, some of them the very same bytes (one object for all of them).
+    QByteArray text = notebook(1500);
+    for (int i = 0; i < 3; ++i)
+        text += H + "1 Sekcia 1\r\nText sekcie 1\r\n\r\n";
+    auto store = openStore();
+    const VersionStore::Recorded first = store->record(text, tree(3), "stroj", When);
+    QVERIFY2(first.recorded, qPrintable(first.error));
+    const VersionStore::Recorded second =
+        store->record(notebook(1500, 700, "zmena"), tree(3), "stroj", When.addSecs(1));
+    QVERIFY(second.recorded);
+    QCOMPARE(QDir(storePath() + "/objects/pack").entryList({"*.pack"}).size(), 2);
+    VersionStore reader(storePath(), "Notepad");
+    QCOMPARE(reader.open(false), QString());
+    QCOMPARE(reader.readPair(first.version.id).text, text);
+    QCOMPARE(reader.readPair(second.version.id).text, notebook(1500, 700, "zmena"));
     int code = -1;
     git(storePath(), {"fsck", "--strict", "--no-progress"}, &code);
     QCOMPARE(code, 0);
