@@ -96,27 +96,37 @@ int main(int argc, char *argv[])
                 megabytes, firstMs, before.bytes / 1024.0, compressedKB);
 
     // 100 saves, each after one letter changed somewhere in the text, each recorded as the
-    // recorder does it: the spliced file read back, then stored.
+    // recorder does it: from the save's splice of the text recorded last when it can, from
+    // the file read back otherwise.
     QRandomGenerator random(Seed);
     double saveMs = 0;
     double recordMs = 0;
     double worstRatio = 0;
+    int spliced = 0;
     for (int i = 0; i < Saves; ++i) {
         qsizetype at = random.bounded(qsizetype(text.size()));
         while (!text[at].isLetter() || text[at].unicode() > 127)
             at = (at + 1) % text.size();
         text[at] = text[at] == u'a' ? u'b' : u'a';
         const NotebookFiles::ChangedStretch changed{at, at + 1, at + 1};
+        NotebookFiles::SaveResult result;
         const double oneSave = bench::fastestMs(1, [&] {
-            const NotebookFiles::SaveResult result = NotebookFiles::SavePair(
-                textName, QStringView(text), treeName, nodes, true, true, changed, &places);
+            result = NotebookFiles::SavePair(textName, QStringView(text), treeName, nodes, true,
+                                             true, changed, &places);
             if (!result.ok())
                 std::fprintf(stderr, "%s\n", qPrintable(result.error));
         });
+        const VersionStore::Splice splice{result.spliceHead, result.spliceMiddle,
+                                          result.spliceTailFrom, result.spliceOldSize};
+        if (result.spliceHead >= 0 && store.canSplice(splice))
+            ++spliced;
         const double oneRecord = bench::fastestMs(1, [&] {
-            const QByteArray written = bench::readAll(textName);
+            const QDateTime when = start.addSecs(i + 1);
             const VersionStore::Recorded recorded =
-                store.record(written, treeBytes, QStringLiteral("bench"), start.addSecs(i + 1));
+                result.spliceHead >= 0 && store.canSplice(splice)
+                    ? store.recordSplice(splice, treeBytes, QStringLiteral("bench"), when)
+                    : store.record(bench::readAll(textName), treeBytes, QStringLiteral("bench"),
+                                   when);
             if (!recorded.recorded)
                 std::fprintf(stderr, "not recorded: %s\n", qPrintable(recorded.error));
         });
@@ -133,7 +143,8 @@ int main(int argc, char *argv[])
                compressedKB * 0.05);
     bench::report(("record a version after a letter" + size + ", mean").constData(),
                   recordMs / Saves, "the save it follows, mean", saveMs / Saves);
-    std::printf("%-44s %10.2f (one save's worst)\n", "  record / save", worstRatio);
+    std::printf("%-44s %10.2f (one save's worst); %d of %d from the save's splice\n",
+                "  record / save", worstRatio, spliced, Saves);
 
     // One section's old text and its changed lines, from the newest version.
     const QList<SectionCut::Piece> pieces = SectionCut::OfText(text);

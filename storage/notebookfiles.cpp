@@ -180,7 +180,7 @@ namespace {
 QString writeTextFile(WholeFile::PendingWrite &file, const QString &name,
                       const TextFile::TextPieces &storedText,
                       const std::optional<ChangedStretch> &changed, TextFile::FilePlaces &places,
-                      QByteArray *encoded)
+                      QByteArray *encoded, SaveResult *spliced)
 {
     if (changed) {
         QFile old(name);
@@ -192,6 +192,10 @@ QString writeTextFile(WholeFile::PendingWrite &file, const QString &name,
                     TextFile::SpliceTextFile(storedText, changed->from, changed->to,
                                              changed->oldTo, start, size, places)) {
                 places = std::move(splice->places);
+                spliced->spliceHead = splice->headBytes;
+                spliced->spliceTailFrom = splice->tailFrom;
+                spliced->spliceOldSize = size;
+                spliced->spliceMiddle = splice->middle;
                 return file.writeSpliced(name, size, splice->headBytes, splice->middle,
                                          splice->tailFrom);
             }
@@ -249,7 +253,7 @@ SaveResult SavePair(const QString &textName, const TextFile::TextPieces &storedT
     WholeFile::PendingWrite text(textName, modeOf);
     TextFile::FilePlaces written = places ? *places : TextFile::FilePlaces();
     const QString textError =
-        writeTextFile(text, textName, storedText, changed, written, &done.text);
+        writeTextFile(text, textName, storedText, changed, written, &done.text, &done);
     if (!textError.isEmpty())
         return {textName, textError};
     done.textWritten = true;

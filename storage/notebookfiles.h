@@ -81,6 +81,13 @@ struct SaveResult
     bool treeKnown = false;
     QByteArray text = {};
     QByteArray tree = {};
+    // A text file spliced rather than encoded whole: it holds the old file's first
+    // `spliceHead` bytes, then `spliceMiddle`, then the old file's bytes from
+    // `spliceTailFrom` on (`spliceOldSize` bytes in all).
+    qint64 spliceHead = -1;
+    qint64 spliceTailFrom = 0;
+    qint64 spliceOldSize = 0;
+    QByteArray spliceMiddle = {};
 };
 
 // Where a text differs from an earlier one: its units [from, to), which were [from,

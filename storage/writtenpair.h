@@ -19,6 +19,16 @@ struct WrittenPair
     bool treeKnown = false;
     std::shared_ptr<QFile> textFile;
     std::shared_ptr<QFile> treeFile;
+    // The saves of the window's text file in this session are counted: `serial` is this
+    // one's. A text file spliced from the one the save numbered `basedOn` wrote (0: from
+    // a file no save of this session wrote) holds that file's first `spliceHead` bytes,
+    // `spliceMiddle`, and its bytes from `spliceTailFrom` on (`spliceOldSize` in all).
+    quint64 serial = 0;
+    quint64 basedOn = 0;
+    qint64 spliceHead = -1;
+    qint64 spliceTailFrom = 0;
+    qint64 spliceOldSize = 0;
+    QByteArray spliceMiddle;
 
     // The bytes, read from the open file when they were not at hand; `error` set when
     // neither is there.

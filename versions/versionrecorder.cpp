@@ -31,6 +31,8 @@ private:
     VersionRecorder *m_recorder;
     std::unique_ptr<VersionStore> m_store;
     bool m_told = false;
+    // The save whose text the store recorded last (WrittenPair::serial), 0 for none.
+    quint64 m_lastSerial = 0;
 };
 
 namespace {
@@ -115,14 +117,28 @@ void VersionRecorderWorker::fail(const QString &store, const QString &error)
 void VersionRecorderWorker::record(const WrittenPair &pair, const QDateTime &when)
 {
     QString error;
-    const QByteArray text = pair.textBytes(&error);
-    const QByteArray tree = error.isEmpty() ? pair.treeBytes(&error) : QByteArray();
+    const QByteArray tree = pair.treeBytes(&error);
+    const VersionStore::Splice splice{pair.spliceHead, pair.spliceMiddle, pair.spliceTailFrom,
+                                      pair.spliceOldSize};
+    // A file spliced from the one the store recorded last is made from that text: the
+    // file is not read, and only the stretch the save wrote anew is compared.
+    const bool fromLast = error.isEmpty() && m_store && pair.basedOn != 0
+                          && pair.basedOn == m_lastSerial && pair.spliceHead >= 0
+                          && m_store->canSplice(splice);
+    const QByteArray text = fromLast || !error.isEmpty() ? QByteArray() : pair.textBytes(&error);
     if (!error.isEmpty()) {
+        m_lastSerial = 0;
         fail(m_store ? m_store->path() : m_recorder->folder(), error);
         return;
     }
+    // The store's last text is this save's from now on, or another file's.
+    const quint64 serial =
+        pair.serial != 0 ? pair.serial : (pair.base == m_recorder->base() ? m_lastSerial : 0);
+    m_lastSerial = 0;
     VersionStore::Recorded result;
-    if (!m_store) {
+    if (fromLast) {
+        result = m_store->recordSplice(splice, tree, QSysInfo::machineHostName(), when);
+    } else if (!m_store) {
         error = openStore(text, tree, when, &result);
         if (!error.isEmpty()) {
             const VersionStore::Location location =
@@ -137,6 +153,7 @@ void VersionRecorderWorker::record(const WrittenPair &pair, const QDateTime &whe
         fail(m_store->path(), result.error);
         return;
     }
+    m_lastSerial = serial;
     if (result.recorded)
         emit m_recorder->recorded(result.version);
 }

@@ -206,9 +206,15 @@ struct VersionStore::Git
         git_oid oid{};
         qsizetype from = 0;
         qsizetype length = 0;
+        // The entry's name in its group, kept while its place there stays.
+        QByteArray name = {};
+        int place = -1;
     };
     QList<Ordered> order;
     bool orderKnown = false;
+    // Bytes at the start and the end of the next text known to be those of lastText.
+    qsizetype sameHead = -1;
+    qsizetype sameTail = 0;
     // The groups' trees by their entries: those of the last recording, and those of this
     // one (only they are kept for the next).
     QHash<QByteArray, git_oid> trees;
@@ -346,9 +352,12 @@ bool VersionStore::Git::cutAgain(const QByteArray &text, QList<Ordered> *pieces,
     if (!orderKnown || order.isEmpty() || text.isEmpty())
         return false;
     const qsizetype shorter = std::min(old.size(), text.size());
-    const qsizetype head = commonStart(old.constData(), text.constData(), shorter);
+    const qsizetype head = sameHead >= 0 ? std::min(sameHead, shorter)
+                                         : commonStart(old.constData(), text.constData(), shorter);
     const qsizetype tail =
-        commonEnd(old.constData() + old.size(), text.constData() + text.size(), shorter - head);
+        sameHead >= 0 ? std::min(sameTail, shorter - head)
+                      : commonEnd(old.constData() + old.size(), text.constData() + text.size(),
+                                  shorter - head);
     // A header line's start near the change may come or go with it: a margin around.
     constexpr qsizetype Margin = 16;
     const auto byFrom = [](const Ordered &piece, qsizetype at) { return piece.from < at; };
@@ -804,8 +813,13 @@ VersionStore::Recorded VersionStore::record(const QByteArray &text, const QByteA
         return {};
     };
     for (qsizetype i = 0; i < count; ++i) {
-        const quint64 hash = order[i].hash;
-        group.append({pieceName(int(group.size()), hash), order[i].oid});
+        Git::Ordered &piece = order[i];
+        const quint64 hash = piece.hash;
+        if (piece.place != int(group.size())) {
+            piece.place = int(group.size());
+            piece.name = pieceName(piece.place, hash);
+        }
+        group.append({piece.name, piece.oid});
         const bool groupEnds = (hash & GroupMask) == GroupMask || group.size() >= MaxGroup;
         if (!groupEnds && i + 1 < count)
             continue;
@@ -906,6 +920,35 @@ VersionStore::Recorded VersionStore::record(const QByteArray &text, const QByteA
     result.version.changed = changed.mid(0, NamedSections);
     // Joining small packs costs the recording nothing it waits for, yet fails it never.
     git.joinPacks();
+    return result;
+}
+
+bool VersionStore::canSplice(const Splice &splice) const
+{
+    return m_git && m_git->orderKnown && m_git->lastText.size() == splice.oldSize
+           && splice.head >= 0 && splice.head <= splice.tailFrom
+           && splice.tailFrom <= splice.oldSize;
+}
+
+VersionStore::Recorded VersionStore::recordSplice(const Splice &splice, const QByteArray &tree,
+                                                  const QString &computer,
+                                                  const QDateTime &when)
+{
+    if (!canSplice(splice)) {
+        Recorded result;
+        result.error = VersionText::NoStore();
+        return result;
+    }
+    const QByteArray &old = m_git->lastText;
+    QByteArray text;
+    text.reserve(splice.head + splice.middle.size() + (splice.oldSize - splice.tailFrom));
+    text.append(old.constData(), splice.head);
+    text.append(splice.middle);
+    text.append(old.constData() + splice.tailFrom, splice.oldSize - splice.tailFrom);
+    m_git->sameHead = splice.head;
+    m_git->sameTail = splice.oldSize - splice.tailFrom;
+    Recorded result = record(text, tree, computer, when);
+    m_git->sameHead = -1;
     return result;
 }
 

@@ -82,6 +82,21 @@ public:
     Recorded record(const QByteArray &text, const QByteArray &tree, const QString &computer,
                     const QDateTime &when, bool checkNotebook = false);
 
+    // A text file made from the text this object recorded last: its first `head` bytes,
+    // then `middle`, then its bytes from `tailFrom` on, as a spliced save writes it. Only
+    // the stretch between is compared and cut again. False (nothing done) when the last
+    // recording was not this object's or had another size than `oldSize`.
+    struct Splice
+    {
+        qint64 head = 0;
+        QByteArray middle;
+        qint64 tailFrom = 0;
+        qint64 oldSize = 0;
+    };
+    bool canSplice(const Splice &splice) const;
+    Recorded recordSplice(const Splice &splice, const QByteArray &tree, const QString &computer,
+                          const QDateTime &when);
+
     // Newest first.
     QList<Version> list(QString *error = nullptr) const;
 

@@ -244,6 +244,7 @@ void NotebookSession::load(const QString &base)
     if (base == NotebookBase) {
         m_editor->Notebook->noteSynced();
         m_guard->noteSynced();
+        m_textOnDisk = 0;
     }
 }
 
@@ -356,9 +357,20 @@ QString NotebookSession::saveFiles(const QString &base)
 }
 
 WrittenPair NotebookSession::writtenPair(const QString &base,
-                                         const NotebookFiles::SaveResult &result) const
+                                         const NotebookFiles::SaveResult &result)
 {
     WrittenPair pair{base, result.text, result.tree, result.textKnown, result.treeKnown, {}, {}};
+    if (base == NotebookBase && result.textWritten) {
+        pair.serial = ++m_textSaves;
+        if (result.spliceHead >= 0) {
+            pair.basedOn = m_textOnDisk;
+            pair.spliceHead = result.spliceHead;
+            pair.spliceTailFrom = result.spliceTailFrom;
+            pair.spliceOldSize = result.spliceOldSize;
+            pair.spliceMiddle = result.spliceMiddle;
+        }
+        m_textOnDisk = pair.serial;
+    }
     // A file whose bytes the save did not hold whole is opened now, before any other save
     // can replace it; reading it is left to whoever takes the pair.
     const auto open = [](const QString &name) {

@@ -119,7 +119,7 @@ private:
     void connectRecoveryCopy();
     void restoreRecoveryCopy();
     QString saveFiles(const QString &base);
-    WrittenPair writtenPair(const QString &base, const NotebookFiles::SaveResult &result) const;
+    WrittenPair writtenPair(const QString &base, const NotebookFiles::SaveResult &result);
     // Where the stored text differs from what text file `textName` holds, when that is
     // known: the file was last loaded or saved by this window and not changed since.
     std::optional<NotebookFiles::ChangedStretch> changedSinceSave(const QString &textName) const;
@@ -150,4 +150,6 @@ private:
     bool m_askingRecovery = false;
     bool m_treeFromDefaults = false;
     bool m_treeFilled = false; // the tree holds the notebook's items or the built-in ones
+    quint64 m_textSaves = 0;     // saves that wrote the notebook's text file
+    quint64 m_textOnDisk = 0;    // the one whose bytes the text file holds, 0 for none
 };

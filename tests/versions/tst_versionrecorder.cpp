@@ -21,6 +21,8 @@ private slots:
 
     void recordsEachSave();
     void readsTheFileAsItWasWritten();
+    void splicesOnlyFromTheSaveItRecorded_data();
+    void splicesOnlyFromTheSaveItRecorded();
     void passesOverUnfitStores_data();
     void passesOverUnfitStores();
     void failureIsToldOnce();
@@ -97,6 +99,54 @@ void TestVersionRecorder::readsTheFileAsItWasWritten()
     VersionStore store(recorder.storePath(), "Notepad");
     QCOMPARE(store.open(false), QString());
     QCOMPARE(store.readPair(store.list().first().id).text, notebook(4, 1, "zapísané"));
+}
+
+void TestVersionRecorder::splicesOnlyFromTheSaveItRecorded_data()
+{
+    QTest::addColumn<quint64>("basedOn");
+    QTest::addColumn<bool>("fromSplice");
+
+    QTest::newRow("the save recorded last") << quint64(1) << true;
+    QTest::newRow("a save never recorded") << quint64(7) << false;
+    QTest::newRow("a file no save wrote") << quint64(0) << false;
+}
+
+// The second save's splice is taken only when it starts from the first save's text;
+// otherwise the file as written is read.
+void TestVersionRecorder::splicesOnlyFromTheSaveItRecorded()
+{
+    QFETCH(quint64, basedOn);
+    QFETCH(bool, fromSplice);
+    const QByteArray first = notebook(6);
+    WrittenPair one = pair(first, tree(6));
+    one.base = "Notepad";
+    one.serial = 1;
+    const QByteArray spliced = first + "pripísané\r\n";
+    const QByteArray onDisk = notebook(6, 3, "v súbore");
+    const QString name = QDir(folder()).filePath("Notepad.text");
+    {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(onDisk);
+    }
+    WrittenPair two = pair({}, tree(6));
+    two.textKnown = false;
+    two.textFile = std::make_shared<QFile>(name);
+    QVERIFY(two.textFile->open(QIODevice::ReadOnly));
+    two.serial = 2;
+    two.basedOn = basedOn;
+    two.spliceHead = first.size();
+    two.spliceMiddle = "pripísané\r\n";
+    two.spliceTailFrom = first.size();
+    two.spliceOldSize = first.size();
+    VersionRecorder recorder(folder(), "Notepad");
+    recorder.record(one);
+    recorder.record(two);
+    recorder.finish();
+    VersionStore store(recorder.storePath(), "Notepad");
+    QCOMPARE(store.open(false), QString());
+    QCOMPARE(store.list().size(), 2);
+    QCOMPARE(store.readPair(store.list().first().id).text, fromSplice ? spliced : onDisk);
 }
 
 void TestVersionRecorder::passesOverUnfitStores_data()

@@ -25,6 +25,8 @@ private slots:
     void recordsEachPairExactly_data();
     void recordsEachPairExactly();
     void unchangedPairIsNoVersion();
+    void splicedTextIsMadeFromTheLastOne_data();
+    void splicedTextIsMadeFromTheLastOne();
     void readsOneSection_data();
     void readsOneSection();
     void gitReadsTheStore();
@@ -160,6 +162,59 @@ void TestVersionStore::unchangedPairIsNoVersion()
     QVERIFY(treeOnly.recorded);
     QCOMPARE(treeOnly.version.changedCount, 0);
     QCOMPARE(store->list().size(), 2);
+}
+
+// Each row splices the last recorded text: its first `head` bytes, `middle`, its bytes
+// from `tailFrom` on.
+void TestVersionStore::splicedTextIsMadeFromTheLastOne_data()
+{
+    QTest::addColumn<qint64>("head");
+    QTest::addColumn<QByteArray>("middle");
+    QTest::addColumn<qint64>("tailFrom");
+    QTest::addColumn<QStringList>("changed");
+
+    const QByteArray base = notebook(30);
+    const qint64 in7 = base.indexOf("Text sekcie 7\r");
+    QTest::newRow("a letter typed") << in7 << QByteArray("x") << in7 << QStringList{T + "7"};
+    QTest::newRow("a letter replaced") << in7 << QByteArray("t") << in7 + 1
+                                       << QStringList{T + "7"};
+    const qint64 header9 = base.indexOf(H + "9 ");
+    QTest::newRow("a header's sign taken away")
+        << header9 << QByteArray() << header9 + 2 << QStringList{T + "8", T + "9"};
+    QTest::newRow("a section typed in")
+        << header9 << QByteArray(H + "8.5 Nová\r\n") << header9
+        << QStringList{T + "8.5"};
+    QTest::newRow("at the very start") << qint64(0) << QByteArray("Úvod") << qint64(0)
+                                       << QStringList{"(začiatok textu)"};
+    QTest::newRow("at the very end") << qint64(base.size()) << QByteArray("koniec")
+                                     << qint64(base.size()) << QStringList{T + "30"};
+    QTest::newRow("across two sections")
+        << in7 << QByteArray("spojené") << base.indexOf("Text sekcie 8\r")
+        << QStringList{T + "7", T + "8"};
+}
+
+void TestVersionStore::splicedTextIsMadeFromTheLastOne()
+{
+    QFETCH(qint64, head);
+    QFETCH(QByteArray, middle);
+    QFETCH(qint64, tailFrom);
+    QFETCH(QStringList, changed);
+    const QByteArray base = notebook(30);
+    auto store = openStore();
+    const VersionStore::Splice splice{head, middle, tailFrom, base.size()};
+    QVERIFY(!store->canSplice(splice)); // nothing recorded yet
+    QVERIFY(store->record(base, tree(3), "stroj", When).recorded);
+    QVERIFY(store->canSplice(splice));
+    QVERIFY(!store->canSplice({head, middle, tailFrom, base.size() + 1}));
+    const VersionStore::Recorded recorded = store->recordSplice(splice, tree(3), "stroj", When);
+    QVERIFY2(recorded.recorded, qPrintable(recorded.error));
+    QCOMPARE(recorded.version.changed, changed);
+    const QByteArray expected = base.left(head) + middle + base.mid(tailFrom);
+    QCOMPARE(store->readPair(recorded.version.id).text, expected);
+    // The next recording starts from the spliced text.
+    const QByteArray next = expected + "ďalej\r\n";
+    QVERIFY(store->record(next, tree(3), "stroj", When).recorded);
+    QCOMPARE(store->readPair(store->list().first().id).text, next);
 }
 
 void TestVersionStore::readsOneSection_data()
