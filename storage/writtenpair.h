@@ -28,7 +28,7 @@ struct WrittenPair
     qint64 spliceHead = -1;
     qint64 spliceTailFrom = 0;
     qint64 spliceOldSize = 0;
-    QByteArray spliceMiddle;
+    QByteArray spliceMiddle = {};
 
     // The bytes, read from the open file when they were not at hand; `error` set when
     // neither is there.
