@@ -215,6 +215,12 @@ struct VersionStore::Git
     // Bytes at the start and the end of the next text known to be those of lastText.
     qsizetype sameHead = -1;
     qsizetype sameTail = 0;
+    // lastText already spliced into the next text, in place: of the text before, only the
+    // stretch the splice cuts again is kept, from `oldPartFrom` on, `oldSize` in all.
+    bool inPlace = false;
+    QByteArray oldPart;
+    qsizetype oldPartFrom = 0;
+    qsizetype oldSize = 0;
     // The groups' trees by their entries: those of the last recording, and those of this
     // one (only they are kept for the next).
     QHash<QByteArray, git_oid> trees;
@@ -234,6 +240,8 @@ struct VersionStore::Git
                       const QByteArray &path, git_oid *out);
     QString loadHead(bool *exists);
     bool cutAgain(const QByteArray &text, QList<Ordered> *pieces, QList<qsizetype> *fresh) const;
+    static std::pair<qsizetype, qsizetype> touched(const QList<Ordered> &order, qsizetype head,
+                                                   qsizetype tail, qsizetype oldSize);
     QString pack();
     QString packPlain(const QList<git_oid> &oids);
     QString joinPacks();
@@ -345,19 +353,12 @@ qsizetype commonEnd(const char *a, const char *b, qsizetype length)
 // The pieces of `text` from those of the last recorded text, cutting again only where the
 // two differ: false when that stretch holds other sections than before (the whole text is
 // cut then). `fresh` receives the places of the pieces whose bytes changed.
-bool VersionStore::Git::cutAgain(const QByteArray &text, QList<Ordered> *pieces,
-                                 QList<qsizetype> *fresh) const
+// The last recording's pieces [first, end) that a change keeping `head` bytes at the
+// start and `tail` at the end of the `oldSize` bytes may touch.
+std::pair<qsizetype, qsizetype> VersionStore::Git::touched(const QList<Ordered> &order,
+                                                           qsizetype head, qsizetype tail,
+                                                           qsizetype oldSize)
 {
-    const QByteArray &old = lastText;
-    if (!orderKnown || order.isEmpty() || text.isEmpty())
-        return false;
-    const qsizetype shorter = std::min(old.size(), text.size());
-    const qsizetype head = sameHead >= 0 ? std::min(sameHead, shorter)
-                                         : commonStart(old.constData(), text.constData(), shorter);
-    const qsizetype tail =
-        sameHead >= 0 ? std::min(sameTail, shorter - head)
-                      : commonEnd(old.constData() + old.size(), text.constData() + text.size(),
-                                  shorter - head);
     // A header line's start near the change may come or go with it: a margin around.
     constexpr qsizetype Margin = 16;
     const auto byFrom = [](const Ordered &piece, qsizetype at) { return piece.from < at; };
@@ -365,17 +366,39 @@ bool VersionStore::Git::cutAgain(const QByteArray &text, QList<Ordered> *pieces,
     qsizetype first = std::lower_bound(order.cbegin(), order.cend(), start + 1, byFrom)
                       - order.cbegin() - 1;
     first = std::max<qsizetype>(first, 0);
-    const qsizetype end = std::lower_bound(order.cbegin(), order.cend(),
-                                           old.size() - tail + Margin, byFrom)
-                          - order.cbegin();
-    const qsizetype delta = text.size() - old.size();
-    const qsizetype from = order[first].from;
-    const qsizetype oldEnd = end < order.size() ? order[end].from : old.size();
-    const qsizetype newEnd = oldEnd + delta;
-    if (newEnd < from || oldEnd < from)
+    const qsizetype end =
+        std::lower_bound(order.cbegin(), order.cend(), oldSize - tail + Margin, byFrom)
+        - order.cbegin();
+    return {first, end};
+}
+
+bool VersionStore::Git::cutAgain(const QByteArray &text, QList<Ordered> *pieces,
+                                 QList<qsizetype> *fresh) const
+{
+    if (!orderKnown || order.isEmpty() || text.isEmpty())
         return false;
+    // The text before: whole, or the part kept of it when it was spliced in place.
+    const QByteArray &old = inPlace ? oldPart : lastText;
+    const qsizetype oldFrom = inPlace ? oldPartFrom : 0;
+    const qsizetype oldLength = inPlace ? oldSize : lastText.size();
+    const qsizetype shorter = std::min(oldLength, text.size());
+    const qsizetype head = sameHead >= 0 ? std::min(sameHead, shorter)
+                                         : commonStart(old.constData(), text.constData(), shorter);
+    const qsizetype tail =
+        sameHead >= 0 ? std::min(sameTail, shorter - head)
+                      : commonEnd(old.constData() + old.size(), text.constData() + text.size(),
+                                  shorter - head);
+    const auto [first, end] = touched(order, head, tail, oldLength);
+    const qsizetype delta = text.size() - oldLength;
+    const qsizetype from = order[first].from;
+    const qsizetype oldEnd = end < order.size() ? order[end].from : oldLength;
+    const qsizetype newEnd = oldEnd + delta;
+    if (newEnd < from || oldEnd < from || from < oldFrom
+        || oldEnd - oldFrom > old.size()) {
+        return false;
+    }
     const QList<SectionCut::Piece> before =
-        SectionCut::OfFile(QByteArrayView(old).sliced(from, oldEnd - from));
+        SectionCut::OfFile(QByteArrayView(old).sliced(from - oldFrom, oldEnd - from));
     const QList<SectionCut::Piece> after =
         SectionCut::OfFile(QByteArrayView(text).sliced(from, newEnd - from));
     if (before.size() != end - first || after.size() != before.size())
@@ -390,8 +413,8 @@ bool VersionStore::Git::cutAgain(const QByteArray &text, QList<Ordered> *pieces,
         Ordered piece = order[first + i];
         const qsizetype at = from + after[i].from;
         const bool same = piece.length == after[i].length
-                          && std::memcmp(old.constData() + piece.from, text.constData() + at,
-                                         size_t(piece.length))
+                          && std::memcmp(old.constData() + piece.from - oldFrom,
+                                         text.constData() + at, size_t(piece.length))
                                  == 0;
         piece.from = at;
         piece.length = after[i].length;
@@ -734,8 +757,10 @@ VersionStore::Recorded VersionStore::record(const QByteArray &text, const QByteA
         order.clear();
         if (git.orderKnown) {
             git.last.clear();
-            for (const Git::Ordered &piece : std::as_const(git.order))
-                git.last.insert(piece.hash, {piece.oid, piece.key, piece.from, piece.length});
+            for (const Git::Ordered &piece : std::as_const(git.order)) {
+                git.last.insert(piece.hash, {piece.oid, piece.key,
+                                             git.inPlace ? -1 : piece.from, piece.length});
+            }
         }
         const QList<SectionCut::Piece> pieces = SectionCut::OfFile(text);
         order.reserve(pieces.size());
@@ -939,16 +964,26 @@ VersionStore::Recorded VersionStore::recordSplice(const Splice &splice, const QB
         result.error = VersionText::NoStore();
         return result;
     }
-    const QByteArray &old = m_git->lastText;
-    QByteArray text;
-    text.reserve(splice.head + splice.middle.size() + (splice.oldSize - splice.tailFrom));
-    text.append(old.constData(), splice.head);
-    text.append(splice.middle);
-    text.append(old.constData() + splice.tailFrom, splice.oldSize - splice.tailFrom);
-    m_git->sameHead = splice.head;
-    m_git->sameTail = splice.oldSize - splice.tailFrom;
+    // The text before is spliced where it lies (no copy of it, no fresh memory to fill);
+    // only the stretch that is cut again is kept of it.
+    Git &git = *m_git;
+    const qsizetype tail = splice.oldSize - splice.tailFrom;
+    const auto [first, end] = Git::touched(git.order, splice.head, tail, splice.oldSize);
+    git.oldPartFrom =
+        git.order.isEmpty() ? 0 : git.order[std::min(first, git.order.size() - 1)].from;
+    const qsizetype oldEnd = end < git.order.size() ? git.order[end].from : splice.oldSize;
+    git.oldPart =
+        QByteArray(git.lastText.constData() + git.oldPartFrom, oldEnd - git.oldPartFrom);
+    git.oldSize = splice.oldSize;
+    git.inPlace = true;
+    git.sameHead = splice.head;
+    git.sameTail = tail;
+    git.lastText.replace(splice.head, splice.tailFrom - splice.head, splice.middle);
+    const QByteArray text = git.lastText;
     Recorded result = record(text, tree, computer, when);
-    m_git->sameHead = -1;
+    git.sameHead = -1;
+    git.inPlace = false;
+    git.oldPart.clear();
     return result;
 }
 
