@@ -22,7 +22,7 @@ Marks Compare(const QStringList &before, const QStringList &after, qsizetype max
     Marks marks;
     marks.before.fill(false, before.size());
     marks.after.fill(false, after.size());
-    // The lines both start and end with are the same; only the part between is matched.
+    // The lines both start and end with are the same; only the stretch between is matched.
     qsizetype head = 0;
     while (head < before.size() && head < after.size() && before[head] == after[head])
         ++head;

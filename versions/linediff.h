@@ -20,8 +20,8 @@ struct Marks
 // The lines of `text`; a line break at its very end starts no further line.
 QStringList Lines(QStringView text);
 
-// Compares line by line. Beyond `maxCells` pairs of lines in the part where they differ,
-// that whole part is marked rather than matched (a section of ordinary size is far from it).
+// Compares line by line. Beyond `maxCells` pairs of lines in the stretch where they differ,
+// that whole stretch is marked rather than matched (a section of ordinary size is far from it).
 Marks Compare(const QStringList &before, const QStringList &after,
               qsizetype maxCells = 4'000'000);
 

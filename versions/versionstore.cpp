@@ -377,7 +377,7 @@ bool VersionStore::Git::cutAgain(const QByteArray &text, QList<Ordered> *pieces,
 {
     if (!orderKnown || order.isEmpty() || text.isEmpty())
         return false;
-    // The text before: whole, or the part kept of it when it was spliced in place.
+    // The text before: whole, or what is kept of it when it was spliced in place.
     const QByteArray &old = inPlace ? oldPart : lastText;
     const qsizetype oldFrom = inPlace ? oldPartFrom : 0;
     const qsizetype oldLength = inPlace ? oldSize : lastText.size();

@@ -11,8 +11,8 @@
 // The notebook's saved versions in a bare Git repository beside it (".Notepad.history"):
 // one commit on branch "main" per recorded save, any Git tool can read it. A commit's tree
 // holds the tree file whole ("Notepad.tree") and the text file cut at its section
-// boundaries ("Notepad.text/<part>/<group>/<place>-<hash>", about 32 pieces to a group and
-// 32 groups to a part): joined in name order the pieces give the file's bytes exactly.
+// boundaries ("Notepad.text/<block>/<group>/<place>-<hash>", about 32 pieces to a group and
+// 32 groups to a block): joined in name order the pieces give the file's bytes exactly.
 // Pieces and groups are named by their place and by a hash of the section's address,
 // groups end where an address's hash says so, so an edit rewrites one piece and the few
 // small trees above it, and an inserted section renames only the pieces of its own group.
