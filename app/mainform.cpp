@@ -16,6 +16,7 @@
 #include "app/panels/treecolumn.h"
 #include "app/uitexts.h"
 #include "app/userdialogs.h"
+#include "app/versionswiring.h"
 #include "app/zoomcommands.h"
 #include "editing/ui/findpanel.h"
 #include "editing/ui/newnotecommand.h"
@@ -102,6 +103,7 @@ MainForm::MainForm(UserDialogs *dialogs, DesktopOpener *opener, QWidget *parent,
     connect(m_startup, &NotebookStartup::firstNoteShown, this, &MainForm::notebookShown);
     m_version = AppInfo::Version();
     buildSession();
+    new VersionsWiring({this, m_dialogs, m_menus, m_topicPanel, m_session, m_navigator});
     Initialize();
     m_editing = new EditingWiring({this, m_dialogs, m_menus, m_navigator, m_browser, tvCntText(),
                                    &tvCntData(), &m_editor, m_topicPanel->memText(),
@@ -161,8 +163,6 @@ void MainForm::buildSession()
 {
     NotebookSession::Hooks hooks;
     SessionHooks::Bind(hooks, m_dialogs, this, m_navigator);
-    hooks.windowActive = [this] { return isActiveWindow(); };
-    hooks.hardSpacesVisible = [this] { return m_navigator->HardSpaceVisible; };
     hooks.treeNodes = [this] { return tvCntData().nodes(); };
     hooks.loadNodes = [this](const QList<TreeFile::Node> &nodes) { m_browser->loadNodes(nodes); };
     hooks.treeLoaded = [this] { m_browser->ContentCount = tvCntData().nodeCount(); };

@@ -20,6 +20,7 @@ constexpr std::pair<Entry, const char *> entryNames[] = {
     {Entry::LoadBackUp, "mmiLoadBackUp"},
     {Entry::Save, "mmiSave"},
     {Entry::BackUp, "mmiBackUp"},
+    {Entry::VersionHistory, "mmiVersionHistory"},
     {Entry::NewItem, "mmiNewItem"},
     {Entry::NewSubItem, "mmiNewSubItem"},
     {Entry::Underline, "mmiUnderline"},
@@ -110,6 +111,7 @@ const PopupLine popupLines[] = {
     {PopupLine::Separator, "pmiFilesN1", NoCommand, u"", ""},
     {PopupLine::Item, "pmiSave", Entry::Save, u"Uložiť", "Ctrl+S"},
     {PopupLine::Item, "pmiBackUp", Entry::BackUp, u"Uložiť ako zálohu", "Shift+Ctrl+S"},
+    {PopupLine::Item, "pmiVersionHistory", Entry::VersionHistory, u"História verzií…", "Ctrl+H"},
     {PopupLine::Submenu, "pmiEdit", NoCommand, u"Upraviť", ""},
     {PopupLine::Item, "pmiNewNote", Entry::NewItem, u"Nová poznámka", "Ctrl+N"},
     {PopupLine::Item, "pmiNewSubNote", Entry::NewSubItem, u"Nová podpoznámka", "Shift+Ctrl+N"},
@@ -215,6 +217,7 @@ void MainMenus::buildMainMenu(QWidget *window)
     addMain(files, Entry::LoadBackUp, text(u"Načítať zo zálohy"), key(Shift | Ctrl, Qt::Key_R));
     addMain(files, Entry::Save, text(u"Uložiť"), key(Ctrl, Qt::Key_S));
     addMain(files, Entry::BackUp, text(u"Uložiť ako zálohu"), key(Shift | Ctrl, Qt::Key_S));
+    addMain(files, Entry::VersionHistory, text(u"História verzií…"), key(Ctrl, Qt::Key_H));
 
     QMenu *edit = addMainMenu(nullptr, "mmiEdit", text(u"Upraviť"));
     addMain(edit, Entry::NewItem, text(u"Nová poznámka"), key(Ctrl, Qt::Key_N));

@@ -23,7 +23,7 @@ public:
     // submenu, and the popup's entries that carry a mark, open a submenu or are run.
     // Their object names ("mmiSave", "pmiWordWrap"...) are written once, in mainmenus.cpp.
     enum class Entry {
-        Reload, LoadBackUp, Save, BackUp,
+        Reload, LoadBackUp, Save, BackUp, VersionHistory,
         NewItem, NewSubItem, Underline, DateTime, HardSpace, Protect, RenameItem,
         Find, FindNext, FindEverywhere, LinksHere, CheckLinks,
         WordWrap, Font, ZoomIn, ZoomOut, ZoomDefault,

@@ -3,12 +3,16 @@
 #include "app/userdialogs.h"
 #include "navigation/ui/navigator.h"
 
+#include <QWidget>
+
 namespace SessionHooks {
 
 void Bind(NotebookSession::Hooks &hooks, UserDialogs *dialogs, QWidget *window,
           Navigator *navigator)
 {
     hooks.message = [dialogs, window](const QString &text) { dialogs->message(window, text); };
+    hooks.windowActive = [window] { return window->isActiveWindow(); };
+    hooks.hardSpacesVisible = [navigator] { return navigator->HardSpaceVisible; };
     hooks.ask = [dialogs, window](const QString &caption, const QString &text) {
         return dialogs->ask(window, caption, text);
     };

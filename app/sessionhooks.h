@@ -8,7 +8,8 @@ class UserDialogs;
 
 // The notebook session's hooks that reach past the window's own state: its questions and
 // messages, put by `dialogs` over `window` (those that wait for an answer, and those in
-// the window that take no keys), and the section title the navigator shows for the caret.
+// the window that take no keys), whether the window is active, whether the navigator shows
+// hard spaces, and the section title it shows for the caret.
 namespace SessionHooks {
 
 void Bind(NotebookSession::Hooks &hooks, UserDialogs *dialogs, QWidget *window,

@@ -10,6 +10,8 @@ packages=(
     fonts-liberation2 qt6-translations-l10n qt6-svg-dev
     # The session-end tests run the real program on an X server of their own and kill it.
     xvfb x11-utils xdotool
+    # The version history's store (libgit2), and git for the test that reads it.
+    libgit2-dev git
     # The installed tree's checks and the Debian package.
     appstream desktop-file-utils dpkg-dev file lintian
     # Trying the program on Wayland (weston's headless compositor) and on X11 with a

@@ -179,7 +179,8 @@ namespace {
 // those of the file now and receive those of the file written.
 QString writeTextFile(WholeFile::PendingWrite &file, const QString &name,
                       const TextFile::TextPieces &storedText,
-                      const std::optional<ChangedStretch> &changed, TextFile::FilePlaces &places)
+                      const std::optional<ChangedStretch> &changed, TextFile::FilePlaces &places,
+                      QByteArray *encoded, SaveResult *spliced)
 {
     if (changed) {
         QFile old(name);
@@ -191,6 +192,10 @@ QString writeTextFile(WholeFile::PendingWrite &file, const QString &name,
                     TextFile::SpliceTextFile(storedText, changed->from, changed->to,
                                              changed->oldTo, start, size, places)) {
                 places = std::move(splice->places);
+                spliced->spliceHead = splice->headBytes;
+                spliced->spliceTailFrom = splice->tailFrom;
+                spliced->spliceOldSize = size;
+                spliced->spliceMiddle = splice->middle;
                 return file.writeSpliced(name, size, splice->headBytes, splice->middle,
                                          splice->tailFrom);
             }
@@ -198,8 +203,8 @@ QString writeTextFile(WholeFile::PendingWrite &file, const QString &name,
     }
     places = {};
     QString holder;
-    return file.write(
-        TextFile::EncodeTextFile(storedText.read(0, storedText.length, holder)));
+    *encoded = TextFile::EncodeTextFile(storedText.read(0, storedText.length, holder));
+    return file.write(*encoded);
 }
 
 } // namespace
@@ -224,6 +229,7 @@ SaveResult SavePair(const QString &textName, const TextFile::TextPieces &storedT
     // The old tree is kept in memory so a failed second rename can put it back.
     WholeFile::ReadResult previousTree;
     std::optional<WholeFile::PendingWrite> tree;
+    SaveResult done;
     if (writeTree) {
         previousTree = WholeFile::ReadWholeFile(treeName);
         if (!previousTree.error.isEmpty())
@@ -236,16 +242,22 @@ SaveResult SavePair(const QString &textName, const TextFile::TextPieces &storedT
             if (!error.isEmpty())
                 return {treeName, error};
         }
+        done.treeWritten = tree.has_value();
+        done.treeKnown = true;
+        done.tree = std::move(bytes);
     }
     if (!writeText) {
         const QString error = tree ? tree->commit() : QString();
-        return error.isEmpty() ? SaveResult{} : SaveResult{treeName, error};
+        return error.isEmpty() ? done : SaveResult{treeName, error};
     }
     WholeFile::PendingWrite text(textName, modeOf);
     TextFile::FilePlaces written = places ? *places : TextFile::FilePlaces();
-    const QString textError = writeTextFile(text, textName, storedText, changed, written);
+    const QString textError =
+        writeTextFile(text, textName, storedText, changed, written, &done.text, &done);
     if (!textError.isEmpty())
         return {textName, textError};
+    done.textWritten = true;
+    done.textKnown = !done.text.isNull();
 
     QList<WholeFile::PendingWrite *> writes;
     if (tree)
@@ -257,7 +269,7 @@ SaveResult SavePair(const QString &textName, const TextFile::TextPieces &storedT
     if (commitError.isEmpty()) {
         if (places)
             *places = std::move(written);
-        return {};
+        return done;
     }
     if (committed == 0)
         return {tree ? treeName : textName, commitError};

@@ -3,6 +3,7 @@
 #include "storage/textfile.h"
 #include "storage/treefile.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -71,6 +72,22 @@ struct SaveResult
     QString failedFile; // "" on success
     QString error;
     bool ok() const { return failedFile.isEmpty(); }
+    // After success: which files were replaced, and their bytes when the save had them
+    // whole (the tree always when it was written or found the same; the text when it was
+    // encoded whole rather than spliced).
+    bool textWritten = false;
+    bool treeWritten = false;
+    bool textKnown = false;
+    bool treeKnown = false;
+    QByteArray text = {};
+    QByteArray tree = {};
+    // A text file spliced rather than encoded whole: it holds the old file's first
+    // `spliceHead` bytes, then `spliceMiddle`, then the old file's bytes from
+    // `spliceTailFrom` on (`spliceOldSize` bytes in all).
+    qint64 spliceHead = -1;
+    qint64 spliceTailFrom = 0;
+    qint64 spliceOldSize = 0;
+    QByteArray spliceMiddle = {};
 };
 
 // Where a text differs from an earlier one: its units [from, to), which were [from,

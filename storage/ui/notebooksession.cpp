@@ -244,6 +244,7 @@ void NotebookSession::load(const QString &base)
     if (base == NotebookBase) {
         m_editor->Notebook->noteSynced();
         m_guard->noteSynced();
+        m_textOnDisk = 0;
     }
 }
 
@@ -341,6 +342,8 @@ QString NotebookSession::saveFiles(const QString &base)
                                            &notebook.storedPlaces(), modeOf);
     if (!result.ok())
         return StorageText::SaveFailed().arg(result.failedFile, result.error);
+    if (base != BackUpBase && (result.textWritten || result.treeWritten))
+        emit pairWritten(writtenPair(base, result));
     notebook.noteStored(textName, hardSpaces);
     if (base == NotebookBase) {
         notebook.noteSynced();
@@ -351,6 +354,35 @@ QString NotebookSession::saveFiles(const QString &base)
     if (!writeTree)
         return StorageText::TreeNotWritten().arg(treeName, m_treeProtectReason);
     return {};
+}
+
+WrittenPair NotebookSession::writtenPair(const QString &base,
+                                         const NotebookFiles::SaveResult &result)
+{
+    WrittenPair pair{base, result.text, result.tree, result.textKnown, result.treeKnown, {}, {}};
+    if (base == NotebookBase && result.textWritten) {
+        pair.serial = ++m_textSaves;
+        if (result.spliceHead >= 0) {
+            pair.basedOn = m_textOnDisk;
+            pair.spliceHead = result.spliceHead;
+            pair.spliceTailFrom = result.spliceTailFrom;
+            pair.spliceOldSize = result.spliceOldSize;
+            pair.spliceMiddle = result.spliceMiddle;
+        }
+        m_textOnDisk = pair.serial;
+    }
+    // A file whose bytes the save did not hold whole is opened now, before any other save
+    // can replace it; reading it is left to whoever takes the pair.
+    const auto open = [](const QString &name) {
+        auto file = std::make_shared<QFile>(name);
+        file->open(QIODevice::ReadOnly);
+        return file;
+    };
+    if (!pair.textKnown)
+        pair.textFile = open(NotebookFiles::TextFileName(base));
+    if (!pair.treeKnown)
+        pair.treeFile = open(NotebookFiles::TreeFileName(base));
+    return pair;
 }
 
 std::optional<NotebookFiles::ChangedStretch>

@@ -4,6 +4,7 @@
 #include "storage/notebookfiles.h"
 #include "storage/treefile.h"
 #include "storage/ui/workprogress.h"
+#include "storage/writtenpair.h"
 
 #include <QList>
 #include <QObject>
@@ -107,12 +108,18 @@ public:
     // The editor's whole text, '\n' line breaks, hard spaces kept.
     const QString &editorText() const;
 
+signals:
+    // A save replaced the notebook's files or a copy of them (a back-up excepted): what
+    // it wrote, handed on right after the save.
+    void pairWritten(const WrittenPair &pair);
+
 private:
     void writeMissingFiles();
     void loadTree(const QString &fileName);
     void connectRecoveryCopy();
     void restoreRecoveryCopy();
     QString saveFiles(const QString &base);
+    WrittenPair writtenPair(const QString &base, const NotebookFiles::SaveResult &result);
     // Where the stored text differs from what text file `textName` holds, when that is
     // known: the file was last loaded or saved by this window and not changed since.
     std::optional<NotebookFiles::ChangedStretch> changedSinceSave(const QString &textName) const;
@@ -143,4 +150,6 @@ private:
     bool m_askingRecovery = false;
     bool m_treeFromDefaults = false;
     bool m_treeFilled = false; // the tree holds the notebook's items or the built-in ones
+    quint64 m_textSaves = 0;     // saves that wrote the notebook's text file
+    quint64 m_textOnDisk = 0;    // the one whose bytes the text file holds, 0 for none
 };

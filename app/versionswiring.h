@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+
+class HistoryController;
+class HistoryPanel;
+class MainMenus;
+class NotebookSession;
+class QAction;
+class TopicPanel;
+class UserDialogs;
+class VersionRecorder;
+class Navigator;
+
+// Connects the version history to the window: each save the session makes is handed to
+// the recorder, "História verzií…" opens the history panel under the editor, and what the
+// recorder has to say reaches the user once, in the window.
+class VersionsWiring : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Parts
+    {
+        QWidget *window = nullptr;
+        UserDialogs *dialogs = nullptr;
+        MainMenus *menus = nullptr;
+        TopicPanel *topic = nullptr;
+        NotebookSession *session = nullptr;
+        Navigator *navigator = nullptr; // whether hard spaces are shown
+    };
+
+    explicit VersionsWiring(const Parts &parts);
+
+    VersionRecorder *recorder() const { return m_recorder; }
+    HistoryPanel *panel() const { return m_panel; }
+    HistoryController *controller() const { return m_controller; }
+
+private:
+    VersionRecorder *m_recorder = nullptr;
+    HistoryPanel *m_panel = nullptr;
+    HistoryController *m_controller = nullptr;
+};
