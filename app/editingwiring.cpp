@@ -1,6 +1,7 @@
 #include "app/editingwiring.h"
 
 #include "app/mainmenus.h"
+#include "app/spellingwiring.h"
 #include "app/userdialogs.h"
 #include "editing/ui/newnotecommand.h"
 #include "editing/ui/notebookeditor.h"
@@ -110,6 +111,8 @@ EditingWiring::EditingWiring(const Parts &parts)
 
     connectMenus(parts.menus);
     connectClipboard(parts);
+    m_spelling = new SpellingWiring({window, dialogs, parts.menus, navigator, parts.memText,
+                                     parts.editor->Notebook});
     // The new-item buttons act on the release of any mouse button, with the modifiers
     // held then.
     parts.treeNewItem->installEventFilter(this);

@@ -5,6 +5,8 @@ packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     fontconfig fonts-dejavu-core
+    # Spell checking: the library and the Slovak and English dictionaries.
+    libhunspell-dev hunspell-sk hunspell-en-us
     # The session-end tests run the real program on an X server of their own and kill it.
     xvfb x11-utils xdotool
     # The installed tree's checks and the Debian package.
