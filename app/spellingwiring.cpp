@@ -20,11 +20,6 @@ namespace {
 const QString CheckingKey = QStringLiteral("spelling/on");
 const QString ChosenKey = QStringLiteral("spelling/dictionaries");
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("SpellingWiring", text);
-}
-
 // The dictionaries opened on a loader thread.
 struct Loaded
 {

@@ -40,7 +40,7 @@ bool isWordLetter(QChar c)
 // Units that make the word around them something other than prose.
 bool isCodeUnit(QChar c)
 {
-    return c.isDigit() || c == u'_' || c.isSurrogate() || FootnoteMarks().contains(c);
+    return c.isDigit() || c == u'_' || c.isSurrogate();
 }
 
 bool looksBinary(QStringView line)
@@ -76,14 +76,38 @@ bool isAddressLike(QStringView chunk)
     return LinkScan::IsFileOrAddress(word) || word.contains(u':');
 }
 
-// Mixed case inside a word, such as "QString" or "iPhone": a name from code.
+// Mixed case inside a word, such as "QString" or "iPhone": a name from code. Words in
+// capitals alone are the dictionaries' to judge.
 bool hasInnerCapital(QStringView word)
 {
+    if (std::none_of(word.begin(), word.end(), [](QChar c) { return c.isLower(); }))
+        return false;
     for (qsizetype i = 1; i < word.size(); ++i) {
-        if (word[i].isUpper() && word[i - 1].isLower())
+        // Each part of "Jean-Luc" or "O'Neil" starts with a capital of its own.
+        if (word[i].isUpper() && !isHyphen(word[i - 1]) && !isApostrophe(word[i - 1]))
             return true;
     }
     return false;
+}
+
+// A link the double click follows that is no prose: one into the notebook, a bare "#"
+// name, a file, program or address. "Caption: words" is a link to those rules too, but
+// it is written in prose.
+bool isNamedTarget(const LinkScan::FoundLink &link)
+{
+    return !link.anchor.isEmpty() || link.bareHash || LinkScan::IsFileOrAddress(link.target);
+}
+
+// Where the text of a footnote line starts: after NBSP NBSP identifier ")" NBSP NBSP.
+qsizetype footnoteTextStart(QStringView line, QChar hardSpace)
+{
+    const QString opening(2, hardSpace);
+    if (!line.startsWith(opening))
+        return 0;
+    const qsizetype close = line.indexOf(u')', 2);
+    if (close < 3 || close > 12 || !line.sliced(close + 1).startsWith(opening))
+        return 0;
+    return close + 3;
 }
 
 } // namespace
@@ -110,10 +134,16 @@ QList<Word> WordsToCheck(QStringView line, bool hardSpacesShown)
         from = space < 0 ? line.size() : space;
     }
 
+    from = std::max(from, footnoteTextStart(line, hardSpacesShown ? VisibleHardSpace : Nbsp));
+
     // The links as a double click reads them.
     LinkScan::ScanLinks(line, 0, line.size(), hardSpacesShown, {},
-                        [&skipped](LinkScan::FoundLink &&link) {
-                            skipped.push_back({link.position, link.position + link.length});
+                        [&skipped, from](LinkScan::FoundLink &&link) {
+                            const qsizetype end = link.position + link.length;
+                            // One that starts in a header's address or before a
+                            // footnote's text is passed over with them.
+                            if (link.position >= from && isNamedTarget(link))
+                                skipped.push_back({link.position, end});
                         });
     // Stretches between ordinary blanks that are addresses and names.
     for (qsizetype at = from; at < line.size();) {
@@ -155,9 +185,9 @@ QList<Word> WordsToCheck(QStringView line, bool hardSpacesShown)
         }
         const qsizetype length = at - start;
         // A word glued to a code character (a digit in front of its first letter
-        // counts already) or a dot inside ("e.g", "v1.2") is no word of prose.
-        const bool joinedToName = at < line.size() && line[at] == u'.' && at + 1 < line.size()
-                                  && isWordLetter(line[at + 1]);
+        // counts already) or a dot inside ("e.g", "Uvod.2") is no word of prose.
+        const bool joinedToName = at + 1 < line.size() && line[at] == u'.'
+                                  && (isWordLetter(line[at + 1]) || isCodeUnit(line[at + 1]));
         if (code || joinedToName || length < 2 || length > MaxWordLength
             || hasInnerCapital(line.sliced(start, length)) || isSkipped(start, at)) {
             continue;

@@ -24,11 +24,6 @@ constexpr int MaxEditedLines = 50;
 constexpr int SuggestionCount = 5;
 const QColor MarkColour(230, 0, 0);
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("SpellChecker", text);
-}
-
 // A wave from x `left` to `right` with its middle at `y`.
 void drawWave(QPainter &painter, qreal left, qreal right, qreal y)
 {

@@ -103,10 +103,10 @@ void TestDictionaries::suggestionsFromEachDictionary()
     Dictionaries together;
     together.add(open(installed("sk_SK")));
     together.add(open(installed("en_US")));
-    const QStringList forSlovak = together.suggestions("mačkaa");
+    const QStringList forSlovak = together.suggestions(u"mačkaa");
     QVERIFY2(forSlovak.contains("mačka"), qPrintable(forSlovak.join(',')));
     QVERIFY(forSlovak.size() <= 5);
-    const QStringList forEnglish = together.suggestions("wether");
+    const QStringList forEnglish = together.suggestions(u"wether");
     QVERIFY2(forEnglish.contains("weather") || forEnglish.contains("whether"),
              qPrintable(forEnglish.join(',')));
     QVERIFY(forEnglish.size() <= 5);
@@ -140,18 +140,18 @@ void TestDictionaries::personalWordsKeptForGood()
     {
         Dictionaries first(file);
         first.add(open(installed("sk_SK")));
-        QVERIFY(!first.isCorrect("Tarnoteka"));
+        QVERIFY(!first.isCorrect(u"Tarnoteka"));
         QVERIFY(first.addPersonal("Tarnoteka"));
-        QVERIFY(first.isCorrect("Tarnoteka"));
+        QVERIFY(first.isCorrect(u"Tarnoteka"));
         QVERIFY(first.addPersonal("gitnúť"));
-        QVERIFY(first.isCorrect("Gitnúť")); // at a sentence's start
+        QVERIFY(first.isCorrect(u"Gitnúť")); // at a sentence's start
     }
     QCOMPARE(TestFiles::readBytes(file), QString("Tarnoteka\ngitnúť\n").toUtf8());
     Dictionaries later(file);
     later.add(open(installed("sk_SK")));
-    QVERIFY(later.isCorrect("Tarnoteka"));
-    QVERIFY(later.isCorrect("gitnúť"));
-    QVERIFY(!later.isCorrect("Tarnotekaa"));
+    QVERIFY(later.isCorrect(u"Tarnoteka"));
+    QVERIFY(later.isCorrect(u"gitnúť"));
+    QVERIFY(!later.isCorrect(u"Tarnotekaa"));
 }
 
 void TestDictionaries::ignoredWordsOnlyForTheRun()
@@ -161,14 +161,14 @@ void TestDictionaries::ignoredWordsOnlyForTheRun()
     {
         Dictionaries first(file);
         first.add(open(installed("sk_SK")));
-        QVERIFY(!first.isCorrect("Kvakvak"));
+        QVERIFY(!first.isCorrect(u"Kvakvak"));
         first.ignore("Kvakvak");
-        QVERIFY(first.isCorrect("Kvakvak"));
+        QVERIFY(first.isCorrect(u"Kvakvak"));
     }
     QVERIFY(!QFile::exists(file));
     Dictionaries later(file);
     later.add(open(installed("sk_SK")));
-    QVERIFY(!later.isCorrect("Kvakvak"));
+    QVERIFY(!later.isCorrect(u"Kvakvak"));
 }
 
 // A dictionary that cannot be used is named in its message; the others work.
@@ -207,8 +207,8 @@ void TestDictionaries::brokenFilesAreNamed()
 
     Dictionaries rest;
     rest.add(open(installed("sk_SK")));
-    QVERIFY(rest.isCorrect("mačka"));
-    QVERIFY(!rest.isCorrect("mačkaa"));
+    QVERIFY(rest.isCorrect(u"mačka"));
+    QVERIFY(!rest.isCorrect(u"mačkaa"));
 }
 
 // Dictionaries are found by their two files; the first folder that has a name gives it;
@@ -218,12 +218,12 @@ void TestDictionaries::installedByFolder()
     QTemporaryDir first;
     QTemporaryDir second;
     QTemporaryDir empty;
-    for (const QString &name : {"aa_AA.aff", "aa_AA.dic", "hyph_sk.aff", "hyph_sk.dic",
+    for (const char *name : {"aa_AA.aff", "aa_AA.dic", "hyph_sk.aff", "hyph_sk.dic",
                                 "lone.aff"}) {
-        TestFiles::writeBytes(first.filePath(name), "1\nx\n");
+        TestFiles::writeBytes(first.filePath(QString::fromLatin1(name)), "1\nx\n");
     }
-    for (const QString &name : {"aa_AA.aff", "aa_AA.dic", "bb_BB.aff", "bb_BB.dic"})
-        TestFiles::writeBytes(second.filePath(name), "1\nx\n");
+    for (const char *name : {"aa_AA.aff", "aa_AA.dic", "bb_BB.aff", "bb_BB.dic"})
+        TestFiles::writeBytes(second.filePath(QString::fromLatin1(name)), "1\nx\n");
 
     const QList<Dictionary::Files> found =
         Dictionary::Installed({first.path(), second.path(), empty.path() + "/none"});

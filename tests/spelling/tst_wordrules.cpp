@@ -55,6 +55,8 @@ void TestWordRules::wordsToCheck_data()
                                    << "Pozri|potom";
     QTest::newRow("hash link") << "Pozri #Poznamky potom" << false << "Pozri|potom";
     QTest::newRow("colon ends a word") << "Poznámka: text" << false << "Poznámka|text";
+    QTest::newRow("colon in a sentence") << "Ja som tu. A ty: nie." << false << "Ja|som|tu|ty|nie";
+    QTest::newRow("identifier link") << nbsp + nbsp + "Uvod.2 je tu" << false << "je|tu";
     QTest::newRow("header identifier") << prefix + "Uvod.2a Nadpis sekcie" << false
                                        << "Nadpis|sekcie";
     QTest::newRow("header identifier shown")
@@ -63,8 +65,8 @@ void TestWordRules::wordsToCheck_data()
                                       << "Text|dalej";
     QTest::newRow("words with digits") << "verzia2 a 3D model" << false << "model";
     QTest::newRow("underscore names") << "moja_premenna je" << false << "je";
-    QTest::newRow("mixed case names") << "QString alebo iPhone slovo" << false
-                                      << "alebo|slovo";
+    QTest::newRow("mixed case names") << "QString alebo iPhone slovo NATO" << false
+                                      << "alebo|slovo|NATO";
     QTest::newRow("dotted names") << "napr. e.g abc" << false << "napr|abc";
     QTest::newRow("hard space join") << "pevná" + nbsp + "medzera" << false
                                      << "pevná|medzera";
@@ -78,7 +80,7 @@ void TestWordRules::wordsToCheck_data()
     QTest::newRow("footnote line") << nbsp + nbsp + "a)" + nbsp + nbsp + "Vysvetlenie" << false
                                    << "Vysvetlenie";
     QTest::newRow("long word") << QString(10000, u'a') + " ok" << false << "ok";
-    QTest::newRow("binary looking") << QStringLiteral("ab\x01cd slovo") << false << "";
+    QTest::newRow("binary looking") << QStringLiteral("ab\x01" "cd slovo") << false << "";
     QTest::newRow("replacement characters") << "slovo \uFFFD\uFFFD" << false << "";
 }
 
