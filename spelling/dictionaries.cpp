@@ -5,10 +5,32 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 // Verdicts kept before the cache starts again: enough for the words of many screens.
 constexpr qsizetype MaxVerdicts = 200000;
+
+// How many letters must change to turn `a` into `b` (Levenshtein), ignoring case.
+qsizetype editDistance(QStringView a, QStringView b)
+{
+    std::vector<qsizetype> row(size_t(b.size()) + 1);
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        row[size_t(j)] = j;
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        qsizetype diagonal = row[0];
+        row[0] = i;
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const qsizetype above = row[size_t(j)];
+            const bool same = a[i - 1].toLower() == b[j - 1].toLower();
+            row[size_t(j)] = std::min({above + 1, row[size_t(j - 1)] + 1,
+                                       diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[size_t(b.size())];
+}
 
 } // namespace
 
@@ -72,20 +94,25 @@ QStringList Dictionaries::suggestions(QStringView word, int count)
     std::vector<QStringList> lists;
     for (const auto &dictionary : m_dictionaries)
         lists.push_back(dictionary->suggest(word));
+    // In turns from each list, then the nearest first: the language the word was meant
+    // in offers the nearer words.
     QStringList merged;
-    for (qsizetype i = 0; merged.size() < count; ++i) {
+    for (qsizetype i = 0;; ++i) {
         bool any = false;
         for (const QStringList &list : lists) {
             if (i >= list.size())
                 continue;
             any = true;
-            if (!merged.contains(list[i]) && merged.size() < count)
+            if (!merged.contains(list[i]))
                 merged << list[i];
         }
         if (!any)
             break;
     }
-    return merged;
+    std::stable_sort(merged.begin(), merged.end(), [word](const QString &a, const QString &b) {
+        return editDistance(word, a) < editDistance(word, b);
+    });
+    return merged.mid(0, count);
 }
 
 bool Dictionaries::addPersonal(const QString &word, QString *error)

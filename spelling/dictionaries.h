@@ -26,7 +26,7 @@ public:
     QStringList names() const;
 
     bool isCorrect(QStringView word);
-    // Up to `count` suggestions, taken in turn from each dictionary that has any.
+    // Up to `count` suggestions from all the dictionaries, the nearest to `word` first.
     QStringList suggestions(QStringView word, int count = 5);
 
     // Keeps `word` in the personal word list for good; false (with `error` set) when the

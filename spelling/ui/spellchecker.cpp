@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -55,6 +56,7 @@ void SpellChecker::setEnabled(bool enabled)
     if (enabled == m_enabled)
         return;
     m_enabled = enabled;
+    m_typedAt = -1;
     m_painted.clear();
     m_editor->viewport()->update();
     emit marksChanged();
@@ -126,8 +128,8 @@ void SpellChecker::noteEdit(const NotebookEdit &edit)
     m_typedAt = -1;
     if (!edit.known || !active())
         return;
-    // Typing at the end of a word: that word is not marked until it is left.
-    if (edit.removed == 0 && edit.added == 1)
+    // A letter typed at the end of a word: that word is not marked until it is left.
+    if (m_letterKey && edit.removed == 0 && edit.added == 1)
         m_typedAt = edit.position + 1;
     const QTextDocument *document = m_notebook->textDocument();
     QTextBlock block = document->findBlock(edit.position);
@@ -137,6 +139,17 @@ void SpellChecker::noteEdit(const NotebookEdit &edit)
         if (block == last)
             break;
     }
+}
+
+bool SpellChecker::keyPress(QKeyEvent *event)
+{
+    const QString text = event->text();
+    m_letterKey = text.size() == 1 && text.front().isLetter();
+    if (m_letterKey) {
+        // The editor handles the key after the inputs; the flag lasts while it does.
+        QMetaObject::invokeMethod(this, [this] { m_letterKey = false; }, Qt::QueuedConnection);
+    }
+    return false;
 }
 
 void SpellChecker::paint(QPainter &painter)

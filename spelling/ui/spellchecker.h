@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editing/ui/editordecoration.h"
+#include "editing/ui/editorinput.h"
 #include "spelling/wordrules.h"
 #include "storage/notebookedit.h"
 
@@ -21,8 +22,10 @@ class QTextBlock;
 // result kept on its block until the line changes; the unknown ones get a red wavy line,
 // drawn over the text, and the editor's popup offers suggestions for them. The notebook
 // is never walked whole, and nothing here edits the text but a suggestion chosen (one
-// undo step). Sections the user cannot change (protected, fixed) are not checked.
-class SpellChecker : public QObject, public EditorDecoration
+// undo step). Sections the user cannot change (protected, fixed) are not checked. As an
+// input of the editor it only notes letter keys: the word a letter was just typed at the
+// end of is not marked until the caret leaves it.
+class SpellChecker : public QObject, public EditorDecoration, public EditorInput
 {
     Q_OBJECT
 
@@ -59,6 +62,7 @@ public:
 
     void paint(QPainter &painter) override;
     void extendMenu(QMenu &menu, const QPoint &position) override;
+    bool keyPress(QKeyEvent *event) override;
 
     // The popup's entries, also run by the window: `word` kept for good or for this run.
     void addWord(const QString &word);
@@ -83,5 +87,6 @@ private:
     bool m_enabled = false;
     quint64 m_generation = 1; // changes when every kept line must be checked again
     int m_typedAt = -1;       // where the last letter typed ended, or -1
+    bool m_letterKey = false; // a key with a letter is being pressed
     QList<Mark> m_painted;
 };

@@ -104,7 +104,7 @@ void TestDictionaries::suggestionsFromEachDictionary()
     together.add(open(installed("sk_SK")));
     together.add(open(installed("en_US")));
     const QStringList forSlovak = together.suggestions(u"mačkaa");
-    QVERIFY2(forSlovak.contains("mačka"), qPrintable(forSlovak.join(',')));
+    QCOMPARE(forSlovak.first(), "mačka"); // the nearest first, whichever dictionary
     QVERIFY(forSlovak.size() <= 5);
     const QStringList forEnglish = together.suggestions(u"wether");
     QVERIFY2(forEnglish.contains("weather") || forEnglish.contains("whether"),

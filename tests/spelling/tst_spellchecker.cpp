@@ -66,6 +66,7 @@ private slots:
 
     void typedWordsMarked_data();
     void typedWordsMarked();
+    void wordBeingTypedMarkedOnceLeft();
     void suggestionFromPopupIsOneUndoStep();
     void addedWordKeptAfterRestart();
     void ignoredWordOnlyForTheRun();
@@ -258,6 +259,24 @@ void TestSpellChecker::typedWordsMarked()
     // The ordinary section's unknown word from the file is marked; the protected one not.
     QVERIFY(words.contains("Slovoo"));
     QVERIFY(!words.contains("programee"));
+}
+
+// The word a letter was just typed at the end of is left alone until the caret leaves
+// it; one that comes back there by any other edit is marked.
+void TestSpellChecker::wordBeingTypedMarkedOnceLeft()
+{
+    typeLine("Moja mačkaa");
+    QVERIFY(!markedWords().contains("mačkaa"));
+    QTest::keyClick(editor(), Qt::Key_Space);
+    QVERIFY(markedWords().contains("mačkaa"));
+    QTest::keyClick(editor(), Qt::Key_Backspace);
+    QCOMPARE(editor()->textCursor().block().text(), "Moja mačkaa");
+    QVERIFY(markedWords().contains("mačkaa"));
+    typeText(editor(), "b");
+    QVERIFY(!markedWords().contains("mačkaab"));
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor()->textCursor().block().text(), "Moja mačkaa");
+    QVERIFY(markedWords().contains("mačkaa"));
 }
 
 void TestSpellChecker::suggestionFromPopupIsOneUndoStep()
