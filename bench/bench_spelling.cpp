@@ -9,7 +9,9 @@
 #include "app/mainform.h"
 #include "app/mainmenus.h"
 #include "app/spellingwiring.h"
+#include "editing/ui/notebookeditor.h"
 #include "spelling/dictionaries.h"
+#include "spelling/wordrules.h"
 #include "spelling/ui/spellchecker.h"
 
 #include <QAction>
@@ -129,7 +131,17 @@ void benchEditing()
     }
     checking(true);
     editor->viewport()->repaint();
-    std::printf("  marks on the screen: %d\n", int(checker->paintedMarks().size()));
+    int shownWords = 0;
+    int shownLines = 0;
+    const auto *shown = qobject_cast<NotebookEditor *>(editor);
+    for (QTextBlock block = shown->firstShownBlock();
+         block.isValid() && shown->shownBlockRect(block).top() < editor->viewport()->height();
+         block = block.next()) {
+        ++shownLines;
+        shownWords += int(WordRules::WordsToCheck(block.text()).size());
+    }
+    std::printf("  on the screen: %d lines, %d words checked, %d marked\n", shownLines,
+                shownWords, int(checker->paintedMarks().size()));
     bench::report("a screen checked (no word kept) and painted", checkedMs, "the screen painted, unchecked",
                   plainMs);
     bench::report("a screen painted, lines kept", keptMs, "the screen painted, unchecked",
