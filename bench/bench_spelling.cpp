@@ -46,6 +46,7 @@ void setChecking(bool on)
 std::unique_ptr<MainForm> started()
 {
     auto form = std::make_unique<MainForm>();
+    form->resize(1280, 1000); // a full screen of lines
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))
         std::fprintf(stderr, "window not exposed\n");
@@ -112,19 +113,40 @@ void benchEditing()
     };
     caretAt(editor, 0.6);
 
-    // Every line shown checked anew (the kept results dropped) and painted.
-    const auto paintFresh = [&] {
-        checker->dictionaries()->clearVerdicts(); // every word looked up in Hunspell
+    // Every line shown checked anew and painted, in as many paints as it takes (each
+    // checks for a few milliseconds): with every word looked up in Hunspell, and with
+    // the words' verdicts kept (lines new to the screen, words seen before).
+    const auto paintAll = [&] {
+        editor->viewport()->repaint();
+        while (checker->unfinished())
+            editor->viewport()->repaint();
+    };
+    const auto paintCold = [&] {
+        checker->dictionaries()->clearVerdicts();
+        checker->checkAgain();
+        paintAll();
+    };
+    const auto paintFirstCold = [&] {
+        checker->dictionaries()->clearVerdicts();
         checker->checkAgain();
         editor->viewport()->repaint();
     };
+    const auto paintNewLines = [&] {
+        checker->checkAgain();
+        paintAll();
+    };
     const auto paint = [&] { editor->viewport()->repaint(); };
-    double checkedMs = 1e9;
+    double coldMs = 1e9;
+    double firstColdMs = 1e9;
+    double newLinesMs = 1e9;
     double keptMs = 1e9;
     double plainMs = 1e9;
     for (int i = 0; i < Runs; ++i) {
         checking(true);
-        checkedMs = std::min(checkedMs, bench::fastestMs(1, paintFresh));
+        coldMs = std::min(coldMs, bench::fastestMs(1, paintCold));
+        firstColdMs = std::min(firstColdMs, bench::fastestMs(1, paintFirstCold));
+        paintAll();
+        newLinesMs = std::min(newLinesMs, bench::fastestMs(1, paintNewLines));
         keptMs = std::min(keptMs, bench::fastestMs(1, paint));
         checking(false);
         plainMs = std::min(plainMs, bench::fastestMs(1, paint));
@@ -142,8 +164,12 @@ void benchEditing()
     }
     std::printf("  on the screen: %d lines, %d words checked, %d marked\n", shownLines,
                 shownWords, int(checker->paintedMarks().size()));
-    bench::report("a screen checked (no word kept) and painted", checkedMs, "the screen painted, unchecked",
-                  plainMs);
+    bench::report("a screen checked, every word to Hunspell", coldMs,
+                  "the screen painted, unchecked", plainMs);
+    bench::report("  its first paint (a few ms of checking)", firstColdMs,
+                  "the screen painted, unchecked", plainMs);
+    bench::report("a screen of new lines checked, words seen", newLinesMs,
+                  "the screen painted, unchecked", plainMs);
     bench::report("a screen painted, lines kept", keptMs, "the screen painted, unchecked",
                   plainMs);
 
@@ -167,6 +193,8 @@ void benchEditing()
     const auto page = [&] {
         QTest::keyClick(editor, Qt::Key_PageDown);
         editor->viewport()->repaint();
+        while (checker->isEnabled() && checker->unfinished())
+            editor->viewport()->repaint();
     };
     double pageOn = 1e9;
     double pageOff = 1e9;

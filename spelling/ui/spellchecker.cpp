@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -17,11 +18,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 
 namespace {
 
 // Lines checked at once after one edit; a longer paste is checked as it comes into view.
 constexpr int MaxEditedLines = 50;
+// The time one paint or one edit spends checking lines; the rest wait for the next turn.
+constexpr int TurnMs = 3;
 constexpr int SuggestionCount = 5;
 const QColor MarkColour(230, 0, 0);
 
@@ -96,6 +100,12 @@ bool SpellChecker::isReadOnlySection(const QTextBlock &block) const
 
 QList<WordRules::Word> SpellChecker::unknownWords(const QTextBlock &block)
 {
+    return unknownWords(block, QDeadlineTimer(QDeadlineTimer::Forever));
+}
+
+QList<WordRules::Word> SpellChecker::unknownWords(const QTextBlock &block,
+                                                  const QDeadlineTimer &deadline)
+{
     if (!active() || !block.isValid() || isReadOnlySection(block))
         return {};
     const bool shown = m_hooks.hardSpacesShown && m_hooks.hardSpacesShown();
@@ -105,6 +115,11 @@ QList<WordRules::Word> SpellChecker::unknownWords(const QTextBlock &block)
     if (kept && kept->generation == m_generation && kept->textHash == hash
         && kept->textLength == text.size() && kept->hardSpacesShown == shown) {
         return kept->unknown;
+    }
+    if (deadline.hasExpired()) {
+        // Checked in a later turn: what is drawn or typed now does not wait for it.
+        m_unfinished = true;
+        return {};
     }
     if (!kept) {
         kept = new SpellingLine;
@@ -134,8 +149,9 @@ void SpellChecker::noteEdit(const NotebookEdit &edit)
     const QTextDocument *document = m_notebook->textDocument();
     QTextBlock block = document->findBlock(edit.position);
     const QTextBlock last = document->findBlock(edit.position + edit.added);
+    const QDeadlineTimer deadline(TurnMs);
     for (int n = 0; block.isValid() && n < MaxEditedLines; block = block.next(), ++n) {
-        unknownWords(block);
+        unknownWords(block, deadline);
         if (block == last)
             break;
     }
@@ -157,6 +173,8 @@ void SpellChecker::paint(QPainter &painter)
     m_painted.clear();
     if (!active())
         return;
+    const QDeadlineTimer deadline(TurnMs);
+    m_unfinished = false;
     const int height = m_editor->viewport()->height();
     const int caret = m_editor->textCursor().position();
     painter.save();
@@ -169,7 +187,7 @@ void SpellChecker::paint(QPainter &painter)
         const QRectF rect = m_editor->shownBlockRect(block);
         if (rect.top() > height)
             break;
-        const QList<WordRules::Word> unknown = unknownWords(block);
+        const QList<WordRules::Word> unknown = unknownWords(block, deadline);
         if (unknown.isEmpty())
             continue;
         const QTextLayout *layout = block.layout();
@@ -177,10 +195,15 @@ void SpellChecker::paint(QPainter &painter)
             const int position = block.position() + int(word.start);
             if (caret == m_typedAt && caret == position + int(word.length))
                 continue; // being typed
-            for (int i = 0; i < layout->lineCount(); ++i) {
+            // The lines of a wrapped line the word lies on, from the one it starts in.
+            const QTextLine first = layout->lineForTextPosition(int(word.start));
+            for (int i = first.isValid() ? first.lineNumber() : 0; i < layout->lineCount();
+                 ++i) {
                 const QTextLine line = layout->lineAt(i);
                 const qsizetype lineEnd = line.textStart() + line.textLength();
-                if (line.textStart() >= word.end() || lineEnd <= word.start)
+                if (line.textStart() >= word.end())
+                    break;
+                if (lineEnd <= word.start)
                     continue;
                 const qreal left = line.cursorToX(int(std::max<qsizetype>(word.start,
                                                                          line.textStart())));
@@ -192,6 +215,10 @@ void SpellChecker::paint(QPainter &painter)
         }
     }
     painter.restore();
+    if (m_unfinished) {
+        // The lines left unchecked are checked in the next paint, after other events.
+        QTimer::singleShot(0, m_editor->viewport(), qOverload<>(&QWidget::update));
+    }
 }
 
 void SpellChecker::extendMenu(QMenu &menu, const QPoint &position)

@@ -13,18 +13,20 @@
 #include <memory>
 
 class Dictionaries;
+class QDeadlineTimer;
 class NotebookDocument;
 class NotebookEditor;
 class QTextBlock;
 
 // Spell checking of the notebook editor's lines: the words WordRules picks in the lines
-// shown and the lines edited are looked up in the chosen dictionaries, each line's
-// result kept on its block until the line changes; the unknown ones get a red wavy line,
-// drawn over the text, and the editor's popup offers suggestions for them. The notebook
-// is never walked whole, and nothing here edits the text but a suggestion chosen (one
-// undo step). Sections the user cannot change (protected, fixed) are not checked. As an
-// input of the editor it only notes letter keys: the word a letter was just typed at the
-// end of is not marked until the caret leaves it.
+// shown and the lines edited are looked up in the chosen dictionaries, a few milliseconds
+// at a time, each line's result kept on its block until the line changes; the unknown
+// ones get a red wavy line, drawn over the text, and the editor's popup offers
+// suggestions for them. The notebook is never walked whole, and nothing here edits the
+// text but a suggestion chosen (one undo step). Sections the user cannot change
+// (protected, fixed) are not checked. As an input of the editor it only notes letter
+// keys: the word a letter was just typed at the end of is not marked until the caret
+// leaves it.
 class SpellChecker : public QObject, public EditorDecoration, public EditorInput
 {
     Q_OBJECT
@@ -59,6 +61,9 @@ public:
     QList<WordRules::Word> unknownWords(const QTextBlock &block);
     // The marks drawn by the last paint.
     const QList<Mark> &paintedMarks() const { return m_painted; }
+    // The last paint left lines shown unchecked (each paint checks for a few
+    // milliseconds); the next paint is on its way.
+    bool unfinished() const { return m_unfinished; }
 
     void paint(QPainter &painter) override;
     void extendMenu(QMenu &menu, const QPoint &position) override;
@@ -76,6 +81,8 @@ signals:
 
 private:
     bool active() const;
+    // As unknownWords(block); a line not kept is checked only before `deadline`.
+    QList<WordRules::Word> unknownWords(const QTextBlock &block, const QDeadlineTimer &deadline);
     bool isReadOnlySection(const QTextBlock &block) const;
     void noteEdit(const NotebookEdit &edit);
     void replaceWord(int position, const QString &word, const QString &replacement);
@@ -88,5 +95,6 @@ private:
     quint64 m_generation = 1; // changes when every kept line must be checked again
     int m_typedAt = -1;       // where the last letter typed ended, or -1
     bool m_letterKey = false; // a key with a letter is being pressed
+    bool m_unfinished = false;
     QList<Mark> m_painted;
 };

@@ -163,7 +163,10 @@ void TestSpellChecker::typeLine(const QString &line)
 
 QStringList TestSpellChecker::markedWords()
 {
+    // Each paint checks lines for a few milliseconds; the next one goes on.
     editor()->viewport()->repaint();
+    for (int i = 0; i < 100 && spelling()->checker()->unfinished(); ++i)
+        editor()->viewport()->repaint();
     QStringList words;
     const QString text = editor()->document()->toPlainText();
     for (const SpellChecker::Mark &mark : spelling()->checker()->paintedMarks())
