@@ -1,6 +1,7 @@
 #include "app/spellingwiring.h"
 
 #include "app/mainmenus.h"
+#include "app/notebookstartup.h"
 #include "app/userdialogs.h"
 #include "editing/ui/notebookeditor.h"
 #include "navigation/ui/navigator.h"
@@ -77,13 +78,27 @@ SpellingWiring::SpellingWiring(const Parts &parts)
     m_menus->action(MainMenus::Entry::PopupSpelling)->setChecked(on);
     connect(toggle, &QAction::toggled, this, &SpellingWiring::setChecking);
     m_checker->setEnabled(on);
-    if (on)
+    if (!on)
+        return;
+    // The dictionaries are opened once the first note is shown, so the start does not
+    // share the processor with them.
+    const NotebookStartup *startup = parts.window->findChild<NotebookStartup *>();
+    if (!startup || startup->notebookShown()) {
         load();
+        return;
+    }
+    m_waitingForStart = true;
+    connect(startup, &NotebookStartup::firstNoteShown, this, [this] {
+        if (!m_waitingForStart)
+            return;
+        m_waitingForStart = false;
+        load();
+    });
 }
 
 SpellingWiring::~SpellingWiring()
 {
-    // A loader still opening a dictionary holds no part of the window: it is waited for.
+    // A loader still opening a dictionary is waited for; it uses nothing of the window.
     for (QThread *loader : std::as_const(m_loaders))
         loader->wait();
 }
@@ -99,6 +114,7 @@ void SpellingWiring::setChecking(bool on)
 
 void SpellingWiring::chooseDictionary(const QString &name, bool chosen)
 {
+    m_waitingForStart = false;
     m_chosen.removeAll(name);
     if (chosen)
         m_chosen << name;

@@ -48,8 +48,9 @@ public:
     ~SpellingWiring() override;
 
     SpellChecker *checker() const { return m_checker; }
-    // True while the chosen dictionaries are being opened.
-    bool loading() const { return m_loading > 0; }
+    // True while the chosen dictionaries are being opened, or wait to be opened once the
+    // first note is shown.
+    bool loading() const { return m_loading > 0 || m_waitingForStart; }
     // What went wrong opening the chosen dictionaries, one message each.
     const QStringList &errors() const { return m_errors; }
 
@@ -76,5 +77,6 @@ private:
     QStringList m_errors;
     QList<QThread *> m_loaders;
     int m_loading = 0;
+    bool m_waitingForStart = false;
     quint64 m_loadNumber = 0; // of the last load started; earlier ones are dropped
 };

@@ -92,8 +92,8 @@ QStringList Dictionary::StandardFolders()
     const QStringList data = QStandardPaths::standardLocations(
         QStandardPaths::GenericDataLocation);
     for (const QString &folder : data) {
-        folders << folder + QStringLiteral("/hunspell") << folder + QStringLiteral("/myspell/dicts")
-                << folder + QStringLiteral("/myspell");
+        folders << folder + QStringLiteral("/hunspell")
+                << folder + QStringLiteral("/myspell/dicts") << folder + QStringLiteral("/myspell");
     }
     folders.removeDuplicates();
     return folders;

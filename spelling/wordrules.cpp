@@ -83,7 +83,7 @@ bool hasInnerCapital(QStringView word)
     if (std::none_of(word.begin(), word.end(), [](QChar c) { return c.isLower(); }))
         return false;
     for (qsizetype i = 1; i < word.size(); ++i) {
-        // Each part of "Jean-Luc" or "O'Neil" starts with a capital of its own.
+        // Each piece of "Jean-Luc" or "O'Neil" starts with a capital of its own.
         if (word[i].isUpper() && !isHyphen(word[i - 1]) && !isApostrophe(word[i - 1]))
             return true;
     }

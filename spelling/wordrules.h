@@ -6,8 +6,8 @@
 // Which words of one line of the notebook are the user's prose, to be checked for
 // spelling: not link targets and address links, section identifiers and addresses, web
 // and mail addresses, file and program names, words with digits or underscores, names
-// written in mixed case inside ("QString"), footnote marks. Hard spaces part words like
-// ordinary spaces; hyphens and apostrophes between letters stay inside a word, as the
+// written in mixed case inside ("QString"), footnote marks. Hard spaces end words as
+// ordinary spaces do; hyphens and apostrophes between letters stay inside a word, as the
 // dictionaries read them. Positions are QString positions in the line.
 namespace WordRules {
 

@@ -4,9 +4,9 @@ class QMenu;
 class QPainter;
 class QPoint;
 
-// A part of the program that draws over the notebook editor's text and adds its own
-// entries to the editor's popup menu (the spelling marks and their suggestions). What it
-// draws is never part of the text: it changes no character, no undo step, nothing saved.
+// What draws over the notebook editor's text and adds its own entries to the editor's
+// popup menu (the spelling marks and their suggestions). What it draws never enters the
+// text: it changes no character, no undo step, nothing saved.
 class EditorDecoration
 {
 public:

@@ -20,8 +20,10 @@ class QMimeData;
 // The editor reads its own keys, clicks, drops and painting. Each key, click and drop is
 // offered to its inputs first (setInputs, called where the window wires the editing:
 // EditingWiring's constructor, which lists the order), then to the editor's own
-// handling; the hard-space marks are painted after the text, then the decoration. Only the window's keypad
-// shortcuts (KeypadShortcuts) watch the whole application and see a key before this.
+// handling; the hard-space marks are painted after the text, then the decoration (see
+// setDecoration), which also puts its entries first in Qt's standard popup menu. Only
+// the window's keypad shortcuts (KeypadShortcuts) watch the whole application and see a
+// key before this.
 class NotebookEditor : public QPlainTextEdit
 {
     Q_OBJECT
@@ -54,7 +56,7 @@ public:
     void setHardSpacesMarked(bool marked);
     bool hardSpacesMarked() const { return m_hardSpacesMarked; }
 
-    // The part that draws over the text after the hard-space marks and puts its entries
+    // What draws over the text after the hard-space marks and puts its entries
     // first in the popup menu; nullptr for none. A decoration that is a QObject is
     // dropped when it is destroyed.
     void setDecoration(EditorDecoration *decoration);

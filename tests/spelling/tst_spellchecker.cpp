@@ -187,7 +187,8 @@ int TestSpellChecker::redPixelsUnder(const QString &word)
         const QRect start = editor()->cursorRect(cursor);
         cursor.setPosition(at + int(word.size()));
         const QRect end = editor()->cursorRect(cursor);
-        area = QRect(QPoint(start.left() + 1, start.top()), QPoint(end.left() - 1, end.bottom() + 4));
+        area = QRect(QPoint(start.left() + 1, start.top()),
+                     QPoint(end.left() - 1, end.bottom() + 4));
     }
     int red = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -230,7 +231,7 @@ QStringList TestSpellChecker::notebookFolderFiles() const
 }
 
 // Both languages at once: a word is right when either dictionary takes it; links,
-// addresses and words with digits are not checked; hard spaces part words.
+// addresses and words with digits are not checked; hard spaces end words.
 void TestSpellChecker::typedWordsMarked_data()
 {
     QTest::addColumn<QString>("line");
@@ -427,7 +428,8 @@ void TestSpellChecker::brokenDictionaryNamedOthersWork()
     restart();
     const QString named = QDir::toNativeSeparators(folder.filePath("xx_XX.dic"));
     QCOMPARE(spelling()->errors().size(), 1);
-    QVERIFY2(spelling()->errors().first().contains(named), qPrintable(spelling()->errors().join(',')));
+    QVERIFY2(spelling()->errors().first().contains(named),
+             qPrintable(spelling()->errors().join(',')));
     bool listed = false;
     const QList<QAction *> entries =
         m_form->menus()->action(MainMenus::Entry::PopupDictionaries)->menu()->actions();
