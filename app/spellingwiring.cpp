@@ -5,6 +5,7 @@
 #include "app/userdialogs.h"
 #include "editing/ui/notebookeditor.h"
 #include "navigation/ui/navigator.h"
+#include "storage/ui/noticebar.h"
 #include "spelling/dictionaries.h"
 #include "spelling/ui/spellchecker.h"
 
@@ -48,6 +49,8 @@ QString SpellingWiring::personalWordsFile()
 
 SpellingWiring::SpellingWiring(const Parts &parts)
     : QObject(parts.window)
+    , m_window(parts.window)
+    , m_dialogs(parts.dialogs)
     , m_menus(parts.menus)
     , m_settings(std::make_unique<QSettings>(settingsFile(), QSettings::IniFormat))
 {
@@ -177,9 +180,15 @@ void SpellingWiring::load()
         --m_loading;
         if (number != m_loadNumber)
             return; // a later choice is being opened
+        const bool newErrors = loaded->errors != m_errors;
         m_errors = loaded->errors;
         for (const QString &error : std::as_const(m_errors))
             qWarning("%s", qPrintable(error));
+        // Told in the window, unless it asks the user something there (a notice would
+        // take the question's place); the dictionary list keeps the message anyway.
+        const NoticeBar *bar = m_window->findChild<NoticeBar *>();
+        if (newErrors && !m_errors.isEmpty() && !(bar && bar->asking()))
+            m_dialogs->tellInWindow(m_window, m_errors.join(u'\n'));
         m_checker->setDictionaries(loaded->dictionaries);
         fillDictionaryMenu();
         emit dictionariesLoaded();

@@ -17,6 +17,7 @@ class QAction;
 class QMenu;
 class QSettings;
 class QThread;
+class QWidget;
 class SpellChecker;
 class UserDialogs;
 
@@ -51,7 +52,8 @@ public:
     // True while the chosen dictionaries are being opened, or wait to be opened once the
     // first note is shown.
     bool loading() const { return m_loading > 0 || m_waitingForStart; }
-    // What went wrong opening the chosen dictionaries, one message each.
+    // What went wrong opening the chosen dictionaries, one message each; told in the
+    // window's notice bar and listed with the dictionaries.
     const QStringList &errors() const { return m_errors; }
 
     // The settings' file and the personal word list's.
@@ -68,6 +70,8 @@ private:
     void fillDictionaryMenu();
     void load();
 
+    QWidget *m_window = nullptr;
+    UserDialogs *m_dialogs = nullptr;
     MainMenus *m_menus = nullptr;
     SpellChecker *m_checker = nullptr;
     QMenu *m_dictionaryMenu = nullptr;

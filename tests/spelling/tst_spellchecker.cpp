@@ -436,6 +436,8 @@ void TestSpellChecker::brokenDictionaryNamedOthersWork()
     for (const QAction *entry : entries)
         listed = listed || entry->text().contains(named);
     QVERIFY(listed);
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY(m_dialogs.messages.first().contains(named));
 
     typeLine("Moja mačkaa a mačka");
     const QStringList words = markedWords();
