@@ -207,6 +207,31 @@ void benchEditing()
     }
     bench::report("a page scrolled, checking on", pageOn, "the same, checking off", pageOff);
     bench::report("a page scrolled, checking on", pageOn, "one frame at 60 Hz", FrameMs);
+
+    // Bad lines on the screen: one "word" of 10,000 letters, a binary-looking line and a
+    // line of 5 MB, checked in bounded time (each line up to WordRules::MaxLineLength).
+    QTextCursor end(editor->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral("\n") + QString(10000, u'x') + QStringLiteral("\n")
+                   + QString::fromLatin1("\x01\x02\x03 binarne \x7F data\n")
+                   + QStringLiteral("slovo chybaa ").repeated(5 * 1024 * 1024 / 13));
+    editor->setTextCursor(end);
+    end.movePosition(QTextCursor::StartOfBlock);
+    end.movePosition(QTextCursor::PreviousBlock);
+    end.movePosition(QTextCursor::PreviousBlock);
+    editor->setTextCursor(end);
+    editor->ensureCursorVisible();
+    QCoreApplication::processEvents();
+    double badOn = 1e9;
+    double badOff = 1e9;
+    for (int i = 0; i < Runs; ++i) {
+        checking(true);
+        badOn = std::min(badOn, bench::fastestMs(1, paintNewLines));
+        checking(false);
+        badOff = std::min(badOff, bench::fastestMs(1, paint));
+    }
+    bench::report("bad lines shown, checked and painted", badOn, "the same painted, unchecked",
+                  badOff);
 }
 
 } // namespace
