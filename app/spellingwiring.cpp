@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMenu>
+#include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
@@ -54,10 +55,11 @@ SpellingWiring::SpellingWiring(const Parts &parts)
     , m_menus(parts.menus)
     , m_settings(std::make_unique<QSettings>(settingsFile(), QSettings::IniFormat))
 {
-    Navigator *navigator = parts.navigator;
+    // The window takes its parts down one by one; the checker may still hear an edit.
+    const QPointer<Navigator> navigator = parts.navigator;
     SpellChecker::Hooks hooks;
-    hooks.hardSpacesShown = [navigator] { return navigator->HardSpaceVisible; };
-    hooks.protectOn = [navigator] { return navigator->ProtectOn; };
+    hooks.hardSpacesShown = [navigator] { return navigator && navigator->HardSpaceVisible; };
+    hooks.protectOn = [navigator] { return !navigator || navigator->ProtectOn; };
     hooks.tell = [window = parts.window, dialogs = parts.dialogs](const QString &text) {
         dialogs->message(window, text);
     };

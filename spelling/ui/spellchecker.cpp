@@ -62,7 +62,8 @@ void SpellChecker::setEnabled(bool enabled)
     m_enabled = enabled;
     m_typedAt = -1;
     m_painted.clear();
-    m_editor->viewport()->update();
+    if (m_editor)
+        m_editor->viewport()->update();
     emit marksChanged();
 }
 
@@ -75,7 +76,8 @@ void SpellChecker::setDictionaries(std::shared_ptr<Dictionaries> dictionaries)
 void SpellChecker::checkAgain()
 {
     ++m_generation;
-    m_editor->viewport()->update();
+    if (m_editor)
+        m_editor->viewport()->update();
     emit marksChanged();
 }
 

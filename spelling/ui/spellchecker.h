@@ -2,11 +2,13 @@
 
 #include "editing/ui/editordecoration.h"
 #include "editing/ui/editorinput.h"
+#include "editing/ui/notebookeditor.h"
 #include "spelling/wordrules.h"
 #include "storage/notebookedit.h"
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -15,7 +17,6 @@
 class Dictionaries;
 class QDeadlineTimer;
 class NotebookDocument;
-class NotebookEditor;
 class QTextBlock;
 
 // Spell checking of the notebook editor's lines: the words WordRules picks in the lines
@@ -87,7 +88,7 @@ private:
     void noteEdit(const NotebookEdit &edit);
     void replaceWord(int position, const QString &word, const QString &replacement);
 
-    NotebookEditor *m_editor = nullptr;
+    QPointer<NotebookEditor> m_editor; // gone first while the window is taken down
     NotebookDocument *m_notebook = nullptr;
     Hooks m_hooks;
     std::shared_ptr<Dictionaries> m_dictionaries;
