@@ -1,12 +1,14 @@
 #include "app/editingwiring.h"
 
 #include "app/mainmenus.h"
+#include "app/spellingwiring.h"
 #include "app/userdialogs.h"
 #include "editing/ui/newnotecommand.h"
 #include "editing/ui/notebookeditor.h"
 #include "editing/ui/textcommands.h"
 #include "navigation/ui/navigator.h"
 #include "navigation/ui/texthandlers.h"
+#include "spelling/ui/spellchecker.h"
 #include "storage/ui/memoedit.h"
 #include "text/notebooktext.h"
 #include "tree/ui/contenttree.h"
@@ -103,10 +105,14 @@ EditingWiring::EditingWiring(const Parts &parts)
     //     taken (the word it selects is the link recognizer's);
     //  3. the navigator: Backspace into the read-only prefix and a drag or drop onto it
     //     are refused (ignored and taken); the other presses and releases tell a user's
-    //     move from a command's and set the section title on the release.
+    //     move from a command's and set the section title on the release;
+    //  4. the spell checker: notes letter keys and takes none.
     // The window's keypad shortcuts watch the whole application and come before all of
     // these (KeypadShortcuts).
-    parts.memText->setInputs({m_textCommands, parts.textHandlers, navigator});
+    m_spelling = new SpellingWiring({window, dialogs, parts.menus, navigator, parts.memText,
+                                     parts.editor->Notebook});
+    parts.memText->setInputs({m_textCommands, parts.textHandlers, navigator,
+                              m_spelling->checker()});
 
     connectMenus(parts.menus);
     connectClipboard(parts);

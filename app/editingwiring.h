@@ -11,6 +11,7 @@ class NewNoteCommand;
 class NotebookEditor;
 class QToolButton;
 class QWidget;
+class SpellingWiring;
 class TextCommands;
 class TextHandlers;
 class UserDialogs;
@@ -18,7 +19,8 @@ struct TMemoEdit;
 
 // Connects the editing commands to the window around them: the menu entries and the
 // new-item buttons that run them, and the tree, navigator and dialogs they ask; sets the
-// order in which the editor offers its keys, clicks and drops to its inputs.
+// order in which the editor offers its keys, clicks and drops to its inputs; makes the
+// spell checking's wiring (SpellingWiring).
 class EditingWiring : public QObject
 {
     Q_OBJECT
@@ -46,6 +48,7 @@ public:
 
     NewNoteCommand *newNote() const { return m_newNote; }
     TextCommands *textCommands() const { return m_textCommands; }
+    SpellingWiring *spelling() const { return m_spelling; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -56,4 +59,5 @@ private:
 
     NewNoteCommand *m_newNote = nullptr;
     TextCommands *m_textCommands = nullptr;
+    SpellingWiring *m_spelling = nullptr;
 };

@@ -40,6 +40,7 @@ constexpr std::pair<Entry, const char *> entryNames[] = {
     {Entry::ZoomDefault, "mmiZoomDefault"},
     {Entry::HardSpaceVisible, "mmiHardSpaceVisible"},
     {Entry::FullScreen, "mmiFullScreen"},
+    {Entry::Spelling, "mmiSpelling"},
     {Entry::GoMenu, "mmiGo"},
     {Entry::Content, "mmiContent"},
     {Entry::Notes, "mmiNotes"},
@@ -62,6 +63,8 @@ constexpr std::pair<Entry, const char *> entryNames[] = {
     {Entry::PopupWordWrap, "pmiWordWrap"},
     {Entry::PopupHardSpaceVisible, "pmiHardSpaceVisible"},
     {Entry::PopupGoMenu, "pmiGo"},
+    {Entry::PopupSpelling, "pmiSpelling"},
+    {Entry::PopupDictionaries, "pmiDictionaries"},
 };
 
 constexpr bool namesInEntryOrder()
@@ -146,6 +149,8 @@ const PopupLine popupLines[] = {
     {PopupLine::Separator, "pmiViewN4", NoCommand, u"", ""},
     {PopupLine::Item, "pmiHardSpaceVisible", Entry::HardSpaceVisible,
      u"Zobraziť pevné medzery", "Alt+Space"},
+    {PopupLine::Separator, "pmiViewN5", NoCommand, u"", ""},
+    {PopupLine::Item, "pmiSpelling", Entry::Spelling, u"Kontrola pravopisu", "F7"},
     {PopupLine::Submenu, "pmiGo", NoCommand, u"Choď na", ""},
     {PopupLine::Item, "pmiContent", Entry::Content, u"Obsah", "Alt+F1"},
     {PopupLine::Item, "pmiNotes", Entry::Notes, u"Poznámky", "Alt+F2"},
@@ -266,6 +271,8 @@ void MainMenus::buildMainMenu(QWidget *window)
             key(Alt, Qt::Key_Space));
     addMain(view, Entry::FullScreen, text(u"Prepnúť celoobrazovkový mód"),
             key({}, Qt::Key_F11));
+    addMain(view, Entry::Spelling, text(u"Kontrola pravopisu"), key({}, Qt::Key_F7))
+        ->setCheckable(true);
 
     QMenu *go = addMainMenu(nullptr, nameOf(Entry::GoMenu), text(u"Choď na"));
     addMain(go, Entry::Content, text(u"Obsah"), key(Alt, Qt::Key_F1));
@@ -337,6 +344,14 @@ void MainMenus::buildPopup()
         a->setObjectName(QLatin1String(line.name));
         m_actions.insert(a->objectName(), a);
     }
+    // The installed dictionaries, at the end of the view submenu after the spelling entry.
+    QAction *spelling = action(Entry::PopupSpelling);
+    spelling->setCheckable(true);
+    QMenu *dictionaries = new QMenu(text(u"Slovníky"), m_popup);
+    QAction *dictionariesEntry = dictionaries->menuAction();
+    dictionariesEntry->setObjectName(QLatin1String(nameOf(Entry::PopupDictionaries)));
+    m_actions.insert(dictionariesEntry->objectName(), dictionariesEntry);
+    named(QStringLiteral("pmiView"))->menu()->addAction(dictionariesEntry);
     action(Entry::PopupFullScreen)->setCheckable(true);
     action(Entry::PopupWordWrap)->setCheckable(true);
     action(Entry::PopupWordWrap)->setChecked(true);

@@ -22,17 +22,20 @@ public:
     // The entries the rest of the program reaches: the main menu's commands, the "Choď na"
     // submenu, and the popup's entries that carry a mark, open a submenu or are run.
     // Their object names ("mmiSave", "pmiWordWrap"...) are written once, in mainmenus.cpp.
+    // PopupDictionaries opens the popup's list of installed dictionaries, which the
+    // spelling wiring fills.
     enum class Entry {
         Reload, LoadBackUp, Save, BackUp, VersionHistory,
         NewItem, NewSubItem, Underline, DateTime, HardSpace, Protect, RenameItem,
         Find, FindNext, FindEverywhere, LinksHere, CheckLinks,
         WordWrap, Font, ZoomIn, ZoomOut, ZoomDefault,
-        HardSpaceVisible, FullScreen,
+        HardSpaceVisible, FullScreen, Spelling,
         GoMenu, Content, Notes, NotesNext, HowDoneIt, HowDoneItNext, RunLink, HistPrior,
         HistNext, QuickJump,
         ShowHelp, ShowHelpNext, About,
         PopupNewNote, PopupProtect, PopupRenameItem, PopupSearchMenu, PopupFindEverywhere,
         PopupFullScreen, PopupWordWrap, PopupHardSpaceVisible, PopupGoMenu,
+        PopupSpelling, PopupDictionaries,
         Count
     };
 

@@ -8,6 +8,8 @@ packages=(
     # Faces metric-compatible with "Courier New" and "Arial"; the toolkit's Slovak texts;
     # the vector icon.
     fonts-liberation2 qt6-translations-l10n qt6-svg-dev
+    # Spell checking: the library and the Slovak and English dictionaries.
+    libhunspell-dev hunspell-sk hunspell-en-us
     # The session-end tests run the real program on an X server of their own and kill it.
     xvfb x11-utils xdotool
     # The version history's store (libgit2), and git for the test that reads it.

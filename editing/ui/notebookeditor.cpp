@@ -1,10 +1,13 @@
 #include "editing/ui/notebookeditor.h"
 
+#include "editing/ui/editordecoration.h"
 #include "editing/ui/editorinput.h"
 
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -128,14 +131,45 @@ void NotebookEditor::setHardSpacesMarked(bool marked)
     viewport()->update();
 }
 
+void NotebookEditor::setDecoration(EditorDecoration *decoration)
+{
+    m_decoration = decoration;
+    if (auto *object = dynamic_cast<QObject *>(decoration)) {
+        connect(object, &QObject::destroyed, this, [this, decoration] {
+            if (m_decoration == decoration)
+                m_decoration = nullptr;
+        });
+    }
+    viewport()->update();
+}
+
+QRectF NotebookEditor::shownBlockRect(const QTextBlock &block) const
+{
+    return blockBoundingGeometry(block).translated(contentOffset());
+}
+
 void NotebookEditor::paintEvent(QPaintEvent *event)
 {
     QPlainTextEdit::paintEvent(event);
     // The marks go over what the editor painted, the caret included.
-    if (m_hardSpacesMarked) {
+    if (m_hardSpacesMarked || m_decoration) {
         QPainter painter(viewport());
-        m_hardSpaceMarks.paint(painter);
+        if (m_hardSpacesMarked)
+            m_hardSpaceMarks.paint(painter);
+        if (m_decoration)
+            m_decoration->paint(painter);
     }
+}
+
+void NotebookEditor::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu(event->pos());
+    if (!menu)
+        return;
+    if (m_decoration)
+        m_decoration->extendMenu(*menu, event->pos());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 QString NotebookEditor::selectedStoredText() const

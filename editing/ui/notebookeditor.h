@@ -5,9 +5,11 @@
 #include <QList>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTextBlock>
 
 #include <functional>
 
+class EditorDecoration;
 class EditorInput;
 class QMimeData;
 
@@ -18,8 +20,10 @@ class QMimeData;
 // The editor reads its own keys, clicks, drops and painting. Each key, click and drop is
 // offered to its inputs first (setInputs, called where the window wires the editing:
 // EditingWiring's constructor, which lists the order), then to the editor's own
-// handling; the hard-space marks are painted after the text. Only the window's keypad
-// shortcuts (KeypadShortcuts) watch the whole application and see a key before this.
+// handling; the hard-space marks are painted after the text, then the decoration (see
+// setDecoration), which also puts its entries first in Qt's standard popup menu. Only
+// the window's keypad shortcuts (KeypadShortcuts) watch the whole application and see a
+// key before this.
 class NotebookEditor : public QPlainTextEdit
 {
     Q_OBJECT
@@ -52,6 +56,17 @@ public:
     void setHardSpacesMarked(bool marked);
     bool hardSpacesMarked() const { return m_hardSpacesMarked; }
 
+    // What draws over the text after the hard-space marks and puts its entries
+    // first in the popup menu; nullptr for none. A decoration that is a QObject is
+    // dropped when it is destroyed.
+    void setDecoration(EditorDecoration *decoration);
+    EditorDecoration *decoration() const { return m_decoration; }
+
+    // The first line (block) shown, and where a line stands in the viewport; what a
+    // decoration needs to draw over the lines shown.
+    QTextBlock firstShownBlock() const { return firstVisibleBlock(); }
+    QRectF shownBlockRect(const QTextBlock &block) const;
+
 protected:
     // Keys reach the inputs here, ahead of QWidget::event, which moves the focus on Tab
     // in a read-only section before any key handler; so do drops onto the editor's
@@ -64,6 +79,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // Qt's standard popup, with the decoration's entries in front.
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
@@ -77,6 +94,7 @@ private:
     Conversion m_toStored;
     Conversion m_toEditor;
     QList<EditorInput *> m_inputs;
+    EditorDecoration *m_decoration = nullptr;
     HardSpaceMarks m_hardSpaceMarks{this};
     bool m_hardSpacesMarked = false;
 };

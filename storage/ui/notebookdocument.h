@@ -24,8 +24,8 @@ class SectionLines;
 //   AddressIndex  the places of the section signs
 //   SectionLines  the header lines (reads the address index)
 //   AddressOrder  the places ordered by address (reads the address index when asked)
-// and then through edited() to the rest of the program: the results commands' index and
-// the recovery copy of unsaved changes.
+// and then through edited() to the rest of the program: the results commands' index, the
+// recovery copy of unsaved changes and the spell checker (which checks the lines edited).
 class NotebookDocument : public QObject
 {
     Q_OBJECT
