@@ -188,7 +188,11 @@ QList<Word> WordsToCheck(QStringView line, bool hardSpacesShown)
         // counts already) or a dot inside ("e.g", "Uvod.2") is no word of prose.
         const bool joinedToName = at + 1 < line.size() && line[at] == u'.'
                                   && (isWordLetter(line[at + 1]) || isCodeUnit(line[at + 1]));
-        if (code || joinedToName || length < 2 || length > MaxWordLength
+        // A key of a key combination ("Ctrl+N", "Shift+Alt+F2") names a key, not a word.
+        const bool keyName = (start > 0 && line[start - 1] == u'+')
+                             || (at + 1 < line.size() && line[at] == u'+'
+                                 && !line[at + 1].isSpace());
+        if (code || joinedToName || keyName || length < 2 || length > MaxWordLength
             || hasInnerCapital(line.sliced(start, length)) || isSkipped(start, at)) {
             continue;
         }

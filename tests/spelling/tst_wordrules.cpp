@@ -67,6 +67,8 @@ void TestWordRules::wordsToCheck_data()
     QTest::newRow("underscore names") << "moja_premenna je" << false << "je";
     QTest::newRow("mixed case names") << "QString alebo iPhone slovo NATO" << false
                                       << "alebo|slovo|NATO";
+    QTest::newRow("key combinations") << "Stlač Ctrl+N alebo Shift+Alt+F2, a + b" << false
+                                      << "Stlač|alebo";
     QTest::newRow("dotted names") << "napr. e.g abc" << false << "napr|abc";
     QTest::newRow("hard space join") << "pevná" + nbsp + "medzera" << false
                                      << "pevná|medzera";
