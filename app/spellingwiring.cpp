@@ -7,6 +7,7 @@
 #include "navigation/ui/navigator.h"
 #include "storage/ui/noticebar.h"
 #include "spelling/dictionaries.h"
+#include "spelling/dictionaryloader.h"
 #include "spelling/ui/spellchecker.h"
 
 #include <QAction>
@@ -16,19 +17,11 @@
 #include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QThread>
 
 namespace {
 
 const QString CheckingKey = QStringLiteral("spelling/on");
 const QString ChosenKey = QStringLiteral("spelling/dictionaries");
-
-// The dictionaries opened on a loader thread.
-struct Loaded
-{
-    std::shared_ptr<Dictionaries> dictionaries;
-    QStringList errors;
-};
 
 } // namespace
 
@@ -101,12 +94,7 @@ SpellingWiring::SpellingWiring(const Parts &parts)
     });
 }
 
-SpellingWiring::~SpellingWiring()
-{
-    // A loader still opening a dictionary is waited for; it uses nothing of the window.
-    for (QThread *loader : std::as_const(m_loaders))
-        loader->wait();
-}
+SpellingWiring::~SpellingWiring() = default;
 
 void SpellingWiring::setChecking(bool on)
 {
@@ -163,27 +151,14 @@ void SpellingWiring::load()
             chosen << files;
     }
     const quint64 number = ++m_loadNumber;
-    auto loaded = std::make_shared<Loaded>();
-    QThread *loader = QThread::create([chosen, loaded, personal = personalWordsFile()] {
-        loaded->dictionaries = std::make_shared<Dictionaries>(personal);
-        for (const Dictionary::Files &files : chosen) {
-            Dictionary::Opened opened = Dictionary::Open(files);
-            if (opened.dictionary)
-                loaded->dictionaries->add(std::move(opened.dictionary));
-            else
-                loaded->errors << opened.error;
-        }
-    });
-    m_loaders << loader;
     ++m_loading;
-    connect(loader, &QThread::finished, this, [this, loader, loaded, number] {
-        m_loaders.removeAll(loader);
-        loader->deleteLater();
+    DictionaryLoader::instance().open(chosen, personalWordsFile(), this,
+                                      [this, number](const DictionaryLoader::Result &loaded) {
         --m_loading;
         if (number != m_loadNumber)
             return; // a later choice is being opened
-        const bool newErrors = loaded->errors != m_errors;
-        m_errors = loaded->errors;
+        const bool newErrors = loaded.errors != m_errors;
+        m_errors = loaded.errors;
         for (const QString &error : std::as_const(m_errors))
             qWarning("%s", qPrintable(error));
         // Told in the window, unless it asks the user something there (a notice would
@@ -191,9 +166,8 @@ void SpellingWiring::load()
         const NoticeBar *bar = m_window->findChild<NoticeBar *>();
         if (newErrors && !m_errors.isEmpty() && !(bar && bar->asking()))
             m_dialogs->tellInWindow(m_window, m_errors.join(u'\n'));
-        m_checker->setDictionaries(loaded->dictionaries);
+        m_checker->setDictionaries(loaded.dictionaries);
         fillDictionaryMenu();
         emit dictionariesLoaded();
     });
-    loader->start(QThread::LowPriority);
 }

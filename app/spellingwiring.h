@@ -16,7 +16,6 @@ class NotebookEditor;
 class QAction;
 class QMenu;
 class QSettings;
-class QThread;
 class QWidget;
 class SpellChecker;
 class UserDialogs;
@@ -79,7 +78,6 @@ private:
     QList<Dictionary::Files> m_installed;
     QStringList m_chosen;
     QStringList m_errors;
-    QList<QThread *> m_loaders;
     int m_loading = 0;
     bool m_waitingForStart = false;
     quint64 m_loadNumber = 0; // of the last load started; earlier ones are dropped
