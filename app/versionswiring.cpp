@@ -22,6 +22,12 @@ VersionsWiring::VersionsWiring(const Parts &parts)
     // The notebook lives in the current folder; its versions beside it.
     m_recorder = new VersionRecorder(QDir::currentPath(), NotebookSession::NotebookBase, this);
     connect(parts.session, &NotebookSession::pairWritten, m_recorder, &VersionRecorder::record);
+    // The program may end right after the session's last save, even through exit() when
+    // the display is lost: that save is recorded before it goes on.
+    connect(parts.session, &NotebookSession::sessionEnded, m_recorder, [this](bool final) {
+        if (final)
+            m_recorder->finish();
+    });
     const auto tell = [dialogs = parts.dialogs, window = parts.window](const QString &text) {
         dialogs->tellInWindow(window, text);
     };

@@ -2,6 +2,8 @@
 
 #include "versions/versiontexts.h"
 
+#include <git2.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -164,6 +166,11 @@ VersionRecorder::VersionRecorder(const QString &folder, const QString &base, QOb
     , m_base(base)
 {
     qRegisterMetaType<VersionStore::Version>();
+    // The Git library and what it builds on are set up here, on the window's thread, before
+    // the program registers its own handler for the end of the process: the handlers run
+    // in reverse order, so the program's last save and its recording come before the
+    // library's clean-up, never on a thread racing with it.
+    git_libgit2_init();
     m_worker = new VersionRecorderWorker(this);
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
@@ -176,6 +183,7 @@ VersionRecorder::~VersionRecorder()
     finish();
     m_thread.quit();
     m_thread.wait();
+    git_libgit2_shutdown();
 }
 
 void VersionRecorder::record(const WrittenPair &pair)

@@ -500,6 +500,7 @@ void NotebookSession::endSession(bool final)
     m_ending = final;
     if (!final)
         m_guard->sessionContinues();
+    emit sessionEnded(final);
 }
 
 void NotebookSession::tell(const QString &text)

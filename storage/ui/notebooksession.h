@@ -112,6 +112,8 @@ signals:
     // A save replaced the notebook's files or a copy of them (a back-up excepted): what
     // it wrote, handed on right after the save.
     void pairWritten(const WrittenPair &pair);
+    // The session ended (`final`) or was told it may end: what it had to save is saved.
+    void sessionEnded(bool final);
 
 private:
     void writeMissingFiles();
