@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -33,6 +34,19 @@ void reportBytes(const char *caseName, qint64 bytes, const char *floorName, qint
                 bytes / 1024.0, floorName, floor / 1024.0,
                 floor > 0 ? double(bytes) / double(floor) : 0.0);
     std::fflush(stdout);
+}
+
+// The bytes of the files under `folder`: a push to a local remote copies objects without a
+// pack, so what it sends is what the remote grows by.
+qint64 sizeOf(const QString &folder)
+{
+    qint64 bytes = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        bytes += it.fileInfo().size();
+    }
+    return bytes;
 }
 
 // One letter of `text` changed at about `share` of it; the compressed size of its section.
@@ -82,7 +96,7 @@ int main(int argc, char *argv[])
     NotebookSync::Outcome outcome = NotebookSync::Run(first, Base, {text, tree},
                                                       QStringLiteral("a"), start);
     std::printf("%d MB, %d versions: the first push sent %.1f MB\n", megabytes, versions,
-                outcome.sent / 1048576.0);
+                sizeOf(remote) / 1048576.0);
 
     VersionStore second(dir.filePath(QStringLiteral("b/.Notepad.history")), Base);
     QDir().mkpath(dir.filePath(QStringLiteral("b")));
@@ -95,9 +109,10 @@ int main(int argc, char *argv[])
     // One letter on the first computer, synced; then fetched by the second one.
     const qint64 sectionBytes = changeLetter(text, 0.5, &splice);
     first.recordSplice(splice, tree, QStringLiteral("a"), start.addSecs(versions));
+    qint64 remoteBefore = sizeOf(remote);
     outcome = NotebookSync::Run(first, Base, {text, tree}, QStringLiteral("a"), start);
-    reportBytes("one letter: sent", outcome.sent, "the changed section, compressed",
-                sectionBytes);
+    reportBytes("one letter: sent", sizeOf(remote) - remoteBefore,
+                "the changed section, compressed", sectionBytes);
     outcome = NotebookSync::Run(second, Base, {secondText, tree}, QStringLiteral("b"), start);
     reportBytes("one letter: received", outcome.received, "the changed section, compressed",
                 sectionBytes);
@@ -109,10 +124,12 @@ int main(int argc, char *argv[])
     NotebookSync::Run(first, Base, {text, tree}, QStringLiteral("a"), start);
     const qint64 mergedSection = changeLetter(secondText, 0.75, &splice);
     second.record(secondText, tree, QStringLiteral("b"), start.addSecs(versions + 2));
+    remoteBefore = sizeOf(remote);
     outcome = NotebookSync::Run(second, Base, {secondText, tree}, QStringLiteral("b"), start);
     reportBytes("one letter each side: received", outcome.received,
                 "the changed section, compressed", mergedSection);
-    reportBytes("one letter each side: sent", outcome.sent, "the changed section, compressed",
+    reportBytes("one letter each side: sent", sizeOf(remote) - remoteBefore,
+                "the changed section, compressed",
                 mergedSection);
     secondText = outcome.pair.text;
     NotebookSync::Run(first, Base, {text, tree}, QStringLiteral("a"), start);
