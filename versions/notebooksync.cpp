@@ -196,9 +196,9 @@ NotebookSync::Outcome NotebookSync::Run(VersionStore &store, const QString &,
     git_fetch_options_init(&fetch, GIT_FETCH_OPTIONS_VERSION);
     fetch.callbacks = callbacks(&transfer);
     fetch.update_fetchhead = 0;
-    char fetchSpec[] = "+refs/heads/main:refs/remotes/origin/main";
-    char *fetchSpecs[] = {fetchSpec};
-    const git_strarray fetchList{fetchSpecs, 1};
+    char fetchRef[] = "+refs/heads/main:refs/remotes/origin/main";
+    char *fetchRefs[] = {fetchRef};
+    const git_strarray fetchList{fetchRefs, 1};
     if (git_remote_fetch(remote.get(), &fetchList, &fetch, "sync") != 0)
         return fail(SyncText::Unreachable().arg(url, lastError()));
     outcome.received = qint64(git_remote_stats(remote.get())->received_bytes);
@@ -213,9 +213,9 @@ NotebookSync::Outcome NotebookSync::Run(VersionStore &store, const QString &,
         git_push_options_init(&options, GIT_PUSH_OPTIONS_VERSION);
         options.callbacks = callbacks(&transfer);
         transfer.credentialTries = 0;
-        char pushSpec[] = "refs/heads/main:refs/heads/main";
-        char *pushSpecs[] = {pushSpec};
-        const git_strarray pushList{pushSpecs, 1};
+        char pushRef[] = "refs/heads/main:refs/heads/main";
+        char *pushRefs[] = {pushRef};
+        const git_strarray pushList{pushRefs, 1};
         if (git_remote_push(remote.get(), &pushList, &options) != 0)
             return SyncText::PushRefused().arg(url, lastError());
         if (!transfer.refused.isEmpty())

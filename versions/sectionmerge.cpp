@@ -55,13 +55,13 @@ bool mergeLines(const Lines_t &base, const Lines_t &ours, const Lines_t &theirs,
         const qsizetype oEnd = k < base.size() ? toOurs[k] : ours.size();
         const qsizetype tEnd = k < base.size() ? toTheirs[k] : theirs.size();
         const Lines_t b = base.mid(i, k - i);
-        const Lines_t ourPart = ours.mid(o, oEnd - o);
-        const Lines_t theirPart = theirs.mid(t, tEnd - t);
-        if (ourPart == b || ourPart == theirPart)
-            out->append(theirPart);
-        else if (theirPart == b)
-            out->append(ourPart);
-        else if (!resolve(ourPart, theirPart, out))
+        const Lines_t ourStretch = ours.mid(o, oEnd - o);
+        const Lines_t theirStretch = theirs.mid(t, tEnd - t);
+        if (ourStretch == b || ourStretch == theirStretch)
+            out->append(theirStretch);
+        else if (theirStretch == b)
+            out->append(ourStretch);
+        else if (!resolve(ourStretch, theirStretch, out))
             clean = false;
         if (k == base.size())
             break;

@@ -24,9 +24,13 @@ inline QString OtherNotebook()
 }
 inline QString Diverged()
 {
-    return QStringLiteral(u"História vo vzdialenom úložisku %1 nemá s touto spoločnú verziu.");
+    return QStringLiteral(u"História vo vzdialenom úložisku %1 nemá s touto "
+                          u"spoločnú verziu.");
 }
-inline QString StoreFailed() { return QStringLiteral(u"História verzií sa nedala zapísať: %1"); }
+inline QString StoreFailed()
+{
+    return QStringLiteral(u"História verzií sa nedala zapísať: %1");
+}
 // Follows each failure.
 inline QString NothingChanged()
 {
