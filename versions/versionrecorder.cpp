@@ -1,5 +1,6 @@
 #include "versions/versionrecorder.h"
 
+#include "versions/synctexts.h"
 #include "versions/versiontexts.h"
 
 #include <git2.h>
@@ -24,6 +25,7 @@ public:
     }
 
     void record(const WrittenPair &pair, const QDateTime &when);
+    void sync(const SectionMerge::Pair &current, const QDateTime &when);
 
 private:
     QString openStore(const QByteArray &text, const QByteArray &tree, const QDateTime &when,
@@ -160,12 +162,36 @@ void VersionRecorderWorker::record(const WrittenPair &pair, const QDateTime &whe
         emit m_recorder->recorded(result.version);
 }
 
+void VersionRecorderWorker::sync(const SectionMerge::Pair &current, const QDateTime &when)
+{
+    if (!m_store) {
+        const VersionStore::Location location =
+            VersionStore::Locate(m_recorder->folder(), m_recorder->base());
+        auto store = std::make_unique<VersionStore>(location.path, m_recorder->base());
+        if (const QString error = store->open(true); !error.isEmpty()) {
+            NotebookSync::Outcome failed;
+            failed.error = SyncText::StoreFailed().arg(error) + u'\n' + SyncText::NothingChanged();
+            emit m_recorder->synced(failed);
+            return;
+        }
+        m_store = std::move(store);
+        m_recorder->setStorePath(m_store->path());
+    }
+    const NotebookSync::Outcome outcome = NotebookSync::Run(
+        *m_store, m_recorder->base(), current, QSysInfo::machineHostName(), when);
+    // The store's newest text is the merge's now, not the last save's.
+    if (outcome.kind == NotebookSync::Outcome::Kind::Changed)
+        m_lastSerial = 0;
+    emit m_recorder->synced(outcome);
+}
+
 VersionRecorder::VersionRecorder(const QString &folder, const QString &base, QObject *parent)
     : QObject(parent)
     , m_folder(folder)
     , m_base(base)
 {
     qRegisterMetaType<VersionStore::Version>();
+    qRegisterMetaType<NotebookSync::Outcome>();
     // The Git library and what it builds on are set up here, on the window's thread, before
     // the program registers its own handler for the end of the process: the handlers run
     // in reverse order, so the program's last save and its recording come before the
@@ -191,6 +217,14 @@ void VersionRecorder::record(const WrittenPair &pair)
     const QDateTime when = QDateTime::currentDateTime();
     QMetaObject::invokeMethod(m_worker, [worker = m_worker, pair, when] {
         worker->record(pair, when);
+    }, Qt::QueuedConnection);
+}
+
+void VersionRecorder::sync(const SectionMerge::Pair &current)
+{
+    const QDateTime when = QDateTime::currentDateTime();
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, current, when] {
+        worker->sync(current, when);
     }, Qt::QueuedConnection);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/writtenpair.h"
+#include "versions/notebooksync.h"
 #include "versions/versionstore.h"
 
 #include <QMutex>
@@ -26,6 +27,10 @@ public:
     ~VersionRecorder() override;
 
     void record(const WrittenPair &pair);
+    // Syncs the store with its remote, after the recordings handed in before; `current` is
+    // the notebook as the window holds it, in its file form. The store is made first when
+    // there is none, so a new notebook folder can take the remote's notebook.
+    void sync(const SectionMerge::Pair &current);
     // Waits until every recording handed in so far is done.
     void finish();
     // The store recorded into, or "" before the first recording found one.
@@ -35,6 +40,7 @@ public:
 
 signals:
     void recorded(const VersionStore::Version &version);
+    void synced(const NotebookSync::Outcome &outcome);
     // The first failed recording: the message for the user.
     void failed(const QString &message);
     // Stores passed over and where recording goes instead.

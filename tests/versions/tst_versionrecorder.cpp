@@ -26,6 +26,7 @@ private slots:
     void passesOverUnfitStores_data();
     void passesOverUnfitStores();
     void failureIsToldOnce();
+    void syncsTwoFoldersOnItsThread();
 
 private:
     static WrittenPair pair(const QByteArray &text, const QByteArray &tree);
@@ -234,6 +235,55 @@ void TestVersionRecorder::failureIsToldOnce()
     QCOMPARE(recorded.size(), 1);
     QVERIFY2(failed.first().first().toString().contains("nepodarilo zaznamenať"),
              qPrintable(failed.first().first().toString()));
+}
+
+void TestVersionRecorder::syncsTwoFoldersOnItsThread()
+{
+    const QDir dir(folder());
+    const QString remote = dir.filePath("remote.git");
+    QVERIFY(QDir().mkpath(remote));
+    git(remote, {"init", "--bare", "-q", "-b", "main", "."});
+    QVERIFY(dir.mkpath("a") && dir.mkpath("b"));
+    using Kind = NotebookSync::Outcome::Kind;
+    const auto outcome = [](const QSignalSpy &spy) {
+        return spy.last().first().value<NotebookSync::Outcome>();
+    };
+
+    VersionRecorder first(dir.filePath("a"), "Notepad");
+    QSignalSpy firstSynced(&first, &VersionRecorder::synced);
+    first.record(pair(notebook(4, 1, "prvy"), tree(4)));
+    first.finish();
+    QCOMPARE(NotebookSync::SetRemote(first.storePath(), remote), QString());
+    first.sync({notebook(4, 1, "prvy"), tree(4)});
+    QTRY_COMPARE(firstSynced.size(), 1);
+    QCOMPARE(outcome(firstSynced).kind, Kind::Pushed);
+
+    // A new folder: the first sync makes the store, which has no remote yet.
+    VersionRecorder second(dir.filePath("b"), "Notepad");
+    QSignalSpy secondSynced(&second, &VersionRecorder::synced);
+    second.sync({});
+    QTRY_COMPARE(secondSynced.size(), 1);
+    QCOMPARE(outcome(secondSynced).kind, Kind::Failed);
+    QCOMPARE(second.storePath(), dir.filePath("b/.Notepad.history"));
+    QCOMPARE(NotebookSync::SetRemote(second.storePath(), remote), QString());
+    second.sync({});
+    QTRY_COMPARE(secondSynced.size(), 2);
+    QCOMPARE(outcome(secondSynced).kind, Kind::Changed);
+    QCOMPARE(outcome(secondSynced).pair.text, notebook(4, 1, "prvy"));
+    QCOMPARE(outcome(secondSynced).pair.tree, tree(4));
+
+    // Saves go on from the remote's version, and the first folder gets them.
+    QSignalSpy recorded(&second, &VersionRecorder::recorded);
+    second.record(pair(notebook(4, 1, "prvy").replace("Text sekcie 4", "druhy"), tree(4)));
+    QTRY_COMPARE(recorded.size(), 1);
+    second.sync({notebook(4, 1, "prvy").replace("Text sekcie 4", "druhy"), tree(4)});
+    QTRY_COMPARE(secondSynced.size(), 3);
+    QCOMPARE(outcome(secondSynced).kind, Kind::Pushed);
+    first.sync({notebook(4, 1, "prvy"), tree(4)});
+    QTRY_COMPARE(firstSynced.size(), 2);
+    QCOMPARE(outcome(firstSynced).kind, Kind::Changed);
+    QCOMPARE(outcome(firstSynced).pair.text,
+             notebook(4, 1, "prvy").replace("Text sekcie 4", "druhy"));
 }
 
 QTEST_GUILESS_MAIN(TestVersionRecorder)
