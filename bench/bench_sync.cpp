@@ -82,6 +82,10 @@ int main(int argc, char *argv[])
     QByteArray text = NotebookGenerator::text(megabytes * NotebookGenerator::OneMB, Seed);
     const QByteArray tree = NotebookGenerator::tree(TreeNodes, Seed);
     const QDateTime start = QDateTime::currentDateTime();
+    // Each side syncs what it saved last; the second folder starts with no notebook.
+    const NotebookSync::Request saved;
+    NotebookSync::Request fresh;
+    fresh.replaceable = true;
 
     VersionStore first(dir.filePath(QStringLiteral("a/.Notepad.history")), Base);
     QDir().mkpath(dir.filePath(QStringLiteral("a")));
@@ -93,7 +97,7 @@ int main(int argc, char *argv[])
         first.recordSplice(splice, tree, QStringLiteral("a"), start.addSecs(i));
     }
     NotebookSync::SetRemote(first.path(), remote);
-    NotebookSync::Outcome outcome = NotebookSync::Run(first, Base, {text, tree},
+    NotebookSync::Outcome outcome = NotebookSync::Run(first, Base, saved,
                                                       QStringLiteral("a"), start);
     std::printf("%d MB, %d versions: the first push sent %.1f MB\n", megabytes, versions,
                 sizeOf(remote) / 1048576.0);
@@ -102,7 +106,7 @@ int main(int argc, char *argv[])
     QDir().mkpath(dir.filePath(QStringLiteral("b")));
     second.open(true);
     NotebookSync::SetRemote(second.path(), remote);
-    outcome = NotebookSync::Run(second, Base, {}, QStringLiteral("b"), start);
+    outcome = NotebookSync::Run(second, Base, fresh, QStringLiteral("b"), start);
     std::printf("the second computer fetched %.1f MB\n", outcome.received / 1048576.0);
     QByteArray secondText = outcome.pair.text;
 
@@ -110,10 +114,10 @@ int main(int argc, char *argv[])
     const qint64 sectionBytes = changeLetter(text, 0.5, &splice);
     first.recordSplice(splice, tree, QStringLiteral("a"), start.addSecs(versions));
     qint64 remoteBefore = sizeOf(remote);
-    outcome = NotebookSync::Run(first, Base, {text, tree}, QStringLiteral("a"), start);
+    outcome = NotebookSync::Run(first, Base, saved, QStringLiteral("a"), start);
     reportBytes("one letter: sent", sizeOf(remote) - remoteBefore,
                 "the changed section, compressed", sectionBytes);
-    outcome = NotebookSync::Run(second, Base, {secondText, tree}, QStringLiteral("b"), start);
+    outcome = NotebookSync::Run(second, Base, saved, QStringLiteral("b"), start);
     reportBytes("one letter: received", outcome.received, "the changed section, compressed",
                 sectionBytes);
     secondText = outcome.pair.text;
@@ -121,21 +125,21 @@ int main(int argc, char *argv[])
     // A letter on each side: the second computer fetches, merges, records and pushes.
     changeLetter(text, 0.25, &splice);
     first.recordSplice(splice, tree, QStringLiteral("a"), start.addSecs(versions + 1));
-    NotebookSync::Run(first, Base, {text, tree}, QStringLiteral("a"), start);
+    NotebookSync::Run(first, Base, saved, QStringLiteral("a"), start);
     const qint64 mergedSection = changeLetter(secondText, 0.75, &splice);
     second.record(secondText, tree, QStringLiteral("b"), start.addSecs(versions + 2));
     remoteBefore = sizeOf(remote);
-    outcome = NotebookSync::Run(second, Base, {secondText, tree}, QStringLiteral("b"), start);
+    outcome = NotebookSync::Run(second, Base, saved, QStringLiteral("b"), start);
     reportBytes("one letter each side: received", outcome.received,
                 "the changed section, compressed", mergedSection);
     reportBytes("one letter each side: sent", sizeOf(remote) - remoteBefore,
                 "the changed section, compressed",
                 mergedSection);
     secondText = outcome.pair.text;
-    NotebookSync::Run(first, Base, {text, tree}, QStringLiteral("a"), start);
+    NotebookSync::Run(first, Base, saved, QStringLiteral("a"), start);
 
     bench::compareInTurns(5, "a sync with nothing to do (target 100 ms)", [&] {
-        bench::keep(NotebookSync::Run(second, Base, {secondText, tree}, QStringLiteral("b"),
+        bench::keep(NotebookSync::Run(second, Base, saved, QStringLiteral("b"),
                                       start).kind);
     }, "a bare libgit2 fetch of the remote", [&] {
         git_libgit2_init();

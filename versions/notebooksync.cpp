@@ -172,16 +172,24 @@ QString NotebookSync::SetRemote(const QString &storePath, const QString &url)
 }
 
 NotebookSync::Outcome NotebookSync::Run(VersionStore &store, const QString &,
-                                        const SectionMerge::Pair &current,
-                                        const QString &computer, const QDateTime &when)
+                                        const Request &request, const QString &computer,
+                                        const QDateTime &when)
 {
     Outcome outcome;
     const auto fail = [&outcome](const QString &why) {
+        // Nothing of a merge made before the failure reaches the window.
+        const qint64 received = outcome.received;
+        outcome = {};
+        outcome.received = received;
         outcome.kind = Outcome::Kind::Failed;
         outcome.error = why + u'\n' + SyncText::NothingChanged();
         return outcome;
     };
     const Library library;
+    if (!request.newRemote.isEmpty()) {
+        if (const QString error = SetRemote(store.path(), request.newRemote); !error.isEmpty())
+            return fail(SyncText::RemoteNotSet().arg(error));
+    }
     const Repository repo = openRepository(store.path());
     if (!repo)
         return fail(SyncText::StoreFailed().arg(lastError()));
@@ -242,7 +250,9 @@ NotebookSync::Outcome NotebookSync::Run(VersionStore &store, const QString &,
         return pair;
     };
     if (!hasLocal) {
-        // A new notebook takes the remote's.
+        // Only a new notebook takes the remote's; another has no version in common with it.
+        if (!request.replaceable)
+            return fail(SyncText::Diverged().arg(url));
         const VersionStore::PairRead theirPair = readTheirs();
         if (!theirPair.error.isEmpty())
             return fail(theirPair.error);
@@ -262,6 +272,8 @@ NotebookSync::Outcome NotebookSync::Run(VersionStore &store, const QString &,
         return fail(theirPair.error.isEmpty() ? SyncText::Diverged().arg(url) : theirPair.error);
     }
     if (git_oid_equal(&common, &theirs)) {
+        // Only saved versions are in the store: they may leave, also while the window
+        // holds unsaved edits.
         if (const QString error = push(); !error.isEmpty())
             return fail(error);
         outcome.kind = Outcome::Kind::Pushed;
@@ -273,8 +285,25 @@ NotebookSync::Outcome NotebookSync::Run(VersionStore &store, const QString &,
     const VersionStore::PairRead basePair = store.readPair(hex(common));
     if (!basePair.error.isEmpty())
         return fail(SyncText::StoreFailed().arg(basePair.error));
-    SectionMerge::Result merged = SectionMerge::Merge({basePair.text, basePair.tree}, current,
-                                                      {theirPair.text, theirPair.tree});
+    SectionMerge::Pair ours;
+    if (request.current) {
+        ours = *request.current;
+    } else {
+        const VersionStore::PairRead localPair = store.readPair(hex(local));
+        if (!localPair.error.isEmpty())
+            return fail(SyncText::StoreFailed().arg(localPair.error));
+        ours = {localPair.text, localPair.tree};
+    }
+    SectionMerge::Result merged =
+        SectionMerge::Merge({basePair.text, basePair.tree}, ours, {theirPair.text, theirPair.tree});
+    outcome.ours = std::move(ours);
+    outcome.conflicts = merged.conflicts;
+    outcome.theirConflicts = merged.theirConflicts;
+    if (request.mergeOnly) {
+        outcome.kind = Outcome::Kind::Changed;
+        outcome.pair = std::move(merged.merged);
+        return outcome;
+    }
     git_oid next = theirs;
     const bool onlyTheirs = git_oid_equal(&common, &local)
                             && merged.merged.text == theirPair.text
@@ -303,8 +332,6 @@ NotebookSync::Outcome NotebookSync::Run(VersionStore &store, const QString &,
         return fail(error);
     }
     outcome.kind = Outcome::Kind::Changed;
-    outcome.pair = merged.merged;
-    outcome.conflicts = merged.conflicts;
-    outcome.theirConflicts = merged.theirConflicts;
+    outcome.pair = std::move(merged.merged);
     return outcome;
 }

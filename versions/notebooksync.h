@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class VersionStore;
 
 // Syncs a notebook's version store with the remote "origin" in its Git configuration:
@@ -20,6 +22,24 @@ public:
     // Sets "origin" to `url`. Returns "" or why not.
     static QString SetRemote(const QString &storePath, const QString &url);
 
+    // What the window asks of one sync.
+    struct Request
+    {
+        // The notebook as the window holds it when it differs from the store's newest
+        // version (unsaved edits); absent: that version is the window's notebook.
+        std::optional<SectionMerge::Pair> current;
+        // The window holds unsaved edits: the merge is only handed to the window, the
+        // store records nothing; the window's next save records it, and the sync after
+        // that save pushes it. Edits never leave the computer before they are saved.
+        bool mergeOnly = false;
+        // The window's notebook is the built-in one, untouched: a store with no version
+        // of its own takes the remote's notebook. Otherwise such a store shares no
+        // version with the remote, and nothing is taken.
+        bool replaceable = false;
+        // When not "": the remote's address, kept as "origin" before the sync.
+        QString newRemote;
+    };
+
     struct Outcome
     {
         enum class Kind {
@@ -31,14 +51,17 @@ public:
         Kind kind = Kind::Failed;
         QString error;
         SectionMerge::Pair pair;
+        // With `Changed`: the notebook the merge took as this computer's ("" for a
+        // notebook taken whole from the remote), for the window to merge in what it was
+        // edited since.
+        SectionMerge::Pair ours;
         QStringList conflicts;      // sections where the notebook's text won
         QByteArray theirConflicts;  // the other computer's form of them
         qint64 received = 0;        // bytes fetched
         qint64 sent = 0;            // bytes pushed
     };
 
-    // `current` is the notebook as the window holds it, saved or not; `store` records the
-    // merge.
-    static Outcome Run(VersionStore &store, const QString &base, const SectionMerge::Pair &current,
+    // `store` records the merge (unless `request.mergeOnly`).
+    static Outcome Run(VersionStore &store, const QString &base, const Request &request,
                        const QString &computer, const QDateTime &when);
 };

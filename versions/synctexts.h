@@ -9,6 +9,11 @@ inline QString NoRemote()
 {
     return QStringLiteral(u"Synchronizácia nemá nastavenú adresu vzdialeného úložiska.");
 }
+// %1 why.
+inline QString RemoteNotSet()
+{
+    return QStringLiteral(u"Adresa vzdialeného úložiska sa nedala uložiť: %1");
+}
 // %1 the remote's address, %2 why.
 inline QString Unreachable()
 {

@@ -25,7 +25,7 @@ public:
     }
 
     void record(const WrittenPair &pair, const QDateTime &when);
-    void sync(const SectionMerge::Pair &current, const QDateTime &when);
+    void sync(const NotebookSync::Request &request, const QDateTime &when);
 
 private:
     QString openStore(const QByteArray &text, const QByteArray &tree, const QDateTime &when,
@@ -162,7 +162,7 @@ void VersionRecorderWorker::record(const WrittenPair &pair, const QDateTime &whe
         emit m_recorder->recorded(result.version);
 }
 
-void VersionRecorderWorker::sync(const SectionMerge::Pair &current, const QDateTime &when)
+void VersionRecorderWorker::sync(const NotebookSync::Request &request, const QDateTime &when)
 {
     if (!m_store) {
         const VersionStore::Location location =
@@ -178,7 +178,7 @@ void VersionRecorderWorker::sync(const SectionMerge::Pair &current, const QDateT
         m_recorder->setStorePath(m_store->path());
     }
     const NotebookSync::Outcome outcome = NotebookSync::Run(
-        *m_store, m_recorder->base(), current, QSysInfo::machineHostName(), when);
+        *m_store, m_recorder->base(), request, QSysInfo::machineHostName(), when);
     // The store's newest text is the merge's now, not the last save's.
     if (outcome.kind == NotebookSync::Outcome::Kind::Changed)
         m_lastSerial = 0;
@@ -220,12 +220,20 @@ void VersionRecorder::record(const WrittenPair &pair)
     }, Qt::QueuedConnection);
 }
 
-void VersionRecorder::sync(const SectionMerge::Pair &current)
+void VersionRecorder::sync(const NotebookSync::Request &request)
 {
     const QDateTime when = QDateTime::currentDateTime();
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, current, when] {
-        worker->sync(current, when);
+    QMetaObject::invokeMethod(m_worker, [worker = m_worker, request, when] {
+        worker->sync(request, when);
     }, Qt::QueuedConnection);
+}
+
+QString VersionRecorder::remote() const
+{
+    QString path = storePath();
+    if (path.isEmpty())
+        path = VersionStore::Locate(m_folder, m_base).path;
+    return QFileInfo::exists(path) ? NotebookSync::Remote(path) : QString();
 }
 
 void VersionRecorder::finish()

@@ -27,10 +27,12 @@ public:
     ~VersionRecorder() override;
 
     void record(const WrittenPair &pair);
-    // Syncs the store with its remote, after the recordings handed in before; `current` is
-    // the notebook as the window holds it, in its file form. The store is made first when
-    // there is none, so a new notebook folder can take the remote's notebook.
-    void sync(const SectionMerge::Pair &current);
+    // Syncs the store with its remote, after the recordings handed in before. The store is
+    // made first when there is none, so a new notebook folder can take the remote's
+    // notebook.
+    void sync(const NotebookSync::Request &request);
+    // The address of the store's remote, or "" (none yet, or no store yet).
+    QString remote() const;
     // Waits until every recording handed in so far is done.
     void finish();
     // The store recorded into, or "" before the first recording found one.

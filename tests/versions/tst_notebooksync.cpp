@@ -16,12 +16,14 @@ namespace {
 const QDateTime When = QDateTime::fromSecsSinceEpoch(1700000000, QTimeZone::utc());
 const QString Base = QStringLiteral("Notepad");
 
-// One computer: a notebook folder with its store.
+// One computer: a notebook folder with its store, and the notebook its window holds.
 struct Computer
 {
     QString folder;
     std::unique_ptr<VersionStore> store;
     SectionMerge::Pair pair;
+    bool saved = false;    // a version was recorded here
+    bool unsaved = false;  // `pair` holds edits the store has not recorded
 
     explicit Computer(const QString &path) : folder(path)
     {
@@ -32,11 +34,20 @@ struct Computer
     void save(const QByteArray &text, const QByteArray &treeBytes)
     {
         pair = {text, treeBytes};
+        saved = true;
+        unsaved = false;
         QVERIFY(store->record(text, treeBytes, "stroj", When).error.isEmpty());
     }
+    // As the window asks: its notebook only when unsaved, else the store's newest version;
+    // a folder that never saved holds the built-in notebook.
     NotebookSync::Outcome sync()
     {
-        NotebookSync::Outcome outcome = NotebookSync::Run(*store, Base, pair, "stroj", When);
+        NotebookSync::Request request;
+        if (unsaved)
+            request.current = pair;
+        request.mergeOnly = unsaved;
+        request.replaceable = !saved && !unsaved;
+        NotebookSync::Outcome outcome = NotebookSync::Run(*store, Base, request, "stroj", When);
         if (outcome.kind == NotebookSync::Outcome::Kind::Changed)
             pair = outcome.pair;
         return outcome;
@@ -117,16 +128,29 @@ void TestNotebookSync::twoComputers()
 
     a.save(first, tree(3));
     QCOMPARE(a.sync().kind, NotebookSync::Outcome::Kind::Pushed);
-    if (unsaved)
+    if (unsaved) {
         b.pair = {second, tree(3)};
-    else
+        b.unsaved = true;
+    } else {
         b.save(second, tree(3));
+    }
+    const QByteArray remoteBefore = git(m_remote, {"rev-parse", "main"});
+    const qsizetype versionsBefore = b.store->list().size();
     const NotebookSync::Outcome outcome = b.sync();
     QCOMPARE(outcome.kind, NotebookSync::Outcome::Kind::Changed);
     QCOMPARE(outcome.pair.text, merged);
+    QCOMPARE(outcome.ours.text, second);
     QCOMPARE(outcome.conflicts, conflicts);
     if (!conflicts.isEmpty())
         QVERIFY(outcome.theirConflicts.contains("prvy"));
+    if (unsaved) {
+        // Unsaved edits stay on this computer until they are saved; then they go.
+        QCOMPARE(git(m_remote, {"rev-parse", "main"}), remoteBefore);
+        QCOMPARE(b.store->list().size(), versionsBefore);
+        b.save(b.pair.text, b.pair.tree);
+        QCOMPARE(b.sync().kind, NotebookSync::Outcome::Kind::Changed);
+        QCOMPARE(b.pair.text, merged);
+    }
     // The first computer gets the same notebook, and then both agree.
     const NotebookSync::Outcome back = a.sync();
     QCOMPARE(back.kind, NotebookSync::Outcome::Kind::Changed);
@@ -215,6 +239,16 @@ void TestNotebookSync::newFolderTakesTheRemote()
     QCOMPARE(outcome.pair.text, notebook(5, 2, "moje"));
     QCOMPARE(outcome.pair.tree, tree(5));
     QCOMPARE(git(b.store->path(), {"rev-parse", "main"}), git(m_remote, {"rev-parse", "main"}));
+
+    // A folder with a notebook of its own that has no version yet takes nothing.
+    Computer c(m_dir->filePath("c"));
+    c.pair = {"vlastny\r\n", "x\r\n"};
+    c.unsaved = true;
+    QCOMPARE(NotebookSync::SetRemote(c.store->path(), m_remote), QString());
+    const NotebookSync::Outcome refused = c.sync();
+    QCOMPARE(refused.kind, NotebookSync::Outcome::Kind::Failed);
+    QVERIFY(refused.error.contains(u"spoločnú verziu"));
+    QVERIFY(c.store->list().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestNotebookSync)

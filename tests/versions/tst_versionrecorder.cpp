@@ -248,38 +248,44 @@ void TestVersionRecorder::syncsTwoFoldersOnItsThread()
     const auto outcome = [](const QSignalSpy &spy) {
         return spy.last().first().value<NotebookSync::Outcome>();
     };
+    // The window's notebook is what was saved last; or, in the new folder, the built-in one.
+    const NotebookSync::Request saved;
+    NotebookSync::Request fresh;
+    fresh.replaceable = true;
 
     VersionRecorder first(dir.filePath("a"), "Notepad");
     QSignalSpy firstSynced(&first, &VersionRecorder::synced);
     first.record(pair(notebook(4, 1, "prvy"), tree(4)));
     first.finish();
     QCOMPARE(NotebookSync::SetRemote(first.storePath(), remote), QString());
-    first.sync({notebook(4, 1, "prvy"), tree(4)});
+    first.sync(saved);
     QTRY_COMPARE(firstSynced.size(), 1);
     QCOMPARE(outcome(firstSynced).kind, Kind::Pushed);
 
     // A new folder: the first sync makes the store, which has no remote yet.
     VersionRecorder second(dir.filePath("b"), "Notepad");
     QSignalSpy secondSynced(&second, &VersionRecorder::synced);
-    second.sync({});
+    second.sync(fresh);
     QTRY_COMPARE(secondSynced.size(), 1);
     QCOMPARE(outcome(secondSynced).kind, Kind::Failed);
     QCOMPARE(second.storePath(), dir.filePath("b/.Notepad.history"));
-    QCOMPARE(NotebookSync::SetRemote(second.storePath(), remote), QString());
-    second.sync({});
+    QCOMPARE(second.remote(), QString());
+    fresh.newRemote = remote;
+    second.sync(fresh);
     QTRY_COMPARE(secondSynced.size(), 2);
     QCOMPARE(outcome(secondSynced).kind, Kind::Changed);
     QCOMPARE(outcome(secondSynced).pair.text, notebook(4, 1, "prvy"));
     QCOMPARE(outcome(secondSynced).pair.tree, tree(4));
+    QCOMPARE(second.remote(), remote);
 
     // Saves go on from the remote's version, and the first folder gets them.
     QSignalSpy recorded(&second, &VersionRecorder::recorded);
     second.record(pair(notebook(4, 1, "prvy").replace("Text sekcie 4", "druhy"), tree(4)));
     QTRY_COMPARE(recorded.size(), 1);
-    second.sync({notebook(4, 1, "prvy").replace("Text sekcie 4", "druhy"), tree(4)});
+    second.sync(saved);
     QTRY_COMPARE(secondSynced.size(), 3);
     QCOMPARE(outcome(secondSynced).kind, Kind::Pushed);
-    first.sync({notebook(4, 1, "prvy"), tree(4)});
+    first.sync(saved);
     QTRY_COMPARE(firstSynced.size(), 2);
     QCOMPARE(outcome(firstSynced).kind, Kind::Changed);
     QCOMPARE(outcome(firstSynced).pair.text,
