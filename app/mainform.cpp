@@ -103,7 +103,8 @@ MainForm::MainForm(UserDialogs *dialogs, DesktopOpener *opener, QWidget *parent,
     connect(m_startup, &NotebookStartup::firstNoteShown, this, &MainForm::notebookShown);
     m_version = AppInfo::Version();
     buildSession();
-    new VersionsWiring({this, m_dialogs, m_menus, m_topicPanel, m_session, m_navigator});
+    new VersionsWiring({this, m_dialogs, m_menus, m_topicPanel, m_session, m_navigator, m_startup,
+                        m_titleProgress.get()});
     Initialize();
     m_editing = new EditingWiring({this, m_dialogs, m_menus, m_navigator, m_browser, tvCntText(),
                                    &tvCntData(), &m_editor, m_topicPanel->memText(),

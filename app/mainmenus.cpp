@@ -21,6 +21,8 @@ constexpr std::pair<Entry, const char *> entryNames[] = {
     {Entry::Save, "mmiSave"},
     {Entry::BackUp, "mmiBackUp"},
     {Entry::VersionHistory, "mmiVersionHistory"},
+    {Entry::SetUpSync, "mmiSetUpSync"},
+    {Entry::Sync, "mmiSync"},
     {Entry::NewItem, "mmiNewItem"},
     {Entry::NewSubItem, "mmiNewSubItem"},
     {Entry::Underline, "mmiUnderline"},
@@ -115,6 +117,8 @@ const PopupLine popupLines[] = {
     {PopupLine::Item, "pmiSave", Entry::Save, u"Uložiť", "Ctrl+S"},
     {PopupLine::Item, "pmiBackUp", Entry::BackUp, u"Uložiť ako zálohu", "Shift+Ctrl+S"},
     {PopupLine::Item, "pmiVersionHistory", Entry::VersionHistory, u"História verzií…", "Ctrl+H"},
+    {PopupLine::Item, "pmiSetUpSync", Entry::SetUpSync, u"Synchronizácia…", ""},
+    {PopupLine::Item, "pmiSync", Entry::Sync, u"Synchronizovať", "Shift+Ctrl+Y"},
     {PopupLine::Submenu, "pmiEdit", NoCommand, u"Upraviť", ""},
     {PopupLine::Item, "pmiNewNote", Entry::NewItem, u"Nová poznámka", "Ctrl+N"},
     {PopupLine::Item, "pmiNewSubNote", Entry::NewSubItem, u"Nová podpoznámka", "Shift+Ctrl+N"},
@@ -223,6 +227,8 @@ void MainMenus::buildMainMenu(QWidget *window)
     addMain(files, Entry::Save, text(u"Uložiť"), key(Ctrl, Qt::Key_S));
     addMain(files, Entry::BackUp, text(u"Uložiť ako zálohu"), key(Shift | Ctrl, Qt::Key_S));
     addMain(files, Entry::VersionHistory, text(u"História verzií…"), key(Ctrl, Qt::Key_H));
+    addMain(files, Entry::SetUpSync, text(u"Synchronizácia…"));
+    addMain(files, Entry::Sync, text(u"Synchronizovať"), key(Shift | Ctrl, Qt::Key_Y));
 
     QMenu *edit = addMainMenu(nullptr, "mmiEdit", text(u"Upraviť"));
     addMain(edit, Entry::NewItem, text(u"Nová poznámka"), key(Ctrl, Qt::Key_N));

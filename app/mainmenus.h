@@ -25,7 +25,7 @@ public:
     // PopupDictionaries opens the popup's list of installed dictionaries, which the
     // spelling wiring fills.
     enum class Entry {
-        Reload, LoadBackUp, Save, BackUp, VersionHistory,
+        Reload, LoadBackUp, Save, BackUp, VersionHistory, SetUpSync, Sync,
         NewItem, NewSubItem, Underline, DateTime, HardSpace, Protect, RenameItem,
         Find, FindNext, FindEverywhere, LinksHere, CheckLinks,
         WordWrap, Font, ZoomIn, ZoomOut, ZoomDefault,

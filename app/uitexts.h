@@ -11,6 +11,7 @@ inline QString ReadOnlyTitle() { return QStringLiteral(u"Tarn - Notepad (len na 
 // The title while a long load or save runs: the usual title, then the share done.
 inline QString LoadingTitle() { return QStringLiteral(u"%1 (načítava sa %2 %)"); }
 inline QString SavingTitle() { return QStringLiteral(u"%1 (ukladá sa %2 %)"); }
+inline QString SyncingTitle() { return QStringLiteral(u"%1 (synchronizuje sa)"); }
 inline QString TreeCaption() { return QStringLiteral(u"Navigačný strom"); }
 
 inline QString HintExpand() { return QStringLiteral(u"Všetko robaliť"); }

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QFontDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -68,6 +70,17 @@ std::optional<QFont> DesktopDialogs::chooseFont(QWidget *parent, const QFont &cu
         && chosen.strikeOut() == current.strikeOut())
         return current;
     return chosen;
+}
+
+std::optional<QString> DesktopDialogs::askText(QWidget *parent, const QString &caption,
+                                               const QString &label, const QString &current)
+{
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(parent, caption, label, QLineEdit::Normal, current, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
 }
 
 namespace {

@@ -26,6 +26,9 @@ public:
     virtual bool closeWithoutSaving(QWidget *parent, const QString &reason) = 0;
     // The font dialog; nothing when cancelled.
     virtual std::optional<QFont> chooseFont(QWidget *parent, const QFont &current) = 0;
+    // One line of text asked for, `current` filled in; nothing when cancelled.
+    virtual std::optional<QString> askText(QWidget *parent, const QString &caption,
+                                           const QString &label, const QString &current) = 0;
     // A question that does not interrupt: shown in the window, where it takes no key, and
     // answered whenever the user chooses; `answered` hears Answer::Yes for the button
     // `yes`, Answer::No for `no`. A later question or notice in the window replaces it, and
@@ -48,6 +51,8 @@ public:
     Answer ask(QWidget *parent, const QString &caption, const QString &text) override;
     bool closeWithoutSaving(QWidget *parent, const QString &reason) override;
     std::optional<QFont> chooseFont(QWidget *parent, const QFont &current) override;
+    std::optional<QString> askText(QWidget *parent, const QString &caption,
+                                   const QString &label, const QString &current) override;
     // In the window's notice bar; a window without one asks with a dialog.
     void askInWindow(QWidget *parent, const QString &caption, const QString &text,
                      const QString &yes, const QString &no,

@@ -2,6 +2,7 @@
 
 #include "app/mainmenus.h"
 #include "app/panels/topicpanel.h"
+#include "app/syncwiring.h"
 #include "app/userdialogs.h"
 #include "navigation/ui/navigator.h"
 #include "navigation/ui/resultspanel.h"
@@ -51,4 +52,7 @@ VersionsWiring::VersionsWiring(const Parts &parts)
                                          std::move(hooks), this);
     connect(parts.menus->action(MainMenus::Entry::VersionHistory), &QAction::triggered,
             m_controller, &HistoryController::open);
+
+    m_sync = new SyncWiring({parts.window, parts.dialogs, parts.menus, parts.session,
+                             parts.startup, parts.title, m_recorder});
 }

@@ -43,4 +43,35 @@ inline QString NothingChanged()
                           u"sa skúsi znova.");
 }
 
+// The address dialog.
+inline QString AddressCaption() { return QStringLiteral(u"Synchronizácia"); }
+inline QString AddressLabel()
+{
+    return QStringLiteral(u"Adresa vzdialeného úložiska Git (priečinok, file://, ssh:// "
+                          u"alebo používateľ@počítač:cesta).\nKľúče sa berú z bežiaceho "
+                          u"ssh agenta; program si heslá ani kľúče nepamätá.");
+}
+// A window that only reads the notebook leaves syncing to the one that writes it.
+inline QString ReadOnlyWindow()
+{
+    return QStringLiteral(u"Toto okno poznámkový blok len číta; synchronizuje ho okno, "
+                          u"ktoré doň zapisuje.");
+}
+// The label in the name of the conflict copy.
+inline QString ConflictLabel() { return QStringLiteral(u"z iného počítača"); }
+// %1 the sections, %2 the copy's file.
+inline QString Conflicts()
+{
+    return QStringLiteral(u"Sekcie %1 sa zmenili na tomto aj na inom počítači v tých istých "
+                          u"riadkoch. V okne zostal text z tohto počítača; text z iného "
+                          u"počítača je v súbore %2 a v histórii verzií.");
+}
+// %1 the sections, %2 why the copy was not written.
+inline QString ConflictsNotKept()
+{
+    return QStringLiteral(u"Sekcie %1 sa zmenili na tomto aj na inom počítači v tých istých "
+                          u"riadkoch. V okne zostal text z tohto počítača; text z iného "
+                          u"počítača je v histórii verzií (kópia sa nedala zapísať: %2).");
+}
+
 } // namespace SyncText

@@ -179,8 +179,11 @@ void VersionRecorderWorker::sync(const NotebookSync::Request &request, const QDa
     }
     const NotebookSync::Outcome outcome = NotebookSync::Run(
         *m_store, m_recorder->base(), request, QSysInfo::machineHostName(), when);
-    // The store's newest text is the merge's now, not the last save's.
-    if (outcome.kind == NotebookSync::Outcome::Kind::Changed)
+    // The store's newest text is the merge's now, not the last save's; a sync that failed
+    // may have recorded a merge before it put the branch back. Either way the next save is
+    // recorded from its file, not spliced onto the last one.
+    using Kind = NotebookSync::Outcome::Kind;
+    if (outcome.kind == Kind::Changed || outcome.kind == Kind::Failed)
         m_lastSerial = 0;
     emit m_recorder->synced(outcome);
 }

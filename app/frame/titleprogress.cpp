@@ -33,6 +33,19 @@ void TitleProgress::show(WorkProgress::Work work, int percent)
     setTitle(form.arg(m_usualTitle).arg(percent));
 }
 
+void TitleProgress::showSyncing(bool syncing)
+{
+    if (syncing == m_syncing)
+        return;
+    m_syncing = syncing;
+    if (syncing) {
+        m_titleBeforeSync = m_bar->lblApplTitle()->text();
+        setTitle(UiText::SyncingTitle().arg(m_titleBeforeSync));
+    } else {
+        setTitle(m_titleBeforeSync);
+    }
+}
+
 void TitleProgress::setTitle(const QString &title)
 {
     m_bar->setTitle(title);

@@ -18,6 +18,9 @@ public:
     // `percent` as WorkProgress reports it; -1 ends the work.
     void show(WorkProgress::Work work, int percent);
     bool running() const { return m_running; }
+    // A sync runs aside, with no progress to tell: "Tarn - Notepad (synchronizuje sa)"
+    // until it ends.
+    void showSyncing(bool syncing);
 
 private:
     static constexpr int SmallestStep = 5;
@@ -28,5 +31,7 @@ private:
     TitleBar *m_bar = nullptr;
     QString m_usualTitle;
     bool m_running = false;
+    bool m_syncing = false;
+    QString m_titleBeforeSync;
     int m_shownPercent = 0;
 };

@@ -7,6 +7,7 @@
 #include "storage/paircommit.h"
 #include "storage/recoverycopy.h"
 #include "storage/sectiondiff.h"
+#include "storage/standins.h"
 #include "storage/storagetexts.h"
 #include "storage/textfile.h"
 #include "storage/wholefile.h"
@@ -22,6 +23,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -272,6 +274,86 @@ void NotebookSession::loadTree(const QString &fileName)
 const QString &NotebookSession::editorText() const
 {
     return m_editor->Notebook->text().text();
+}
+
+bool NotebookSession::readOnly() const
+{
+    return m_guard->readOnly();
+}
+
+bool NotebookSession::hasUnsavedEdits() const
+{
+    return m_editor->Notebook->hasUnsavedEdits();
+}
+
+NotebookSession::FileForm NotebookSession::fileForm() const
+{
+    QString stored =
+        NotebookFiles::StoredText(editorText(), m_readOnlyPrefix, m_hooks.hardSpacesVisible());
+    if (m_editor->EditorStandIns.active())
+        stored = m_editor->EditorStandIns.fromEditor(stored);
+    return {TextFile::EncodeTextFile(stored), TreeFile::SerializeTree(m_hooks.treeNodes())};
+}
+
+void NotebookSession::takeFileForm(const FileForm &files)
+{
+    QString text = TextFile::DecodeText(files.text).text;
+    const StandIns standIns = StandIns::For(text);
+    if (standIns.active() || m_editor->EditorStandIns.active()) {
+        // Characters the editor cannot hold as they are: the text is set anew with its
+        // own stand-ins (one step that cannot be undone).
+        m_editor->ShowUnsavedText(text, m_readOnlyPrefix);
+    } else {
+        if (m_hooks.hardSpacesVisible())
+            text.replace(NotebookText::Nbsp, NotebookText::VisibleHardSpace);
+        text.prepend(m_readOnlyPrefix);
+        const QString &old = editorText();
+        const qsizetype shorter = std::min(old.size(), text.size());
+        qsizetype head = 0;
+        while (head < shorter && old[head] == text[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < shorter - head && old[old.size() - 1 - tail] == text[text.size() - 1 - tail])
+            ++tail;
+        if (head + tail < old.size() || head + tail < text.size()) {
+            QTextCursor cursor(m_memText->document());
+            cursor.beginEditBlock();
+            cursor.setPosition(int(head));
+            cursor.setPosition(int(old.size() - tail), QTextCursor::KeepAnchor);
+            cursor.insertText(text.mid(head, text.size() - head - tail));
+            cursor.endEditBlock();
+        }
+    }
+    if (files.tree != TreeFile::SerializeTree(m_hooks.treeNodes())) {
+        const TreeFile::ReadResult tree = TreeFile::ParseTree(files.tree);
+        m_hooks.loadNodes(tree.nodes);
+        m_hooks.treeLoaded();
+        m_editor->Notebook->setModified();
+    }
+    rebuildSectionList();
+}
+
+QString NotebookSession::replaceNotebook(const FileForm &files)
+{
+    const QString textName = NotebookFiles::TextFileName(NotebookBase);
+    const QString treeName = NotebookFiles::TreeFileName(NotebookBase);
+    if (const QString refused = m_guard->beforeSave(NotebookBase); !refused.isEmpty())
+        return refused;
+    WholeFile::PendingWrite tree(treeName, textName);
+    WholeFile::PendingWrite text(textName, textName);
+    QString failed = treeName;
+    QString error = tree.write(files.tree);
+    if (error.isEmpty()) {
+        failed = textName;
+        error = text.write(files.text);
+    }
+    int committed = 0;
+    if (error.isEmpty())
+        error = PairCommit::Commit(PairCommit::RecordName(textName), {&tree, &text}, &committed);
+    if (!error.isEmpty())
+        return StorageText::SaveFailed().arg(failed, error);
+    reload();
+    return {};
 }
 
 void NotebookSession::rebuildSectionList()

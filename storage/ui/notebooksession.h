@@ -107,6 +107,26 @@ public:
     const QString &readOnlyPrefix() const { return m_readOnlyPrefix; }
     // The editor's whole text, '\n' line breaks, hard spaces kept.
     const QString &editorText() const;
+    // Another window writes the notebook: this one only reads it.
+    bool readOnly() const;
+    // The window holds what the notebook's own files do not.
+    bool hasUnsavedEdits() const;
+
+    // The notebook in its files' form.
+    struct FileForm
+    {
+        QByteArray text;
+        QByteArray tree;
+    };
+    // What a save would write now, saved or not.
+    FileForm fileForm() const;
+    // Takes `files` into the window: the stretch of text that differs is replaced as one
+    // undo step, so the caret, the view and the edits around it stay, and the tree takes
+    // its items when they differ. Nothing is written; the window counts as modified.
+    void takeFileForm(const FileForm &files);
+    // Replaces the notebook's files by `files`, both or neither, and reads them as a reload
+    // does. For a window with nothing unsaved. Returns "" or why nothing was replaced.
+    QString replaceNotebook(const FileForm &files);
 
 signals:
     // A save replaced the notebook's files or a copy of them (a back-up excepted): what

@@ -25,6 +25,17 @@ public:
         return closeAnyway;
     }
     std::optional<QFont> chooseFont(QWidget *, const QFont &) override { return font; }
+    // The scripted `text`; with `realTextDialog`, the desktop's own dialog, which the test
+    // fills in with keys.
+    std::optional<QString> askText(QWidget *parent, const QString &caption,
+                                   const QString &label, const QString &current) override
+    {
+        questions << caption;
+        questionTexts << current;
+        if (realTextDialog)
+            return DesktopDialogs().askText(parent, caption, label, current);
+        return text;
+    }
     // Answered at once, as a question is; or, with `inWindow`, left to the window's own
     // notice bar, which the test answers with a click.
     void askInWindow(QWidget *parent, const QString &caption, const QString &text,
@@ -59,6 +70,8 @@ public:
     // Runs while a question is open, before it is answered.
     std::function<void(QWidget *window)> whileAsking;
     std::optional<QFont> font;
+    std::optional<QString> text;
+    bool realTextDialog = false;
     QStringList messages;
     QStringList questions;
     QStringList questionTexts;

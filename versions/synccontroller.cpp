@@ -1,0 +1,182 @@
+#include "versions/synccontroller.h"
+
+#include "storage/diskstate.h"
+#include "storage/notebookfiles.h"
+#include "storage/wholefile.h"
+#include "versions/sectionmerge.h"
+#include "versions/synctexts.h"
+#include "versions/versionrecorder.h"
+
+#include <QDateTime>
+#include <QDir>
+
+SyncController::SyncController(VersionRecorder *recorder, Hooks hooks, QObject *parent)
+    : QObject(parent)
+    , m_recorder(recorder)
+    , m_hooks(std::move(hooks))
+{
+    connect(m_recorder, &VersionRecorder::synced, this, &SyncController::finished);
+}
+
+QString SyncController::remote()
+{
+    if (!m_remote)
+        m_remote = m_recorder->remote();
+    return *m_remote;
+}
+
+void SyncController::setUp()
+{
+    if (m_hooks.readOnly()) {
+        m_hooks.tell(SyncText::ReadOnlyWindow());
+        return;
+    }
+    const std::optional<QString> address = m_hooks.askAddress(remote());
+    if (!address || address->trimmed().isEmpty())
+        return;
+    m_remote = address->trimmed();
+    request(Trigger::Command, *m_remote);
+}
+
+void SyncController::syncNow()
+{
+    if (remote().isEmpty()) {
+        setUp();
+        return;
+    }
+    if (m_hooks.readOnly()) {
+        m_hooks.tell(SyncText::ReadOnlyWindow());
+        return;
+    }
+    request(Trigger::Command);
+}
+
+void SyncController::saved()
+{
+    ++m_saves;
+    if (m_taking || m_hooks.readOnly() || remote().isEmpty())
+        return;
+    // Asked once the save has ended: the window counts as saved only then.
+    QMetaObject::invokeMethod(this, [this] { request(Trigger::Automatic); },
+                              Qt::QueuedConnection);
+}
+
+void SyncController::started()
+{
+    if (m_hooks.readOnly() || remote().isEmpty())
+        return;
+    request(Trigger::Automatic);
+}
+
+void SyncController::request(Trigger trigger, const QString &newRemote)
+{
+    if (m_running && newRemote.isEmpty()) {
+        // One sync at a time; the one asked for meanwhile runs after it, and a command
+        // then speaks for both.
+        m_again = true;
+        if (trigger == Trigger::Command)
+            m_trigger = Trigger::Command;
+        return;
+    }
+    NotebookSync::Request request;
+    request.newRemote = newRemote;
+    // The store holds every save; unsaved edits are merged for the window only.
+    request.mergeOnly = m_hooks.unsaved();
+    if (request.mergeOnly)
+        request.current = m_hooks.windowPair();
+    else
+        request.replaceable = m_hooks.builtIn();
+    if (!m_running)
+        m_trigger = trigger;
+    else if (trigger == Trigger::Command)
+        m_trigger = Trigger::Command;
+    m_running = true;
+    m_mergeOnly = request.mergeOnly;
+    m_savesAtRequest = m_saves;
+    m_hooks.showRunning(true);
+    m_recorder->sync(request);
+}
+
+void SyncController::finished(const NotebookSync::Outcome &outcome)
+{
+    m_running = false;
+    using Kind = NotebookSync::Outcome::Kind;
+    if (outcome.kind == Kind::Failed) {
+        // A failure that repeats at every save is told once, unless the user asks.
+        if (m_trigger == Trigger::Command || outcome.error != m_lastError)
+            m_hooks.tell(outcome.error);
+        m_lastError = outcome.error;
+    } else {
+        m_lastError.clear();
+    }
+    if (outcome.kind == Kind::Changed)
+        takeIntoWindow(outcome);
+    if (m_again) {
+        m_again = false;
+        const Trigger trigger = m_trigger;
+        m_trigger = Trigger::Automatic;
+        request(trigger);
+        return;
+    }
+    m_trigger = Trigger::Automatic;
+    m_hooks.showRunning(false);
+}
+
+void SyncController::takeIntoWindow(const NotebookSync::Outcome &outcome)
+{
+    QStringList conflicts = outcome.conflicts;
+    QByteArray theirs = outcome.theirConflicts;
+    // Unless the window was edited or saved since the sync was asked, it holds what the
+    // store held then, and takes the store's notebook now into its files as well.
+    const bool unchangedSince =
+        !m_mergeOnly && !m_hooks.unsaved() && m_saves == m_savesAtRequest;
+    if (outcome.ours.text.isEmpty() && outcome.ours.tree.isEmpty()) {
+        // A new folder took the remote's notebook whole: read as at a start, unless the
+        // window was edited meanwhile (then it comes in as one undo step).
+        if (!unchangedSince) {
+            m_hooks.take(outcome.pair);
+        } else if (const QString error = m_hooks.replace(outcome.pair); !error.isEmpty()) {
+            m_hooks.tell(error);
+        }
+        return;
+    }
+    if (unchangedSince) {
+        m_hooks.take(outcome.pair);
+    } else {
+        // What changed here since is merged in, and wins where both changed the same lines.
+        const SectionMerge::Result merged =
+            SectionMerge::Merge(outcome.ours, m_hooks.windowPair(), outcome.pair);
+        m_hooks.take(merged.merged);
+        for (const QString &section : merged.conflicts) {
+            if (!conflicts.contains(section))
+                conflicts << section;
+        }
+        theirs += merged.theirConflicts;
+    }
+    if (unchangedSince) {
+        m_taking = true;
+        m_hooks.save();
+        m_taking = false;
+    }
+    if (!conflicts.isEmpty())
+        keepConflicts(conflicts, theirs);
+}
+
+void SyncController::keepConflicts(const QStringList &sections, const QByteArray &theirs)
+{
+    // The same conflict found again (the sync after the merge was saved) is told once.
+    if (theirs == m_lastConflicts)
+        return;
+    m_lastConflicts = theirs;
+    const QString names = sections.join(QStringLiteral(", "));
+    const QDir folder(m_recorder->folder());
+    const QString copy = NotebookFiles::TextFileName(DiskState::CopyBase(
+        folder.filePath(m_recorder->base()), SyncText::ConflictLabel(),
+        QDateTime::currentDateTime()));
+    const QString modeOf = folder.filePath(NotebookFiles::TextFileName(m_recorder->base()));
+    if (const QString error = WholeFile::WriteWholeFile(copy, theirs, modeOf); !error.isEmpty()) {
+        m_hooks.tell(SyncText::ConflictsNotKept().arg(names, error));
+        return;
+    }
+    m_hooks.tell(SyncText::Conflicts().arg(names, QDir::toNativeSeparators(copy)));
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "versions/notebooksync.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class VersionRecorder;
+
+// Runs the window's syncs with the remote: on "Synchronizovať", after each save of the
+// notebook and once the window shows it, when a remote is set. The recorder's thread does
+// the work; typing never waits. A merge the remote brings comes into the window as one
+// undo step, merged with what the window was edited since; while the window holds unsaved
+// edits they stay on this computer. Sections both computers changed on the same lines
+// keep the window's text; the other computer's goes to a copy beside the notebook, named
+// in one message.
+class SyncController : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Hooks
+    {
+        // The window holds what the notebook's files do not.
+        std::function<bool()> unsaved;
+        // Another window writes the notebook.
+        std::function<bool()> readOnly;
+        // The notebook is the built-in one, as the program wrote it into a new folder.
+        std::function<bool()> builtIn;
+        // The notebook as the window holds it, in its files' form; and one to take in.
+        std::function<SectionMerge::Pair()> windowPair;
+        std::function<void(const SectionMerge::Pair &pair)> take;
+        // Saves the notebook; false when it could not (the user was told).
+        std::function<bool()> save;
+        // Writes `pair` as the notebook's files and reads it as at a reload; "" or why not.
+        std::function<QString(const SectionMerge::Pair &pair)> replace;
+        // The remote's address, asked with `current` filled in; nothing when cancelled.
+        std::function<std::optional<QString>(const QString &current)> askAddress;
+        // Tells the user, without taking the focus.
+        std::function<void(const QString &text)> tell;
+        // A sync runs (true) or ended.
+        std::function<void(bool running)> showRunning;
+    };
+
+    SyncController(VersionRecorder *recorder, Hooks hooks, QObject *parent = nullptr);
+
+    // "Synchronizácia…": asks for the remote's address, keeps it, syncs.
+    void setUp();
+    // "Synchronizovať"; without a remote it asks for one first.
+    void syncNow();
+    // The notebook's files were written.
+    void saved();
+    // The window shows the notebook: the first sync of the session.
+    void started();
+
+    bool running() const { return m_running; }
+
+private:
+    enum class Trigger { Command, Automatic };
+
+    QString remote();
+    void request(Trigger trigger, const QString &newRemote = {});
+    void finished(const NotebookSync::Outcome &outcome);
+    void takeIntoWindow(const NotebookSync::Outcome &outcome);
+    void keepConflicts(const QStringList &sections, const QByteArray &theirs);
+
+    VersionRecorder *m_recorder;
+    Hooks m_hooks;
+    std::optional<QString> m_remote;   // read once, then kept as set
+    bool m_running = false;
+    bool m_again = false;              // asked for while one ran
+    Trigger m_trigger = Trigger::Automatic;
+    bool m_mergeOnly = false;          // the running sync's request
+    int m_saves = 0;                   // saves of the notebook in this session
+    int m_savesAtRequest = 0;
+    bool m_taking = false;             // the save after a merge taken in is the sync's own
+    QString m_lastError;               // told once while it repeats
+    QByteArray m_lastConflicts;        // the other computer's text last kept in a copy
+};
