@@ -334,8 +334,9 @@ void MainMenus::buildPopup()
         case PopupLine::Item: {
             // The popup is attached to no control: its shortcuts are only displayed,
             // the main menu's entries carry the working ones.
-            a = current->addAction(text(line.caption) + QLatin1Char('\t')
-                                   + QLatin1String(line.shortcutText));
+            const QLatin1String keys(line.shortcutText);
+            a = current->addAction(keys.isEmpty() ? text(line.caption)
+                                                  : text(line.caption) + u'\t' + keys);
             QAction *command = action(line.command);
             connect(a, &QAction::triggered, command, [a, command] {
                 // A check mark records a setting the command itself switches and

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QFontDialog>
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -75,12 +74,15 @@ std::optional<QFont> DesktopDialogs::chooseFont(QWidget *parent, const QFont &cu
 std::optional<QString> DesktopDialogs::askText(QWidget *parent, const QString &caption,
                                                const QString &label, const QString &current)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(parent, caption, label, QLineEdit::Normal, current, &ok);
-    if (!ok)
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(label);
+    dialog.setTextValue(current);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral(u"Zrušiť"));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 namespace {

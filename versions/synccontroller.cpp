@@ -168,15 +168,16 @@ void SyncController::keepConflicts(const QStringList &sections, const QByteArray
     if (theirs == m_lastConflicts)
         return;
     m_lastConflicts = theirs;
-    const QString names = sections.join(QStringLiteral(", "));
+    const QString said = SyncText::ConflictSections(sections.size())
+                             .arg(sections.join(QStringLiteral(", ")));
     const QDir folder(m_recorder->folder());
     const QString copy = NotebookFiles::TextFileName(DiskState::CopyBase(
         folder.filePath(m_recorder->base()), SyncText::ConflictLabel(),
         QDateTime::currentDateTime()));
     const QString modeOf = folder.filePath(NotebookFiles::TextFileName(m_recorder->base()));
     if (const QString error = WholeFile::WriteWholeFile(copy, theirs, modeOf); !error.isEmpty()) {
-        m_hooks.tell(SyncText::ConflictsNotKept().arg(names, error));
+        m_hooks.tell(said + SyncText::ConflictsNotKept().arg(error));
         return;
     }
-    m_hooks.tell(SyncText::Conflicts().arg(names, QDir::toNativeSeparators(copy)));
+    m_hooks.tell(said + SyncText::ConflictsKept().arg(QDir::toNativeSeparators(copy)));
 }

@@ -59,19 +59,25 @@ inline QString ReadOnlyWindow()
 }
 // The label in the name of the conflict copy.
 inline QString ConflictLabel() { return QStringLiteral(u"z iného počítača"); }
-// %1 the sections, %2 the copy's file.
-inline QString Conflicts()
+// How the sections both computers changed on the same lines begin the message: %1 them.
+inline QString ConflictSections(qsizetype count)
 {
-    return QStringLiteral(u"Sekcie %1 sa zmenili na tomto aj na inom počítači v tých istých "
-                          u"riadkoch. V okne zostal text z tohto počítača; text z iného "
-                          u"počítača je v súbore %2 a v histórii verzií.");
+    return count == 1 ? QStringLiteral(u"Sekcia %1 sa zmenila")
+                      : QStringLiteral(u"Sekcie %1 sa zmenili");
 }
-// %1 the sections, %2 why the copy was not written.
+// Follows ConflictSections: %1 the copy's file.
+inline QString ConflictsKept()
+{
+    return QStringLiteral(u" na tomto aj na inom počítači v tých istých riadkoch. V okne "
+                          u"zostal text z tohto počítača; text z iného počítača je v súbore "
+                          u"„%1“ a v histórii verzií.");
+}
+// Follows ConflictSections when the copy could not be written: %1 why.
 inline QString ConflictsNotKept()
 {
-    return QStringLiteral(u"Sekcie %1 sa zmenili na tomto aj na inom počítači v tých istých "
-                          u"riadkoch. V okne zostal text z tohto počítača; text z iného "
-                          u"počítača je v histórii verzií (kópia sa nedala zapísať: %2).");
+    return QStringLiteral(u" na tomto aj na inom počítači v tých istých riadkoch. V okne "
+                          u"zostal text z tohto počítača; text z iného počítača je v histórii "
+                          u"verzií (kópia sa nedala zapísať: %1).");
 }
 
 } // namespace SyncText
