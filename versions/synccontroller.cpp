@@ -56,9 +56,9 @@ void SyncController::saved()
     ++m_saves;
     if (m_taking || m_hooks.readOnly() || remote().isEmpty())
         return;
-    // Asked once the save has ended: the window counts as saved only then.
-    QMetaObject::invokeMethod(this, [this] { request(Trigger::Automatic); },
-                              Qt::QueuedConnection);
+    // Asked at once, so that the save at the close is synced before the program ends.
+    // The store holds what the window does now: nothing is merged for the window alone.
+    request(Trigger::Automatic, {}, true);
 }
 
 void SyncController::started()
@@ -68,7 +68,7 @@ void SyncController::started()
     request(Trigger::Automatic);
 }
 
-void SyncController::request(Trigger trigger, const QString &newRemote)
+void SyncController::request(Trigger trigger, const QString &newRemote, bool justSaved)
 {
     if (m_running && newRemote.isEmpty()) {
         // One sync at a time; the one asked for meanwhile runs after it, and a command
@@ -81,7 +81,7 @@ void SyncController::request(Trigger trigger, const QString &newRemote)
     NotebookSync::Request request;
     request.newRemote = newRemote;
     // The store holds every save; unsaved edits are merged for the window only.
-    request.mergeOnly = m_hooks.unsaved();
+    request.mergeOnly = !justSaved && m_hooks.unsaved();
     if (request.mergeOnly)
         request.current = m_hooks.windowPair();
     else

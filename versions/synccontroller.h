@@ -62,7 +62,8 @@ private:
     enum class Trigger { Command, Automatic };
 
     QString remote();
-    void request(Trigger trigger, const QString &newRemote = {});
+    // `justSaved`: asked from within a save of the notebook, which wrote all it holds.
+    void request(Trigger trigger, const QString &newRemote = {}, bool justSaved = false);
     void finished(const NotebookSync::Outcome &outcome);
     void takeIntoWindow(const NotebookSync::Outcome &outcome);
     void keepConflicts(const QStringList &sections, const QByteArray &theirs);

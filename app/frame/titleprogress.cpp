@@ -38,12 +38,18 @@ void TitleProgress::showSyncing(bool syncing)
     if (syncing == m_syncing)
         return;
     m_syncing = syncing;
+    // While a load or a save shows its progress, the title it goes back to changes.
+    QString &usual = m_running ? m_usualTitle : m_shownTitle;
+    if (!m_running)
+        m_shownTitle = m_bar->lblApplTitle()->text();
     if (syncing) {
-        m_titleBeforeSync = m_bar->lblApplTitle()->text();
-        setTitle(UiText::SyncingTitle().arg(m_titleBeforeSync));
+        m_titleBeforeSync = usual;
+        usual = UiText::SyncingTitle().arg(m_titleBeforeSync);
     } else {
-        setTitle(m_titleBeforeSync);
+        usual = m_titleBeforeSync;
     }
+    if (!m_running)
+        setTitle(m_shownTitle);
 }
 
 void TitleProgress::setTitle(const QString &title)

@@ -33,5 +33,6 @@ private:
     bool m_running = false;
     bool m_syncing = false;
     QString m_titleBeforeSync;
+    QString m_shownTitle;
     int m_shownPercent = 0;
 };

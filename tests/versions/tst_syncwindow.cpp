@@ -98,6 +98,7 @@ private slots:
     void editsOnBothComputersMerge_data();
     void editsOnBothComputersMerge();
     void startUpBringsWhatTheOtherSaved();
+    void closingPushesTheLastEdits();
     void unreachableRemoteChangesNothing();
     void refusedPushIsMergedAndPushedNextTime();
     void newFolderTakesTheRemotesNotebook();
@@ -336,6 +337,20 @@ void TestSyncWindow::startUpBringsWhatTheOtherSaved()
     QVERIFY(editorText().contains("Text sekcie 2 inde\n"));
     QCOMPARE(TestFiles::readBytes("Notepad.text"), m_other->text);
     QVERIFY(m_dialogs.messages.isEmpty());
+}
+
+// The save at the close is synced before the window is gone.
+void TestSyncWindow::closingPushesTheLastEdits()
+{
+    start();
+    sharedWithTheOther();
+    moveCaretToEndOf("Text sekcie 3");
+    type(" naposledy");
+    QVERIFY(m_form->close());
+    m_form.reset();
+    QCOMPARE(m_other->sync().kind, NotebookSync::Outcome::Kind::Changed);
+    QVERIFY(m_other->text.contains("Text sekcie 3 naposledy\r\n"));
+    QCOMPARE(m_other->text, TestFiles::readBytes("Notepad.text"));
 }
 
 // A remote that cannot be reached: one message, the notebook, its files and the store as
