@@ -6,6 +6,7 @@
 #include "app/userdialogs.h"
 #include "storage/defaultnotebook.h"
 #include "storage/notebookfiles.h"
+#include "storage/ui/notebookdocument.h"
 #include "storage/ui/notebooksession.h"
 #include "versions/synccontroller.h"
 #include "versions/synctexts.h"
@@ -46,9 +47,21 @@ SyncWiring::SyncWiring(const Parts &parts)
         const NotebookSession::FileForm files = session->fileForm();
         return SectionMerge::Pair{files.text, files.tree};
     };
-    hooks.take = [session](const SectionMerge::Pair &pair) {
-        session->takeFileForm({pair.text, pair.tree});
+    hooks.windowPairLater = [session]() -> std::function<SectionMerge::Pair()> {
+        return [files = session->fileFormLater()] {
+            const NotebookSession::FileForm made = files();
+            return SectionMerge::Pair{made.text, made.tree};
+        };
     };
+    hooks.windowTree = [session] { return session->fileForm(false).tree; };
+    hooks.revision = [session] { return session->revision(); };
+    hooks.take = [session](const SectionMerge::Pair &pair, const NotebookFiles::TextEdit &edit) {
+        session->takeFileForm({pair.text, pair.tree}, edit);
+    };
+    hooks.takeEdit = [session](const NotebookFiles::TextEdit &edit) {
+        return session->takeEdit(edit);
+    };
+    hooks.prefixLength = [session] { return session->readOnlyPrefix().size(); };
     hooks.save = [session, base] { return session->save(base); };
     hooks.replace = [session](const SectionMerge::Pair &pair) {
         return session->replaceNotebook({pair.text, pair.tree});
@@ -72,4 +85,5 @@ SyncWiring::SyncWiring(const Parts &parts)
             });
     connect(parts.startup, &NotebookStartup::firstNoteShown, m_controller,
             &SyncController::started);
+    connect(parts.notebook, &NotebookDocument::edited, m_controller, &SyncController::edited);
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class MainMenus;
+class NotebookDocument;
 class NotebookSession;
 class NotebookStartup;
 class SyncController;
@@ -24,6 +25,7 @@ public:
         UserDialogs *dialogs = nullptr;
         MainMenus *menus = nullptr;
         NotebookSession *session = nullptr;
+        NotebookDocument *notebook = nullptr;
         NotebookStartup *startup = nullptr;
         TitleProgress *title = nullptr;
         VersionRecorder *recorder = nullptr;

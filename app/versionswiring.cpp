@@ -53,6 +53,6 @@ VersionsWiring::VersionsWiring(const Parts &parts)
     connect(parts.menus->action(MainMenus::Entry::VersionHistory), &QAction::triggered,
             m_controller, &HistoryController::open);
 
-    m_sync = new SyncWiring({parts.window, parts.dialogs, parts.menus, parts.session,
+    m_sync = new SyncWiring({parts.window, parts.dialogs, parts.menus, parts.session, notebook,
                              parts.startup, parts.title, m_recorder});
 }

@@ -1,6 +1,7 @@
 #include "storage/notebookfiles.h"
 
 #include "storage/paircommit.h"
+#include "storage/standins.h"
 #include "storage/storagetexts.h"
 #include "storage/textfile.h"
 #include "storage/wholefile.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 namespace NotebookFiles {
@@ -284,6 +286,32 @@ SaveResult SavePair(const QString &textName, const TextFile::TextPieces &storedT
         return {textName, commitError + QStringLiteral("; ") + treeName + QStringLiteral(": ")
                               + restoreError};
     return {textName, commitError};
+}
+
+TextEdit EditBetween(QByteArrayView before, QByteArrayView after)
+{
+    const TextFile::ReadResult first = TextFile::DecodeText(before);
+    const TextFile::ReadResult second = TextFile::DecodeText(after);
+    if (!first.error.isEmpty() || !second.error.isEmpty() || first.encoding != second.encoding
+        || StandIns::For(first.text).active() || StandIns::For(second.text).active()) {
+        return {};
+    }
+    const QStringView a = first.text;
+    const QStringView b = second.text;
+    const qsizetype shorter = std::min(a.size(), b.size());
+    const qsizetype head = std::mismatch(a.begin(), a.begin() + shorter, b.begin()).first - a.begin();
+    const qsizetype tail =
+        std::mismatch(a.rbegin(), a.rbegin() + (shorter - head), b.rbegin()).first - a.rbegin();
+    TextEdit edit;
+    edit.from = head;
+    edit.removed = a.size() - head - tail;
+    edit.removedText = a.sliced(head, edit.removed).toString();
+    edit.inserted = b.sliced(head, b.size() - head - tail).toString();
+    edit.before = a.size();
+    edit.linesFrom = head == 0 ? 0 : a.first(head).lastIndexOf(u'\n') + 1;
+    const qsizetype end = a.indexOf(u'\n', head + edit.removed);
+    edit.linesEnd = end < 0 ? a.size() : end;
+    return edit;
 }
 
 } // namespace NotebookFiles

@@ -119,4 +119,24 @@ SaveResult SavePair(const QString &textName, const TextFile::TextPieces &storedT
                     std::optional<ChangedStretch> changed = std::nullopt,
                     TextFile::FilePlaces *places = nullptr, const QString &modeOf = QString());
 
+// How one stored text became another, in the units of their editor form: `removed` units
+// from `from` on, which read `removedText`, gave way to `inserted`. `before` is the length
+// of the first. `from` is -1 when the texts were not read alike.
+struct TextEdit
+{
+    qsizetype from = -1;
+    qsizetype removed = 0;
+    QString removedText;
+    QString inserted;
+    qsizetype before = 0;
+    // The lines the edit touches in the first text: from the start of the first to the
+    // break that ends the last (or the text's end).
+    qsizetype linesFrom = 0;
+    qsizetype linesEnd = 0;
+};
+
+// The edit between two text files' bytes, each read as a load reads it; none when either
+// needs stand-ins or a guess, or they were read in different encodings.
+TextEdit EditBetween(QByteArrayView before, QByteArrayView after);
+
 } // namespace NotebookFiles

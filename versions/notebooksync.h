@@ -1,11 +1,13 @@
 #pragma once
 
+#include "storage/notebookfiles.h"
 #include "versions/sectionmerge.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class VersionStore;
@@ -28,6 +30,9 @@ public:
         // The notebook as the window holds it when it differs from the store's newest
         // version (unsaved edits); absent: that version is the window's notebook.
         std::optional<SectionMerge::Pair> current;
+        // When set, gives `current` on the thread the sync runs on (the window hands over
+        // its text, not its files' form, which takes long to make).
+        std::function<SectionMerge::Pair()> makeCurrent;
         // The window holds unsaved edits: the merge is only handed to the window, the
         // store records nothing; the window's next save records it, and the sync after
         // that save pushes it. Edits never leave the computer before they are saved.
@@ -55,6 +60,9 @@ public:
         // notebook taken whole from the remote), for the window to merge in what it was
         // edited since.
         SectionMerge::Pair ours;
+        // With `Changed`: how the text of `ours` became that of `pair`, for the window to
+        // replace only that stretch (worked out on the recorder's thread).
+        NotebookFiles::TextEdit edit;
         QStringList conflicts;      // sections where the notebook's text won
         QByteArray theirConflicts;  // the other computer's form of them
         qint64 received = 0;        // bytes fetched

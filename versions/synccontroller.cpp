@@ -83,7 +83,7 @@ void SyncController::request(Trigger trigger, const QString &newRemote, bool jus
     // The store holds every save; unsaved edits are merged for the window only.
     request.mergeOnly = !justSaved && m_hooks.unsaved();
     if (request.mergeOnly)
-        request.current = m_hooks.windowPair();
+        request.makeCurrent = m_hooks.windowPairLater();
     else
         request.replaceable = m_hooks.builtIn();
     if (!m_running)
@@ -93,8 +93,44 @@ void SyncController::request(Trigger trigger, const QString &newRemote, bool jus
     m_running = true;
     m_mergeOnly = request.mergeOnly;
     m_savesAtRequest = m_saves;
+    m_revisionAtRequest = m_hooks.revision();
+    m_editsSince.clear();
     m_hooks.showRunning(true);
     m_recorder->sync(request);
+}
+
+void SyncController::edited(const NotebookEdit &edit)
+{
+    if (m_running)
+        m_editsSince << edit;
+}
+
+// Moves `edit`, worked out on the window's text as it was when the sync was asked, over the
+// edits made since; false when one of them reached into the lines it touches (there both
+// sides changed the same lines, which the merge by sections settles).
+bool SyncController::rebase(NotebookFiles::TextEdit &edit) const
+{
+    if (edit.from < 0)
+        return false;
+    const qsizetype prefix = m_hooks.prefixLength();
+    qsizetype linesFrom = prefix + edit.linesFrom;
+    qsizetype linesEnd = prefix + edit.linesEnd;
+    for (const NotebookEdit &made : m_editsSince) {
+        if (!made.known)
+            return false;
+        if (made.removedEnd() < linesFrom) {
+            linesFrom += made.growth();
+            linesEnd += made.growth();
+        } else if (made.position <= linesEnd) {
+            return false;
+        }
+        edit.before += made.growth();
+    }
+    const qsizetype shift = linesFrom - prefix - edit.linesFrom;
+    edit.from += shift;
+    edit.linesFrom += shift;
+    edit.linesEnd += shift;
+    return true;
 }
 
 void SyncController::finished(const NotebookSync::Outcome &outcome)
@@ -127,33 +163,41 @@ void SyncController::takeIntoWindow(const NotebookSync::Outcome &outcome)
     QStringList conflicts = outcome.conflicts;
     QByteArray theirs = outcome.theirConflicts;
     // Unless the window was edited or saved since the sync was asked, it holds what the
-    // store held then, and takes the store's notebook now into its files as well.
-    const bool unchangedSince =
-        !m_mergeOnly && !m_hooks.unsaved() && m_saves == m_savesAtRequest;
+    // merge took as this computer's notebook: the merge replaces it as it is.
+    const bool asAsked = m_hooks.revision() == m_revisionAtRequest
+                         && m_saves == m_savesAtRequest;
     if (outcome.ours.text.isEmpty() && outcome.ours.tree.isEmpty()) {
         // A new folder took the remote's notebook whole: read as at a start, unless the
         // window was edited meanwhile (then it comes in as one undo step).
-        if (!unchangedSince) {
-            m_hooks.take(outcome.pair);
+        if (!asAsked || m_hooks.unsaved()) {
+            m_hooks.take(outcome.pair, {});
         } else if (const QString error = m_hooks.replace(outcome.pair); !error.isEmpty()) {
             m_hooks.tell(error);
         }
         return;
     }
-    if (unchangedSince) {
-        m_hooks.take(outcome.pair);
+    const bool sameTree = m_hooks.windowTree() == outcome.ours.tree;
+    NotebookFiles::TextEdit moved = outcome.edit;
+    if (asAsked && sameTree) {
+        m_hooks.take(outcome.pair, outcome.edit);
+    } else if (sameTree && rebase(moved) && m_hooks.takeEdit(moved)) {
+        // Edited while the sync ran, elsewhere than the merge changes: only that stretch
+        // changes, and the edits stay.
     } else {
         // What changed here since is merged in, and wins where both changed the same lines.
         const SectionMerge::Result merged =
             SectionMerge::Merge(outcome.ours, m_hooks.windowPair(), outcome.pair);
-        m_hooks.take(merged.merged);
+        m_hooks.take(merged.merged, {});
         for (const QString &section : merged.conflicts) {
             if (!conflicts.contains(section))
                 conflicts << section;
         }
         theirs += merged.theirConflicts;
     }
-    if (unchangedSince) {
+    // The store holds the merge now; the files take it too, at once when the window was
+    // saved since the sync was asked (that save's version lacks the merge, and the next
+    // sync must not send it alone), otherwise unless the window holds unsaved edits.
+    if (!m_mergeOnly && (asAsked || m_saves != m_savesAtRequest)) {
         m_taking = true;
         m_hooks.save();
         m_taking = false;

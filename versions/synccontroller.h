@@ -1,7 +1,9 @@
 #pragma once
 
+#include "storage/notebookedit.h"
 #include "versions/notebooksync.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -30,9 +32,22 @@ public:
         std::function<bool()> readOnly;
         // The notebook is the built-in one, as the program wrote it into a new folder.
         std::function<bool()> builtIn;
-        // The notebook as the window holds it, in its files' form; and one to take in.
+        // The notebook as the window holds it, in its files' form, and its tree file alone;
+        // and a way to make that form later on another thread from what the window holds now.
         std::function<SectionMerge::Pair()> windowPair;
-        std::function<void(const SectionMerge::Pair &pair)> take;
+        std::function<std::function<SectionMerge::Pair()>()> windowPairLater;
+        std::function<QByteArray()> windowTree;
+        // Changes with every edit of the window's text.
+        std::function<int()> revision;
+        // Takes `pair` in as one undo step; `edit`, when it still fits the window's text,
+        // saves reading `pair` whole.
+        std::function<void(const SectionMerge::Pair &pair, const NotebookFiles::TextEdit &edit)>
+            take;
+        // Makes `edit` in the window's text as one undo step when it fits it; false when it
+        // does not (nothing changed).
+        std::function<bool(const NotebookFiles::TextEdit &edit)> takeEdit;
+        // The length of the read-only prefix in front of the stored text.
+        std::function<qsizetype()> prefixLength;
         // Saves the notebook; false when it could not (the user was told).
         std::function<bool()> save;
         // Writes `pair` as the notebook's files and reads it as at a reload; "" or why not.
@@ -57,6 +72,8 @@ public:
     void started();
 
     bool running() const { return m_running; }
+    // The window's text was edited (positions in the editor's units).
+    void edited(const NotebookEdit &edit);
 
 private:
     enum class Trigger { Command, Automatic };
@@ -67,6 +84,7 @@ private:
     void finished(const NotebookSync::Outcome &outcome);
     void takeIntoWindow(const NotebookSync::Outcome &outcome);
     void keepConflicts(const QStringList &sections, const QByteArray &theirs);
+    bool rebase(NotebookFiles::TextEdit &edit) const;
 
     VersionRecorder *m_recorder;
     Hooks m_hooks;
@@ -77,7 +95,9 @@ private:
     bool m_mergeOnly = false;          // the running sync's request
     int m_saves = 0;                   // saves of the notebook in this session
     int m_savesAtRequest = 0;
+    int m_revisionAtRequest = 0;
     bool m_taking = false;             // the save after a merge taken in is the sync's own
+    QList<NotebookEdit> m_editsSince;  // the window's edits while the sync runs
     QString m_lastError;               // told once while it repeats
     QByteArray m_lastConflicts;        // the other computer's text last kept in a copy
 };

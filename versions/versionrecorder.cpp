@@ -177,8 +177,16 @@ void VersionRecorderWorker::sync(const NotebookSync::Request &request, const QDa
         m_store = std::move(store);
         m_recorder->setStorePath(m_store->path());
     }
-    const NotebookSync::Outcome outcome = NotebookSync::Run(
-        *m_store, m_recorder->base(), request, QSysInfo::machineHostName(), when);
+    NotebookSync::Request asked = request;
+    if (asked.makeCurrent) {
+        asked.current = asked.makeCurrent();
+        asked.makeCurrent = nullptr;
+    }
+    NotebookSync::Outcome outcome = NotebookSync::Run(
+        *m_store, m_recorder->base(), asked, QSysInfo::machineHostName(), when);
+    // The window replaces only what changed; reading both texts is done here, not there.
+    if (outcome.kind == NotebookSync::Outcome::Kind::Changed && !outcome.ours.text.isEmpty())
+        outcome.edit = NotebookFiles::EditBetween(outcome.ours.text, outcome.pair.text);
     // The store's newest text is the merge's now, not the last save's; a sync that failed
     // may have recorded a merge before it put the branch back. Either way the next save is
     // recorded from its file, not spliced onto the last one.

@@ -281,25 +281,69 @@ bool NotebookSession::readOnly() const
     return m_guard->readOnly();
 }
 
+int NotebookSession::revision() const
+{
+    return m_memText->document()->revision();
+}
+
 bool NotebookSession::hasUnsavedEdits() const
 {
     return m_editor->Notebook->hasUnsavedEdits();
 }
 
-NotebookSession::FileForm NotebookSession::fileForm() const
+NotebookSession::FileForm NotebookSession::fileForm(bool withText) const
 {
-    QString stored =
-        NotebookFiles::StoredText(editorText(), m_readOnlyPrefix, m_hooks.hardSpacesVisible());
-    if (m_editor->EditorStandIns.active())
-        stored = m_editor->EditorStandIns.fromEditor(stored);
-    return {TextFile::EncodeTextFile(stored), TreeFile::SerializeTree(m_hooks.treeNodes())};
+    if (!withText)
+        return {{}, TreeFile::SerializeTree(m_hooks.treeNodes())};
+    return fileFormLater()();
 }
 
-void NotebookSession::takeFileForm(const FileForm &files)
+std::function<NotebookSession::FileForm()> NotebookSession::fileFormLater() const
 {
-    QString text = TextFile::DecodeText(files.text).text;
-    const StandIns standIns = StandIns::For(text);
-    if (standIns.active() || m_editor->EditorStandIns.active()) {
+    return [text = editorText(), prefix = m_readOnlyPrefix,
+            hardSpaces = m_hooks.hardSpacesVisible(), standIns = m_editor->EditorStandIns,
+            nodes = m_hooks.treeNodes()] {
+        QString stored = NotebookFiles::StoredText(text, prefix, hardSpaces);
+        if (standIns.active())
+            stored = standIns.fromEditor(stored);
+        return FileForm{TextFile::EncodeTextFile(stored), TreeFile::SerializeTree(nodes)};
+    };
+}
+
+bool NotebookSession::takeEdit(const NotebookFiles::TextEdit &edit)
+{
+    const QString &editor = editorText();
+    const qsizetype prefix = m_readOnlyPrefix.size();
+    if (edit.from < 0 || m_editor->EditorStandIns.active() || !editor.startsWith(m_readOnlyPrefix)
+        || editor.size() - prefix != edit.before) {
+        return false;
+    }
+    const bool shown = m_hooks.hardSpacesVisible();
+    QString removed = edit.removedText;
+    QString inserted = edit.inserted;
+    if (shown) {
+        removed.replace(NotebookText::Nbsp, NotebookText::VisibleHardSpace);
+        inserted.replace(NotebookText::Nbsp, NotebookText::VisibleHardSpace);
+    }
+    if (QStringView(editor).sliced(prefix + edit.from, edit.removed) != removed)
+        return false;
+    if (removed.isEmpty() && inserted.isEmpty())
+        return true;
+    QTextCursor cursor(m_memText->document());
+    cursor.beginEditBlock();
+    cursor.setPosition(int(prefix + edit.from));
+    cursor.setPosition(int(prefix + edit.from + edit.removed), QTextCursor::KeepAnchor);
+    cursor.insertText(inserted);
+    cursor.endEditBlock();
+    return true;
+}
+
+void NotebookSession::takeFileForm(const FileForm &files, const NotebookFiles::TextEdit &edit)
+{
+    if (takeEdit(edit)) {
+        // The text is the new one now; the tree follows below.
+    } else if (QString text = TextFile::DecodeText(files.text).text;
+               StandIns::For(text).active() || m_editor->EditorStandIns.active()) {
         // Characters the editor cannot hold as they are: the text is set anew with its
         // own stand-ins (one step that cannot be undone).
         m_editor->ShowUnsavedText(text, m_readOnlyPrefix);
@@ -307,20 +351,21 @@ void NotebookSession::takeFileForm(const FileForm &files)
         if (m_hooks.hardSpacesVisible())
             text.replace(NotebookText::Nbsp, NotebookText::VisibleHardSpace);
         text.prepend(m_readOnlyPrefix);
-        const QString &old = editorText();
-        const qsizetype shorter = std::min(old.size(), text.size());
-        qsizetype head = 0;
-        while (head < shorter && old[head] == text[head])
-            ++head;
-        qsizetype tail = 0;
-        while (tail < shorter - head && old[old.size() - 1 - tail] == text[text.size() - 1 - tail])
-            ++tail;
+        // Only the stretch between the longest equal start and end is replaced.
+        const QStringView old = editorText();
+        const QStringView now = text;
+        const qsizetype shorter = std::min(old.size(), now.size());
+        const qsizetype head =
+            std::mismatch(old.begin(), old.begin() + shorter, now.begin()).first - old.begin();
+        const qsizetype tail = std::mismatch(old.rbegin(), old.rbegin() + (shorter - head),
+                                             now.rbegin()).first
+                               - old.rbegin();
         if (head + tail < old.size() || head + tail < text.size()) {
             QTextCursor cursor(m_memText->document());
             cursor.beginEditBlock();
             cursor.setPosition(int(head));
             cursor.setPosition(int(old.size() - tail), QTextCursor::KeepAnchor);
-            cursor.insertText(text.mid(head, text.size() - head - tail));
+            cursor.insertText(now.sliced(head, now.size() - head - tail).toString());
             cursor.endEditBlock();
         }
     }

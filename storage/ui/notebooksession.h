@@ -111,6 +111,8 @@ public:
     bool readOnly() const;
     // The window holds what the notebook's own files do not.
     bool hasUnsavedEdits() const;
+    // Changes with every edit of the text (and its undo).
+    int revision() const;
 
     // The notebook in its files' form.
     struct FileForm
@@ -118,12 +120,20 @@ public:
         QByteArray text;
         QByteArray tree;
     };
-    // What a save would write now, saved or not.
-    FileForm fileForm() const;
+    // What a save would write now, saved or not; without `withText` the tree file only.
+    FileForm fileForm(bool withText = true) const;
+    // The same made later, on any thread, from what the window holds now (the text is
+    // shared, not copied).
+    std::function<FileForm()> fileFormLater() const;
     // Takes `files` into the window: the stretch of text that differs is replaced as one
     // undo step, so the caret, the view and the edits around it stay, and the tree takes
     // its items when they differ. Nothing is written; the window counts as modified.
-    void takeFileForm(const FileForm &files);
+    // `edit`, when given, is how the window's text becomes that of `files` (checked, then
+    // used instead of reading `files` whole).
+    void takeFileForm(const FileForm &files, const NotebookFiles::TextEdit &edit = {});
+    // Makes `edit` in the stored text behind the prefix as one undo step, when the text
+    // has its length and the stretch it removes; false (nothing changed) otherwise.
+    bool takeEdit(const NotebookFiles::TextEdit &edit);
     // Replaces the notebook's files by `files`, both or neither, and reads them as a reload
     // does. For a window with nothing unsaved. Returns "" or why nothing was replaced.
     QString replaceNotebook(const FileForm &files);

@@ -32,6 +32,8 @@ class TestNotebookFiles : public QObject
     Q_OBJECT
 
 private slots:
+    void editBetween_data();
+    void editBetween();
     void sectionList_data();
     void sectionList();
     void storedText_data();
@@ -299,6 +301,62 @@ void TestNotebookFiles::recordFromElsewhereChangesNothing()
     QCOMPARE(readBytes(dir.filePath("decoy")), QByteArray("decoy\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{"decoy", "Notepad.text"}));
+}
+
+void TestNotebookFiles::editBetween_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<qsizetype>("from");     // -1: not read alike
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<qsizetype>("linesFrom");
+    QTest::addColumn<qsizetype>("linesEnd");
+
+    QTest::newRow("a letter, CR LF counted as one")
+        << QByteArray("ab\r\ncd\r\nef\r\n") << QByteArray("ab\r\ncX\r\nef\r\n")
+        << qsizetype(4) << "d" << "X" << qsizetype(3) << qsizetype(5);
+    QTest::newRow("a line added at the end") << QByteArray("ab\r\n") << QByteArray("ab\r\ncd\r\n")
+                                             << qsizetype(3) << "" << "cd\n" << qsizetype(3)
+                                             << qsizetype(3);
+    QTest::newRow("the same") << QByteArray("ab\r\n") << QByteArray("ab\r\n") << qsizetype(3)
+                              << "" << "" << qsizetype(3) << qsizetype(3);
+    QTest::newRow("hard spaces and letters past ASCII")
+        << QByteArray("\xC2\xA7\xC2\xA0\xC2\xA0\xC2\xA0" "1 \xC5\xA1\r\n")
+        << QByteArray("\xC2\xA7\xC2\xA0\xC2\xA0\xC2\xA0" "1 \xC5\xA1\xC5\xA5\r\n")
+        << qsizetype(7) << "" << u"\u0165"_qs << qsizetype(0) << qsizetype(7);
+    QTest::newRow("another encoding") << QByteArray("ab\r\n")
+                                      << QByteArray("\xEF\xBB\xBF" "ab\r\n") << qsizetype(-1)
+                                      << "" << "" << qsizetype(0) << qsizetype(0);
+    QTest::newRow("a character the editor cannot hold")
+        << QByteArray("ab\r\n") << QByteArray("a\xE2\x80\xA8" "b\r\n") << qsizetype(-1) << ""
+        << "" << qsizetype(0) << qsizetype(0);
+}
+
+// The edit a sync hands the window, in the editor's units.
+void TestNotebookFiles::editBetween()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(qsizetype, from);
+    QFETCH(QString, removed);
+    QFETCH(QString, inserted);
+    QFETCH(qsizetype, linesFrom);
+    QFETCH(qsizetype, linesEnd);
+    const NotebookFiles::TextEdit edit = NotebookFiles::EditBetween(before, after);
+    QCOMPARE(edit.from, from);
+    if (from < 0)
+        return;
+    QCOMPARE(edit.removedText, removed);
+    QCOMPARE(edit.removed, removed.size());
+    QCOMPARE(edit.inserted, inserted);
+    QCOMPARE(edit.linesFrom, linesFrom);
+    QCOMPARE(edit.linesEnd, linesEnd);
+    // Made in the first text, the edit gives the second.
+    QString text = TextFile::DecodeText(before).text;
+    QCOMPARE(edit.before, text.size());
+    text.replace(edit.from, edit.removed, edit.inserted);
+    QCOMPARE(text, TextFile::DecodeText(after).text);
 }
 
 QTEST_GUILESS_MAIN(TestNotebookFiles)

@@ -97,6 +97,8 @@ private slots:
     void setUpThroughTheDialogAndPushOnSave();
     void editsOnBothComputersMerge_data();
     void editsOnBothComputersMerge();
+    void editsWhileSyncingStay_data();
+    void editsWhileSyncingStay();
     void startUpBringsWhatTheOtherSaved();
     void closingPushesTheLastEdits();
     void unreachableRemoteChangesNothing();
@@ -323,6 +325,52 @@ void TestSyncWindow::editsOnBothComputersMerge()
         QVERIFY(copies.isEmpty());
         QVERIFY(m_dialogs.messages.isEmpty());
     }
+}
+
+void TestSyncWindow::editsWhileSyncingStay_data()
+{
+    QTest::addColumn<QString>("line");  // where the window is typed into while the sync runs
+    QTest::addColumn<bool>("sameLine"); // the other computer changed that line too
+    QTest::newRow("before the other's change") << "Text sekcie 1" << false;
+    QTest::newRow("after it") << "Text sekcie 4!" << false;
+    QTest::newRow("in its line") << "Text sekcie 3" << true;
+}
+
+// Keys typed while a sync runs are neither lost nor misplaced: the merge comes in around
+// them (one Ctrl+Z takes it back), or, in the same line, the window's text wins.
+void TestSyncWindow::editsWhileSyncingStay()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, sameLine);
+    start();
+    sharedWithTheOther();
+    m_other->edit("Text sekcie 3\r\n", "Text sekcie 3 inde\r\n");
+
+    QTest::keyClick(m_form->memText(), Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(controller()->running());
+    // Typed before the window hears of the sync's outcome.
+    moveCaretToEndOf(line);
+    type(" medzitym");
+    syncedInWindow();
+
+    QVERIFY(editorText().contains(line + " medzitym\n"));
+    QCOMPARE(editorText().contains("Text sekcie 3 inde\n"), !sameLine);
+    if (sameLine) {
+        QCOMPARE(QDir().entryList({"Notepad (z iného počítača *).text"}).size(), 1);
+        QCOMPARE(m_dialogs.messages.size(), 1);
+    } else {
+        QVERIFY(m_dialogs.messages.isEmpty());
+        QTest::keyClick(m_form->memText(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(editorText().contains("Text sekcie 3\n"));
+        QVERIFY(editorText().contains(line + " medzitym\n"));
+        QTest::keyClick(m_form->memText(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    // Saved, everything goes out, and both computers agree.
+    save();
+    const QByteArray saved = TestFiles::readBytes("Notepad.text");
+    QVERIFY(saved.contains((line + " medzitym\r\n").toUtf8()));
+    QCOMPARE(m_other->sync().kind, NotebookSync::Outcome::Kind::Changed);
+    QCOMPARE(m_other->text, saved);
 }
 
 // A window opened after the other computer saved shows its edit at once, in the files too.
