@@ -2,6 +2,7 @@
 
 #include "editing/ui/editordecoration.h"
 #include "editing/ui/editorinput.h"
+#include "storage/ui/pieceslayout.h"
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextCursor>
+#include <QTextDocument>
 
 const QString NotebookEditor::TextMimeType =
     QStringLiteral("application/x-tarn-notepad-text");
@@ -31,6 +33,11 @@ QString withLineFeeds(QString text)
 NotebookEditor::NotebookEditor(QWidget *parent)
     : QPlainTextEdit(parent)
 {
+    // A document whose layout lays out only the pieces of an undo step edited in several
+    // places.
+    auto *document = new QTextDocument(this);
+    document->setDocumentLayout(new PiecesLayout(document));
+    setDocument(document);
 }
 
 void NotebookEditor::setConversions(Conversion toStored, Conversion toEditor)

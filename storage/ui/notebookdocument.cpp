@@ -3,6 +3,7 @@
 #include "storage/ui/addressindex.h"
 #include "storage/ui/addressorder.h"
 #include "storage/ui/editortext.h"
+#include "storage/ui/pieceslayout.h"
 #include "storage/ui/sectionlines.h"
 #include "storage/ui/steppieces.h"
 
@@ -122,6 +123,8 @@ void NotebookDocument::announce(const NotebookEdit &edit)
             return;
         }
     }
+    if (auto *layout = qobject_cast<PiecesLayout *>(m_document->documentLayout()))
+        layout->expectPieces(edit, pieces);
     // The kept views follow every piece before anyone reads them: between two pieces
     // they would stand for a text the document no longer has.
     for (const NotebookEdit &piece : std::as_const(pieces))

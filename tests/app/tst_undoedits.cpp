@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <functional>
@@ -181,6 +182,19 @@ void TestUndoEdits::verifyCopies(const QString &step)
         QVERIFY2(kept[i].head == read[i].head, where);
     }
     QVERIFY2(notebook.sectionLines().lines() == freshLines.lines(), where);
+
+    // The view's layout counts every line: a line laid out has the lines its layout has,
+    // laid out from the line's text as it is now; one not laid out at least one.
+    editor()->viewport()->repaint();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QVERIFY2(block.isVisible() && block.lineCount() >= 1, where);
+        const QTextLayout *layout = block.layout();
+        if (layout && layout->lineCount() > 0) {
+            QVERIFY2(block.lineCount() == layout->lineCount(), where);
+            const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+            QVERIFY2(last.textStart() + last.textLength() == block.length() - 1, where);
+        }
+    }
 }
 
 void TestUndoEdits::keptCopiesFollowUndoAndRedo_data()
