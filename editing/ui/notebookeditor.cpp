@@ -33,11 +33,12 @@ QString withLineFeeds(QString text)
 NotebookEditor::NotebookEditor(QWidget *parent)
     : QPlainTextEdit(parent)
 {
-    // A document whose layout lays out only the pieces of an undo step edited in several
-    // places.
-    auto *document = new QTextDocument(this);
-    document->setDocumentLayout(new PiecesLayout(document));
-    setDocument(document);
+    // The editor's own document, its layout one that lays out only the pieces of an undo
+    // step edited in several places; given again, the editor takes the new layout as its
+    // view's.
+    QTextDocument *own = document();
+    own->setDocumentLayout(new PiecesLayout(own));
+    setDocument(own);
 }
 
 void NotebookEditor::setConversions(Conversion toStored, Conversion toEditor)
