@@ -141,7 +141,8 @@ void TestUndoEdits::edit(Edit edit)
         TestKeys::typeText(memo, QStringLiteral(u"slovo\u00A0\u00A7 "));
         break;
     case Edit::Paste:
-        QGuiApplication::clipboard()->setText(QStringLiteral(u"vlo\u017Een\u00E9\n\u00A7 12 Riadok\n\nkoniec "));
+        QGuiApplication::clipboard()->setText(
+            QStringLiteral(u"vlo\u017Een\u00E9\n\u00A7 12 Riadok\n\nkoniec "));
         QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
         break;
     case Edit::DeleteAcrossHeader: {
