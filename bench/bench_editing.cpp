@@ -172,11 +172,11 @@ void benchWindow(const QByteArray &bytes)
                   frameMs);
 
     // Near the top, Ctrl+Z of the note is announced as one change from the note to the
-    // end of the text (the step also wrote the lines at the end); so is Ctrl+Y.
+    // end of the text (the step also wrote the lines at the end); so is its redo.
     double undoingNearTop = std::numeric_limits<double>::max();
     double redoingNearTop = undoingNearTop;
     const auto redoNote = [&] {
-        QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keySequence(editor, QKeySequence::Redo);
         QCoreApplication::processEvents();
     };
     for (int i = 0; i < Runs; ++i) {
@@ -193,7 +193,7 @@ void benchWindow(const QByteArray &bytes)
     }
     bench::report("  Ctrl+Z of a note at 5%, with its key release", undoingNearTop,
                   "one frame at 60 Hz", frameMs);
-    bench::report("  Ctrl+Y of it, with its key release", redoingNearTop, "one frame at 60 Hz",
+    bench::report("  its redo, with its key release", redoingNearTop, "one frame at 60 Hz",
                   frameMs);
 
     // Ctrl+Enter typed at the end of a numbered line deep in the text, beside typing the

@@ -202,7 +202,7 @@ void TestUndoEdits::keptCopiesFollowUndoAndRedo_data()
 {
     QTest::addColumn<Edit>("edit");
     QTest::addColumn<double>("place");
-    // Z is an undo, Y a redo, each by its key in the editor.
+    // Z is an undo, Y a redo, each by its keys in the editor.
     QTest::addColumn<QString>("keys");
 
     const struct
@@ -252,7 +252,8 @@ void TestUndoEdits::keptCopiesFollowUndoAndRedo()
 
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const bool undo = keys.at(i) == u'Z';
-        QTest::keyClick(editor(), undo ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
+        // Redo is Ctrl+Y or Ctrl+Shift+Z, as the platform has it.
+        QTest::keySequence(editor(), undo ? QKeySequence::Undo : QKeySequence::Redo);
         QCOMPARE(text(), undo ? before : after);
         verifyCopies(keys.first(i + 1));
     }
