@@ -172,8 +172,13 @@ void benchWindow(const QByteArray &bytes)
                   frameMs);
 
     // Near the top, Ctrl+Z of the note is announced as one change from the note to the
-    // end of the text (the step also wrote the lines at the end).
+    // end of the text (the step also wrote the lines at the end); so is its redo.
     double undoingNearTop = std::numeric_limits<double>::max();
+    double redoingNearTop = undoingNearTop;
+    const auto redoNote = [&] {
+        QTest::keySequence(editor, QKeySequence::Redo);
+        QCoreApplication::processEvents();
+    };
     for (int i = 0; i < Runs; ++i) {
         caretAt(*editor, 0.05);
         QTest::keyClick(editor, Qt::Key_Shift);
@@ -183,9 +188,13 @@ void benchWindow(const QByteArray &bytes)
                          QStringLiteral("Title"), QStringLiteral("Text"), nearTop.asChild);
         QCoreApplication::processEvents();
         undoingNearTop = std::min(undoingNearTop, bench::fastestMs(1, undoNote));
+        redoingNearTop = std::min(redoingNearTop, bench::fastestMs(1, redoNote));
+        undoNote();
     }
     bench::report("  Ctrl+Z of a note at 5%, with its key release", undoingNearTop,
                   "one frame at 60 Hz", frameMs);
+    bench::report("  its redo, with its key release", redoingNearTop, "one frame at 60 Hz",
+                  frameMs);
 
     // Ctrl+Enter typed at the end of a numbered line deep in the text, beside typing the
     // same characters as keys: the editor inserts each and shows the caret.

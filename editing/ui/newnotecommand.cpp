@@ -94,13 +94,20 @@ void NewNoteCommand::WriteNote(int line, const QString &identifier, const QStrin
     QPlainTextEdit *memo = m_state.Memo;
     QTextDocument *document = memo->document();
     QTextCursor cursor(document);
+    NotebookDocument *notebook = m_state.Notebook;
     cursor.beginEditBlock();
+    // Undone or redone, the step is followed as its two pieces, not as one change from
+    // the note to the end of the text.
+    if (notebook)
+        notebook->beginPieces();
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral("\n\n"));
     if (undoItem)
         document->appendUndoItem(undoItem);
     cursor.endEditBlock();
     if (identifier.isEmpty()) {
+        if (notebook)
+            notebook->endPieces();
         memo->setTextCursor(cursor);
         return;
     }
@@ -116,6 +123,8 @@ void NewNoteCommand::WriteNote(int line, const QString &identifier, const QStrin
     cursor.insertText(NewNote::HeaderLine(identifier, title) + u'\n' + NotebookText::RuleLine()
                       + u'\n' + text + u'\n');
     cursor.endEditBlock();
+    if (notebook)
+        notebook->endPieces();
 
     // The header just written is selected, not the first header whose address
     // begins with the same text.

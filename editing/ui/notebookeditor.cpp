@@ -2,6 +2,7 @@
 
 #include "editing/ui/editordecoration.h"
 #include "editing/ui/editorinput.h"
+#include "storage/ui/pieceslayout.h"
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextCursor>
+#include <QTextDocument>
 
 const QString NotebookEditor::TextMimeType =
     QStringLiteral("application/x-tarn-notepad-text");
@@ -31,6 +33,12 @@ QString withLineFeeds(QString text)
 NotebookEditor::NotebookEditor(QWidget *parent)
     : QPlainTextEdit(parent)
 {
+    // The editor's own document, its layout one that lays out only the pieces of an undo
+    // step edited in several places; given again, the editor takes the new layout as its
+    // view's.
+    QTextDocument *own = document();
+    own->setDocumentLayout(new PiecesLayout(own));
+    setDocument(own);
 }
 
 void NotebookEditor::setConversions(Conversion toStored, Conversion toEditor)

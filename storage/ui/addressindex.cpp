@@ -106,11 +106,12 @@ void AddressIndex::noteEdit(const NotebookEdit &edit)
         return;
     const int position = edit.position;
     const int added = edit.added;
-    // A change of unknown stretch, one reaching past the known text (replacing the whole
-    // document counts its final block end too) or most of the text: all places are found
-    // again when needed.
+    // A change of unknown stretch, one reaching past the known text or past the text now
+    // (replacing the whole document counts its final block end too) or most of the text:
+    // all places are found again when needed.
     const qsizetype lengthAfter = m_length + edit.growth();
     if (!edit.known || position < 0 || qsizetype(edit.removedEnd()) > m_length
+        || qsizetype(position) + added > m_document->characterCount() - 1
         || (added > LargeChange && 2 * qsizetype(added) > lengthAfter)) {
         m_stale = true;
         return;

@@ -5,6 +5,9 @@
 
 namespace {
 
+// The longest stretch read ahead of an edit after it, in units.
+constexpr qsizetype ShortStretch = 1 << 16;
+
 void toLineBreaks(QString &text)
 {
     for (QChar &c : text) {
@@ -89,6 +92,18 @@ void EditorText::Changes::note(const NotebookEdit &edit)
 
 void EditorText::noteEdit(const NotebookEdit &edit)
 {
+    // An edit after the stretch still to be read leaves that stretch as it was: read
+    // while it is short, it does not join the edit into one window reaching over all the
+    // unchanged text between them (the pieces of a new note undone are the note and the
+    // end of the text). A copy of the text held elsewhere is not made to part from it.
+    if (edit.known && m_sinceRead.known && m_sinceRead.changed && m_text.isDetached()
+        && edit.position > m_sinceRead.to + m_sinceRead.growth
+        && m_sinceRead.to + m_sinceRead.growth - m_sinceRead.from <= ShortStretch) {
+        m_text.replace(m_sinceRead.from, m_sinceRead.to - m_sinceRead.from,
+                       DocumentPiece(m_document, m_sinceRead.from,
+                                     m_sinceRead.to + m_sinceRead.growth));
+        m_sinceRead.restart(m_text.size());
+    }
     m_sinceRead.note(edit);
     m_sinceMark.note(edit);
 }

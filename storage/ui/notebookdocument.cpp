@@ -3,8 +3,12 @@
 #include "storage/ui/addressindex.h"
 #include "storage/ui/addressorder.h"
 #include "storage/ui/editortext.h"
+#include "storage/ui/pieceslayout.h"
 #include "storage/ui/sectionlines.h"
+#include "storage/ui/steppieces.h"
 
+#include <QPointer>
+#include <QTextBlock>
 #include <QTextDocument>
 
 NotebookDocument::NotebookDocument(QTextDocument *document, QObject *parent)
@@ -18,12 +22,13 @@ NotebookDocument::NotebookDocument(QTextDocument *document, QObject *parent)
     connect(document, &QTextDocument::contentsChange, this,
             [this](int position, int removed, int added) {
                 m_changeNoted = true;
-                deliver({position, removed, added});
+                announce({position, removed, added});
             });
     connect(document, &QTextDocument::contentsChanged, this, [this] {
         if (!m_changeNoted)
             deliver(NotebookEdit::Unknown());
         m_changeNoted = false;
+        m_replayed.clear();
     });
 }
 
@@ -82,11 +87,62 @@ bool NotebookDocument::isStored(const QString &name, bool hardSpacesShown) const
     return !m_document->isModified() && holdsMarkedText(name, hardSpacesShown);
 }
 
+void NotebookDocument::beginPieces()
+{
+    m_pieces = std::make_shared<QList<NotebookEdit>>();
+    const QPointer<NotebookDocument> self(this);
+    m_document->appendUndoItem(new StepPieces(m_pieces, [self](const QList<NotebookEdit> &edits) {
+        if (self)
+            self->m_replayed = edits;
+    }));
+}
+
+void NotebookDocument::endPieces()
+{
+    m_pieces.reset();
+}
+
+void NotebookDocument::announce(const NotebookEdit &edit)
+{
+    if (m_pieces)
+        m_pieces->append(edit);
+    QList<NotebookEdit> pieces = std::exchange(m_replayed, {});
+    if (pieces.size() < 2 || NotebookEdit::Spanning(pieces) != edit
+        || !NotebookEdit::SortByPlace(pieces)) {
+        deliver(edit);
+        return;
+    }
+    // Each piece is counted in the text the ones before it leave, which is the text as
+    // it is now up to the next piece; the views that read the lines around a piece read
+    // the document as it is now, so a line must not hold two pieces.
+    for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
+        const NotebookEdit &piece = pieces.at(i);
+        if (m_document->findBlock(piece.position + piece.added)
+            == m_document->findBlock(pieces.at(i + 1).position)) {
+            deliver(edit);
+            return;
+        }
+    }
+    if (auto *layout = qobject_cast<PiecesLayout *>(m_document->documentLayout()))
+        layout->expectPieces(edit, pieces);
+    // The kept views follow every piece before anyone reads them: between two pieces
+    // they would stand for a text the document no longer has.
+    for (const NotebookEdit &piece : std::as_const(pieces))
+        follow(piece);
+    for (const NotebookEdit &piece : std::as_const(pieces))
+        emit edited(piece);
+}
+
 void NotebookDocument::deliver(const NotebookEdit &edit)
+{
+    follow(edit);
+    emit edited(edit);
+}
+
+void NotebookDocument::follow(const NotebookEdit &edit)
 {
     m_modified = true;
     m_text->noteEdit(edit);
     m_addresses->noteEdit(edit);
     m_sectionLines->noteEdit(edit);
-    emit edited(edit);
 }

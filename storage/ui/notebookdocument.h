@@ -4,6 +4,7 @@
 #include "storage/notebookedit.h"
 #include "storage/textfile.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -26,6 +27,9 @@ class SectionLines;
 //   AddressOrder  the places ordered by address (reads the address index when asked)
 // and then through edited() to the rest of the program: the results commands' index, the
 // recovery copy of unsaved changes and the spell checker (which checks the lines edited).
+// An undo step that edits the text in several places (a new note and the lines it adds at
+// the end) is announced by the document as one change from its first place to its last
+// when it is undone or redone; one marked by beginPieces() is delivered as its pieces.
 class NotebookDocument : public QObject
 {
     Q_OBJECT
@@ -70,12 +74,22 @@ public:
     // known (see SpliceTextFile); a save that splices the file brings them up to date.
     TextFile::FilePlaces &storedPlaces() { return m_storedPlaces; }
 
+    // The edits announced from here until endPieces() are one undo step's pieces, far apart
+    // in the text: when the step is undone or redone they are delivered one by one, not as
+    // the one stretch from the first to the last. Called inside the step's first edit
+    // block, whose undo step the mark joins.
+    void beginPieces();
+    void endPieces();
+
 signals:
     // After the kept views above have followed the edit.
     void edited(const NotebookEdit &edit);
 
 private:
+    void announce(const NotebookEdit &edit);
+    // The kept views follow the edit, then the rest of the program hears of it.
     void deliver(const NotebookEdit &edit);
+    void follow(const NotebookEdit &edit);
 
     QTextDocument *m_document = nullptr;
     std::unique_ptr<EditorText> m_text;
@@ -84,6 +98,11 @@ private:
     std::unique_ptr<AddressOrder> m_addressOrder;
     // The document announced where its current change is.
     bool m_changeNoted = false;
+    // The edits of the step being written, kept by its mark in the undo stack.
+    std::shared_ptr<QList<NotebookEdit>> m_pieces;
+    // The edits of the step being undone or redone, told by its mark before the document
+    // announces the change.
+    QList<NotebookEdit> m_replayed;
 
     bool m_modified = false;
     int m_syncedRevision = 0; // the document's revision when the notebook was last synced
