@@ -1,12 +1,16 @@
 // The prototype text engine of bench/engine (TextStore shown by TextView) beside the
 // editor's engine today (QTextDocument in a QPlainTextEdit, filled as the program fills
-// it) on the same generated notebooks: load to the first screen drawn and to a letter
-// accepted, memory, a letter typed near the top, a page scrolled, undo of a 1,000-line
+// it) on the same generated notebooks: load to the first screen drawn (the prototype
+// draws it from the first pieces read, then reads the rest) and to a letter accepted,
+// memory, a letter typed near the top, a page scrolled, undo of a 1,000-line
 // paste near the top, and a find of an absent word. The editor's engine is the floor
 // column; a ratio under 1 means the prototype is faster or lighter.
 //
 //     bench_engine [MB ...]          sizes of the notebooks, 5 and 50 unless given
-//     bench_engine run ENGINE FILE   one measured process (the benchmark starts these)
+//     bench_engine run ENGINE FILE   one measured process (the benchmark starts these;
+//                                    ENGINE is "engine" or "editor")
+//     bench_engine prepare FILE MB   writes the notebook of that size the runs use
+//     bench_engine show FILE         the prototype's view of FILE, to try by hand
 //
 // Every engine runs in a process of its own, so its memory is its own; the processes of
 // the two engines run in turns and the best of each is kept.
@@ -21,6 +25,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QScrollBar>
@@ -79,11 +84,12 @@ struct EditorSide
 {
     QPlainTextEdit memo;
 
-    void load(const QString &path)
+    void loadFirstScreen(const QString &path)
     {
         const QString text = TextFile::DecodeText(bench::readAll(path)).text;
         EditorFill::Fill(&memo, text);
     }
+    void loadRest() {}
     QWidget *widget() { return &memo; }
     QWidget *area() { return memo.viewport(); }
     void caretToLine(int line)
@@ -102,7 +108,30 @@ struct EngineSide
     TextStore store;
     TextView view{&store};
 
-    void load(const QString &path) { store.load(bench::readAll(path)); }
+    // The file is read through a mapping: no copy of its bytes is made.
+    QFile file;
+    QByteArrayView bytes;
+    qsizetype loaded = 0;
+
+    // The first pieces, enough for a screen; the rest after the screen is drawn.
+    void loadFirstScreen(const QString &path)
+    {
+        file.setFileName(path);
+        if (file.open(QIODevice::ReadOnly) && file.size() > 0)
+            bytes = QByteArrayView(file.map(0, file.size()), file.size());
+        do
+            loaded = store.loadPiece(bytes, loaded);
+        while (loaded < bytes.size() && store.lineCount() < 200);
+        view.storeChanged({0, 0, store.length()});
+    }
+    void loadRest()
+    {
+        while (loaded < bytes.size())
+            loaded = store.loadPiece(bytes, loaded);
+        file.close();
+        bytes = {};
+        view.storeChanged({0, 0, store.length()});
+    }
     QWidget *widget() { return &view; }
     QWidget *area() { return view.viewport(); }
     void caretToLine(int line) { view.setCaret(store.lineStart(line)); }
@@ -120,12 +149,13 @@ int measure(const QString &path)
     timer.start();
     Side side;
     side.widget()->resize(1000, 800);
-    side.load(path);
+    side.loadFirstScreen(path);
     side.widget()->show();
     if (!QTest::qWaitForWindowExposed(side.widget()))
         return 1;
     side.area()->repaint();
     const double firstScreen = timer.nsecsElapsed() / 1e6;
+    side.loadRest();
     side.widget()->setFocus();
     QTest::keyClick(side.widget(), Qt::Key_A);
     side.area()->repaint();
@@ -239,6 +269,22 @@ void compareSize(int megabytes, const QString &folder)
         keepBest(engine, runProcess(QStringLiteral("engine"), path));
     }
     std::printf("\n%d MB notebook\n", megabytes);
+    {
+        const QByteArray bytes = bench::readAll(path);
+        TextStore store;
+        const QByteArray caseName = QByteArray::number(megabytes) + " MB engine store load";
+        bench::compareInTurns(
+            Rounds, caseName, [&] { store.load(bytes); }, "QString::fromUtf8 of the bytes",
+            [&] { bench::keep(QString::fromUtf8(bytes)); });
+        const QString text = store.text();
+        bench::compareInTurns(
+            Rounds, QByteArray::number(megabytes) + " MB engine store find absent word",
+            [&] { bench::keep(store.find(QString::fromLatin1(AbsentWord), 0)); },
+            "one QStringView::indexOf, no case", [&] {
+                bench::keep(QStringView(text).indexOf(QString::fromLatin1(AbsentWord), 0,
+                                                      Qt::CaseInsensitive));
+            });
+    }
     const auto line = [&](const char *what, const char *name) {
         const QByteArray caseName = QByteArray::number(megabytes) + " MB engine " + what;
         const QByteArray floorName = QByteArray("QPlainTextEdit ") + what;
@@ -268,6 +314,19 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const QStringList arguments = application.arguments().mid(1);
+    if (arguments.size() == 3 && arguments[0] == QStringLiteral("prepare")) {
+        bench::put(arguments[1],
+                   NotebookGenerator::text(arguments[2].toInt() * NotebookGenerator::OneMB, Seed));
+        return 0;
+    }
+    if (arguments.size() == 2 && arguments[0] == QStringLiteral("show")) {
+        EngineSide side;
+        side.loadFirstScreen(arguments[1]);
+        side.loadRest();
+        side.view.resize(900, 700);
+        side.view.show();
+        return application.exec();
+    }
     if (arguments.size() == 3 && arguments[0] == QStringLiteral("run")) {
         if (arguments[1] == QStringLiteral("engine"))
             return measure<EngineSide>(arguments[2]);

@@ -108,39 +108,50 @@ void TextStore::appendChunk(QString text)
 
 void TextStore::load(QByteArrayView utf8)
 {
-    m_chunks.clear();
-    m_length = m_breaks = 0;
-    m_validStarts = 0;
-    clearUndo();
-    if (utf8.startsWith("\xEF\xBB\xBF"))
-        utf8 = utf8.sliced(3);
+    qsizetype at = 0;
+    do
+        at = loadPiece(utf8, at);
+    while (at < utf8.size());
+}
+
+qsizetype TextStore::loadPiece(QByteArrayView utf8, qsizetype at)
+{
+    if (at == 0) {
+        m_chunks.clear();
+        m_length = m_breaks = 0;
+        m_validStarts = 0;
+        clearUndo();
+        if (utf8.startsWith("\xEF\xBB\xBF"))
+            at = 3;
+    }
     const qsizetype size = utf8.size();
-    // Pieces of about ChunkUnits bytes hold at most as many UTF-16 units.
-    for (qsizetype at = 0; at < size;) {
-        qsizetype end = std::min(size, at + ChunkUnits);
-        if (end < size) {
-            const qsizetype half = ChunkUnits / 2;
-            const qsizetype lineBreak = utf8.sliced(at + half, end - at - half).lastIndexOf('\n');
-            if (lineBreak >= 0) {
-                end = at + half + lineBreak + 1;
-            } else {
-                while (end > at + 1 && (uchar(utf8[end]) & 0xC0) == 0x80)
-                    --end;
-                if (utf8[end - 1] == '\r' && utf8[end] == '\n')
-                    ++end;
-            }
+    // A piece of about ChunkUnits bytes holds at most as many UTF-16 units.
+    qsizetype end = std::min(size, at + ChunkUnits);
+    if (end < size) {
+        const qsizetype half = ChunkUnits / 2;
+        const qsizetype lineBreak = utf8.sliced(at + half, end - at - half).lastIndexOf('\n');
+        if (lineBreak >= 0) {
+            end = at + half + lineBreak + 1;
+        } else {
+            while (end > at + 1 && (uchar(utf8[end]) & 0xC0) == 0x80)
+                --end;
+            if (utf8[end - 1] == '\r' && utf8[end] == '\n')
+                ++end;
         }
+    }
+    if (end > at) {
         QString piece = QString::fromUtf8(utf8.sliced(at, end - at));
         toLineFeeds(piece);
+        invalidateFrom(qsizetype(m_chunks.size()));
         appendChunk(std::move(piece));
-        at = end;
     }
-    if (m_length > 0 && m_chunks.back().text.back() != u'\n') {
+    if (end == size && m_length > 0 && m_chunks.back().text.back() != u'\n') {
         m_chunks.back().text.append(u'\n');
         ++m_chunks.back().breaks;
         ++m_length;
         ++m_breaks;
     }
+    return end;
 }
 
 void TextStore::setText(QStringView text)

@@ -39,6 +39,11 @@ public:
     // CR LF and lone CR become '\n', a leading byte-order mark is dropped and a text that
     // is not empty ends with '\n'. Clears the undo history.
     void load(QByteArrayView utf8);
+    // The same in steps, so the first lines can be shown while the rest is read: reads
+    // the piece of `utf8` starting at byte `at` (0 first, which empties the store) and
+    // returns where the next one starts, utf8.size() after the last. The text is whole
+    // only then; edits wait till that.
+    qsizetype loadPiece(QByteArrayView utf8, qsizetype at);
     // Replaces the whole text by `text` (already in the editor's form); clears the undo
     // history.
     void setText(QStringView text);
