@@ -359,7 +359,10 @@ void TextView::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Undo))
         return undo();
-    if (event->matches(QKeySequence::Redo))
+    // Ctrl+Y redoes on every platform, beside the platform's own
+    // redo keys (only Ctrl+Shift+Z on X11 without a desktop).
+    if (event->matches(QKeySequence::Redo)
+        || (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier))
         return redo();
     if (event->matches(QKeySequence::SelectAll)) {
         m_anchor = 0;
