@@ -17,10 +17,10 @@ qsizetype pieceEnd(QStringView text, qsizetype from)
     if (text.size() - from <= TextStore::ChunkUnits)
         return text.size();
     qsizetype end = from + TextStore::ChunkUnits;
-    const qsizetype lineBreak =
-        text.sliced(from + TextStore::ChunkUnits / 2, TextStore::ChunkUnits / 2).lastIndexOf(u'\n');
+    const qsizetype half = from + TextStore::ChunkUnits / 2;
+    const qsizetype lineBreak = text.sliced(half, end - half).lastIndexOf(u'\n');
     if (lineBreak >= 0)
-        return from + TextStore::ChunkUnits / 2 + lineBreak + 1;
+        return half + lineBreak + 1;
     if (text[end - 1].isHighSurrogate())
         --end;
     return end;

@@ -371,7 +371,7 @@ void TextView::keyPressEvent(QKeyEvent *event)
     }
     if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut)) {
         const qsizetype from = std::min(m_caret, m_anchor);
-        if (from != m_caret || from != m_anchor)
+        if (m_caret != m_anchor)
             QApplication::clipboard()->setText(
                 m_store->text(from, std::max(m_caret, m_anchor) - from));
         if (event->matches(QKeySequence::Cut))

@@ -101,7 +101,8 @@ void TstTextView::keysAsTheEditor_data()
     QTest::addColumn<QString>("script");
     const QString lines = QStringLiteral("prvý riadok\ndruhý\n\u00A7\u00A0\u00A0\u00A0Nadpis\n");
     QTest::newRow("typing") << lines << 0 << QStringLiteral("ab");
-    QTest::newRow("left, right, typing") << lines << 3 << QStringLiteral("<Left> <Left> x <Right> y");
+    QTest::newRow("left, right, typing")
+        << lines << 3 << QStringLiteral("<Left> <Left> x <Right> y");
     QTest::newRow("home and end") << lines << 15 << QStringLiteral("<Home> a <End> b");
     QTest::newRow("backspace over a line break") << lines << 12 << QStringLiteral("<BS> <BS>");
     QTest::newRow("delete at a line's end") << lines << 11 << QStringLiteral("<Del> <Del>");
@@ -117,7 +118,8 @@ void TstTextView::keysAsTheEditor_data()
     QTest::newRow("left ends a selection") << lines << 5 << QStringLiteral("<S-End> <Left> w");
     QTest::newRow("ctrl+end, ctrl+home") << lines << 5 << QStringLiteral("<C-End> e <C-Home> s");
     QTest::newRow("across a surrogate pair")
-        << QStringLiteral("a\U0001F600b\n") << 1 << QStringLiteral("<Right> x <Left> <Left> <Del>");
+        << QStringLiteral("a\U0001F600b\n") << 1
+        << QStringLiteral("<Right> x <Left> <Left> <Del>");
     QTest::newRow("empty text") << QString() << 0 << QStringLiteral("<BS> <Del> ab <Ret> <BS>");
 }
 
