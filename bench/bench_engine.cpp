@@ -122,6 +122,7 @@ struct EngineSide
         do
             loaded = store.loadPiece(bytes, loaded);
         while (loaded < bytes.size() && store.lineCount() < 200);
+        view.setWaiting(true);
         view.storeChanged({0, 0, store.length()});
     }
     void loadRest()
@@ -131,6 +132,7 @@ struct EngineSide
         file.close();
         bytes = {};
         view.storeChanged({0, 0, store.length()});
+        view.setWaiting(false);
     }
     QWidget *widget() { return &view; }
     QWidget *area() { return view.viewport(); }

@@ -289,9 +289,10 @@ void TextView::afterEdit(const TextStore::Change &change)
         dropLayouts();
         updateScrollBar();
     } else {
+        const qsizetype first = m_store->lineOf(change.position);
         const qsizetype last = m_store->lineOf(change.position + change.added);
-        for (qsizetype line = m_store->lineOf(change.position); line <= last; ++line)
-            m_layouts.remove(line);
+        m_layouts.removeIf(
+            [&](const auto &kept) { return kept.key() >= first && kept.key() <= last; });
     }
     m_goalX = -1;
     ensureCaretVisible();
@@ -355,8 +356,28 @@ void TextView::redo()
     afterEdit(change);
 }
 
+void TextView::setWaiting(bool waiting)
+{
+    m_waiting = waiting;
+    if (waiting)
+        return;
+    // The input held while the text was incomplete, in the order it came.
+    const std::vector<std::unique_ptr<QEvent>> held = std::move(m_heldInput);
+    m_heldInput.clear();
+    for (const auto &input : held) {
+        if (input->type() == QEvent::KeyPress)
+            keyPressEvent(static_cast<QKeyEvent *>(input.get()));
+        else
+            inputMethodEvent(static_cast<QInputMethodEvent *>(input.get()));
+    }
+}
+
 void TextView::keyPressEvent(QKeyEvent *event)
 {
+    if (m_waiting) {
+        m_heldInput.emplace_back(event->clone());
+        return;
+    }
     if (event->matches(QKeySequence::Undo))
         return undo();
     // Ctrl+Y redoes on every platform, beside the platform's own
@@ -446,7 +467,7 @@ void TextView::keyPressEvent(QKeyEvent *event)
 
 void TextView::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
+    if (m_waiting || event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mousePressEvent(event);
     m_goalX = -1;
     setCaret(positionAt(event->position().toPoint()),
@@ -455,7 +476,7 @@ void TextView::mousePressEvent(QMouseEvent *event)
 
 void TextView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (event->buttons() & Qt::LeftButton)
+    if (!m_waiting && event->buttons() & Qt::LeftButton)
         setCaret(positionAt(event->position().toPoint()), true);
 }
 
@@ -466,7 +487,9 @@ void TextView::mouseReleaseEvent(QMouseEvent *event)
 
 void TextView::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (!event->commitString().isEmpty())
+    if (m_waiting)
+        m_heldInput.emplace_back(event->clone());
+    else if (!event->commitString().isEmpty())
         insertText(event->commitString(), true);
     event->accept();
 }

@@ -6,7 +6,9 @@
 #include <QHash>
 
 #include <memory>
+#include <vector>
 
+class QEvent;
 class QTextLayout;
 
 // A view of a TextStore that lays out only the lines on screen: one QTextLayout per
@@ -31,6 +33,12 @@ public:
     qsizetype firstLine() const;
     // Lines laid out and kept at the moment (only those on screen).
     qsizetype laidOutLines() const { return m_layouts.size(); }
+
+    // While the store is still loading, keys and typed text are held, never applied to
+    // the half-loaded text, and applied in order when the waiting ends; the mouse does
+    // nothing meanwhile.
+    void setWaiting(bool waiting);
+    bool isWaiting() const { return m_waiting; }
 
     void setShowHardSpaces(bool show);
     bool showHardSpaces() const { return m_showHardSpaces; }
@@ -83,4 +91,6 @@ private:
     // The x the caret keeps while it moves up and down; -1 when it follows the caret.
     qreal m_goalX = -1;
     bool m_showHardSpaces = true;
+    bool m_waiting = false;
+    std::vector<std::unique_ptr<QEvent>> m_heldInput;
 };

@@ -5,6 +5,7 @@
 #include "engine/textstore.h"
 #include "engine/textview.h"
 
+#include "storage/textfile.h"
 #include "storage/ui/editortext.h"
 
 #include <QPlainTextEdit>
@@ -64,6 +65,7 @@ private slots:
     void onlyLinesOnScreenLaidOut();
     void wrappedLine();
     void hardSpaceMarks();
+    void keysWaitForTheLoad();
 
 private:
     std::unique_ptr<TextStore> m_store;
@@ -291,6 +293,42 @@ void TstTextView::hardSpaceMarks()
     const QImage without = m_view->viewport()->grab().toImage();
     m_view->setShowHardSpaces(true);
     QCOMPARE(m_view->viewport()->grab().toImage(), without);
+}
+
+void TstTextView::keysWaitForTheLoad()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 20000; ++i)
+        bytes += "riadok " + QByteArray::number(i) + "\r\n";
+    // The first piece is shown while the rest waits to be read.
+    qsizetype loaded = m_store->loadPiece(bytes, 0);
+    QVERIFY(loaded < bytes.size());
+    m_view->setWaiting(true);
+    show(m_store->text());
+    const QString firstPiece = m_store->text();
+    m_view->setCaret(2);
+    QTest::keyClicks(m_view.get(), QStringLiteral("ab"));
+    QTest::keyClick(m_view.get(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(m_view.get(), Qt::Key_Backspace);
+    QTest::keyClicks(m_view.get(), QStringLiteral("Z"));
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+    QCOMPARE(m_store->text(), firstPiece);
+    QCOMPARE(m_view->caret(), 2);
+
+    while (loaded < bytes.size())
+        loaded = m_store->loadPiece(bytes, loaded);
+    m_view->storeChanged({0, 0, m_store->length()});
+    m_view->setWaiting(false);
+    // Typed at the caret, then at the end of the whole text, in the order typed.
+    QString expected = TextFile::DecodeText(bytes).text;
+    expected.insert(2, QStringLiteral("ab"));
+    expected.chop(1);
+    expected += u'Z';
+    QCOMPARE(m_store->text(), expected);
+    QCOMPARE(m_view->caret(), m_store->length());
+    // Typing goes on as usual.
+    QTest::keyClicks(m_view.get(), QStringLiteral("!"));
+    QVERIFY(m_store->text().endsWith(QStringLiteral("riadok 19999Z!")));
 }
 
 QTEST_MAIN(TstTextView)
