@@ -3,6 +3,7 @@
 #include "text/textsearch.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -26,7 +27,7 @@ qsizetype pieceEnd(QStringView text, qsizetype from)
     return end;
 }
 
-// Turns CR LF and lone CR into '\n', in place.
+// Turns CR LF and lone CR into '\n', in place; the stretches between CRs move as blocks.
 void toLineFeeds(QString &text)
 {
     qsizetype in = text.indexOf(u'\r');
@@ -35,14 +36,15 @@ void toLineFeeds(QString &text)
     QChar *data = text.data();
     const qsizetype size = text.size();
     qsizetype out = in;
-    for (; in < size; ++in) {
-        if (data[in] == u'\r') {
-            data[out++] = u'\n';
-            if (in + 1 < size && data[in + 1] == u'\n')
-                ++in;
-        } else {
-            data[out++] = data[in];
-        }
+    while (in < size) {
+        data[out++] = u'\n';
+        if (++in < size && data[in] == u'\n')
+            ++in;
+        const qsizetype next = QStringView(data + in, size - in).indexOf(u'\r');
+        const qsizetype end = next < 0 ? size : in + next;
+        std::memmove(data + out, data + in, size_t(end - in) * sizeof(QChar));
+        out += end - in;
+        in = end;
     }
     text.truncate(out);
 }
