@@ -30,7 +30,13 @@ void play(QWidget *widget, const QString &script)
     };
     for (const QString &token : script.split(u' ', Qt::SkipEmptyParts)) {
         if (!token.startsWith(u'<')) {
-            QTest::keyClicks(widget, token);
+            // A letter outside ASCII comes as a key with that text, as a keyboard sends it.
+            for (const QChar c : token) {
+                if (c.unicode() < 128)
+                    QTest::keyClick(widget, char(c.unicode()));
+                else
+                    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), {});
+            }
             continue;
         }
         QString name = token.sliced(1, token.size() - 2);
@@ -66,6 +72,8 @@ private slots:
     void wrappedLine();
     void hardSpaceMarks();
     void keysWaitForTheLoad();
+    void editedAndSaved_data();
+    void editedAndSaved();
 
 private:
     std::unique_ptr<TextStore> m_store;
@@ -103,6 +111,8 @@ void TstTextView::keysAsTheEditor_data()
     QTest::addColumn<QString>("script");
     const QString lines = QStringLiteral("prvý riadok\ndruhý\n\u00A7\u00A0\u00A0\u00A0Nadpis\n");
     QTest::newRow("typing") << lines << 0 << QStringLiteral("ab");
+    QTest::newRow("typing letters outside ASCII")
+        << lines << 4 << QStringLiteral("\u010D\u00A0\u00E1 <BS> \u00E4");
     QTest::newRow("left, right, typing")
         << lines << 3 << QStringLiteral("<Left> <Left> x <Right> y");
     QTest::newRow("home and end") << lines << 15 << QStringLiteral("<Home> a <End> b");
@@ -329,6 +339,42 @@ void TstTextView::keysWaitForTheLoad()
     // Typing goes on as usual.
     QTest::keyClicks(m_view.get(), QStringLiteral("!"));
     QVERIFY(m_store->text().endsWith(QStringLiteral("riadok 19999Z!")));
+}
+
+void TstTextView::editedAndSaved_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("a line added at the end")
+        << QByteArray("prv\xC3\xBD\r\ndruh\xC3\xBD\r\n")
+        << QStringLiteral("<C-End> tret\u00ED <Ret>")
+        << QByteArray("prv\xC3\xBD\r\ndruh\xC3\xBD\r\ntret\xC3\xAD\r\n");
+    QTest::newRow("a line joined, LF file")
+        << QByteArray("a\nb\n") << QStringLiteral("<End> <Del>") << QByteArray("ab\r\n");
+    QTest::newRow("typed into a file without the last break")
+        << QByteArray("a\r\nb") << QStringLiteral("<Down> <End> c")
+        << QByteArray("a\r\nbc\r\n");
+    QTest::newRow("everything removed") << QByteArray("a\r\nb\r\n")
+                                        << QStringLiteral("<S-C-End> <Del>") << QByteArray();
+}
+
+void TstTextView::editedAndSaved()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, script);
+    QFETCH(QByteArray, saved);
+    m_store->load(bytes);
+    m_view->storeChanged({0, 0, m_store->length()});
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    play(m_view.get(), script);
+    QCOMPARE(m_store->fileBytes(), saved);
+    // What was saved reads back as the text that was edited.
+    TextStore reloaded;
+    reloaded.load(m_store->fileBytes());
+    QCOMPARE(reloaded.text(), m_store->text());
+    QCOMPARE(reloaded.fileBytes(), saved);
 }
 
 QTEST_MAIN(TstTextView)
