@@ -1,16 +1,18 @@
 // The prototype text engine of bench/engine (TextStore shown by TextView) beside the
 // editor's engine today (QTextDocument in a QPlainTextEdit, filled as the program fills
 // it) on the same generated notebooks: load to the first screen drawn (the prototype
-// draws it from the first pieces read, then reads the rest) and to a letter accepted,
-// memory, a letter typed near the top, a page scrolled, undo of a 1,000-line
-// paste near the top, and a find of an absent word. The editor's engine is the floor
-// column; a ratio under 1 means the prototype is faster or lighter.
+// draws it from the first pieces read, then reads the rest) and to a
+// letter accepted, memory, a letter typed near the top, a page scrolled, undo of a
+// 1,000-line paste near the top, and a find of an absent word. The editor's engine is
+// the floor column; a ratio under 1 means the prototype is faster or lighter.
 //
 //     bench_engine [MB ...]          sizes of the notebooks, 5 and 50 unless given
 //     bench_engine run ENGINE FILE   one measured process (the benchmark starts these;
 //                                    ENGINE is "engine" or "editor")
 //     bench_engine prepare FILE MB   writes the notebook of that size the runs use
 //     bench_engine show FILE         the prototype's view of FILE, to try by hand
+//
+// BENCH_LOAD_THREADS=n reads the rest of the file on n threads at once instead of one.
 //
 // Every engine runs in a process of its own, so its memory is its own; the processes of
 // the two engines run in turns and the best of each is kept.
@@ -127,8 +129,8 @@ struct EngineSide
     }
     void loadRest()
     {
-        while (loaded < bytes.size())
-            loaded = store.loadPiece(bytes, loaded);
+        const int threads = qEnvironmentVariableIntValue("BENCH_LOAD_THREADS");
+        loaded = store.loadRest(bytes, loaded, std::max(1, threads));
         file.close();
         bytes = {};
         view.storeChanged({0, 0, store.length()});

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -47,6 +48,33 @@ void toLineFeeds(QString &text)
         in = end;
     }
     text.truncate(out);
+}
+
+// Where the piece of file bytes starting at `at` should end: after about ChunkUnits bytes
+// (which hold at most as many UTF-16 units), after a line break in its second half, else
+// between two characters and never between CR and LF.
+qsizetype bytePieceEnd(QByteArrayView utf8, qsizetype at)
+{
+    const qsizetype size = utf8.size();
+    qsizetype end = std::min(size, at + TextStore::ChunkUnits);
+    if (end == size)
+        return end;
+    const qsizetype half = at + TextStore::ChunkUnits / 2;
+    const qsizetype lineBreak = utf8.sliced(half, end - half).lastIndexOf('\n');
+    if (lineBreak >= 0)
+        return half + lineBreak + 1;
+    while (end > at + 1 && (uchar(utf8[end]) & 0xC0) == 0x80)
+        --end;
+    if (utf8[end - 1] == '\r' && utf8[end] == '\n')
+        ++end;
+    return end;
+}
+
+QString decodePiece(QByteArrayView utf8)
+{
+    QString piece = QString::fromUtf8(utf8);
+    toLineFeeds(piece);
+    return piece;
 }
 
 // Follows the stretch touched by a run of changes: [from, to) of the text before the run
@@ -126,34 +154,66 @@ qsizetype TextStore::loadPiece(QByteArrayView utf8, qsizetype at)
         if (utf8.startsWith("\xEF\xBB\xBF"))
             at = 3;
     }
-    const qsizetype size = utf8.size();
-    // A piece of about ChunkUnits bytes holds at most as many UTF-16 units.
-    qsizetype end = std::min(size, at + ChunkUnits);
-    if (end < size) {
-        const qsizetype half = ChunkUnits / 2;
-        const qsizetype lineBreak = utf8.sliced(at + half, end - at - half).lastIndexOf('\n');
-        if (lineBreak >= 0) {
-            end = at + half + lineBreak + 1;
-        } else {
-            while (end > at + 1 && (uchar(utf8[end]) & 0xC0) == 0x80)
-                --end;
-            if (utf8[end - 1] == '\r' && utf8[end] == '\n')
-                ++end;
-        }
-    }
+    const qsizetype end = bytePieceEnd(utf8, at);
     if (end > at) {
-        QString piece = QString::fromUtf8(utf8.sliced(at, end - at));
-        toLineFeeds(piece);
         invalidateFrom(qsizetype(m_chunks.size()));
-        appendChunk(std::move(piece));
+        appendChunk(decodePiece(utf8.sliced(at, end - at)));
     }
-    if (end == size && m_length > 0 && m_chunks.back().text.back() != u'\n') {
+    if (end == utf8.size())
+        endLoad();
+    return end;
+}
+
+qsizetype TextStore::loadRest(QByteArrayView utf8, qsizetype at, int threads)
+{
+    if (at == 0)
+        at = loadPiece(utf8, 0);
+    const qsizetype size = utf8.size();
+    if (at >= size)
+        return size;
+    // Stretches of about equal size, each ended after a line break, decoded at once.
+    threads = std::max(1, threads);
+    std::vector<qsizetype> cuts = {at};
+    for (int part = 1; part < threads; ++part) {
+        const qsizetype cut = std::max(cuts.back(), at + (size - at) * part / threads);
+        const qsizetype lineBreak = utf8.sliced(cut).indexOf('\n');
+        cuts.push_back(lineBreak < 0 ? size : cut + lineBreak + 1);
+    }
+    cuts.push_back(size);
+    std::vector<std::vector<QString>> decoded(static_cast<size_t>(threads));
+    const auto decode = [&](int part) {
+        const QByteArrayView stretch = utf8.first(cuts[part + 1]);
+        for (qsizetype from = cuts[part]; from < stretch.size();) {
+            const qsizetype end = bytePieceEnd(stretch, from);
+            decoded[part].push_back(decodePiece(stretch.sliced(from, end - from)));
+            from = end;
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int part = 1; part < threads; ++part)
+        workers.emplace_back(decode, part);
+    decode(0);
+    for (std::thread &worker : workers)
+        worker.join();
+    invalidateFrom(qsizetype(m_chunks.size()));
+    for (std::vector<QString> &pieces : decoded) {
+        for (QString &piece : pieces)
+            appendChunk(std::move(piece));
+    }
+    endLoad();
+    return size;
+}
+
+void TextStore::endLoad()
+{
+    if (m_length > 0 && m_chunks.back().text.back() != u'\n') {
         m_chunks.back().text.append(u'\n');
+        m_chunks.back().changed();
         ++m_chunks.back().breaks;
         ++m_length;
         ++m_breaks;
+        invalidateFrom(qsizetype(m_chunks.size()) - 1);
     }
-    return end;
 }
 
 void TextStore::setText(QStringView text)

@@ -44,6 +44,9 @@ public:
     // returns where the next one starts, utf8.size() after the last. The text is whole
     // only then; edits wait till that.
     qsizetype loadPiece(QByteArrayView utf8, qsizetype at);
+    // Reads all of `utf8` from byte `at` on (a value loadPiece returned, or 0), its
+    // stretches decoded at once on `threads` threads; returns utf8.size().
+    qsizetype loadRest(QByteArrayView utf8, qsizetype at, int threads);
     // Replaces the whole text by `text` (already in the editor's form); clears the undo
     // history.
     void setText(QStringView text);
@@ -132,6 +135,8 @@ private:
     void mergeIfSmall(qsizetype chunk);
     void appendChunk(QString text);
     void appendText(QStringView text);
+    // Ends the last line of a loaded text that is not empty.
+    void endLoad();
     void record(Edit edit, bool typed);
     Change replay(const Step &step, bool forward);
 

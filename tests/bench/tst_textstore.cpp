@@ -181,6 +181,8 @@ void TstTextStore::loadAndSave_data()
     crLfSeam += "\r\nend\r\n";
     QTest::newRow("CR LF on a piece's edge") << crLfSeam;
     QTest::newRow("generated 1 MB") << NotebookGenerator::text(NotebookGenerator::OneMB, 3);
+    QTest::newRow("generated 1 MB, LF, no last break")
+        << NotebookGenerator::text(NotebookGenerator::OneMB, 4).replace("\r\n", "\n").chopped(1);
 }
 
 void TstTextStore::loadAndSave()
@@ -192,6 +194,16 @@ void TstTextStore::loadAndSave()
     QCOMPARE(store.text(), expected);
     QCOMPARE(store.lineCount(), expected.count(u'\n') + 1);
     QCOMPARE(store.fileBytes(), TextFile::EncodeTextFile(expected));
+    // Read in pieces, the first one alone and the rest on three threads at once.
+    for (const int threads : {1, 3}) {
+        TextStore inPieces;
+        const qsizetype first = inPieces.loadPiece(bytes, 0);
+        QCOMPARE(inPieces.loadRest(bytes, first, threads), bytes.size());
+        QCOMPARE(inPieces.text(), expected);
+        QCOMPARE(inPieces.lineCount(), store.lineCount());
+        QCOMPARE(inPieces.lineStart(inPieces.lineCount() - 1),
+                 store.lineStart(store.lineCount() - 1));
+    }
     // What the save writes loads back to the same text.
     TextStore reloaded;
     reloaded.load(store.fileBytes());
