@@ -211,12 +211,12 @@ Figures runProcess(const QString &engine, const QString &path)
             && process.state() == QProcess::NotRunning && process.bytesAvailable() == 0)
             break;
         while (process.canReadLine()) {
-            const QList<QByteArray> parts = process.readLine().trimmed().split(' ');
-            if (parts.size() != 2)
+            const QList<QByteArray> fields = process.readLine().trimmed().split(' ');
+            if (fields.size() != 2)
                 continue;
-            if (parts[0] == "usable")
+            if (fields[0] == "usable")
                 figures["process"] = timer.nsecsElapsed() / 1e6;
-            figures[parts[0]] = parts[1].toDouble();
+            figures[fields[0]] = fields[1].toDouble();
         }
     }
     process.waitForFinished(-1);

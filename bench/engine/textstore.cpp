@@ -174,24 +174,24 @@ qsizetype TextStore::loadRest(QByteArrayView utf8, qsizetype at, int threads)
     // Stretches of about equal size, each ended after a line break, decoded at once.
     threads = std::max(1, threads);
     std::vector<qsizetype> cuts = {at};
-    for (int part = 1; part < threads; ++part) {
-        const qsizetype cut = std::max(cuts.back(), at + (size - at) * part / threads);
+    for (int stretch = 1; stretch < threads; ++stretch) {
+        const qsizetype cut = std::max(cuts.back(), at + (size - at) * stretch / threads);
         const qsizetype lineBreak = utf8.sliced(cut).indexOf('\n');
         cuts.push_back(lineBreak < 0 ? size : cut + lineBreak + 1);
     }
     cuts.push_back(size);
     std::vector<std::vector<QString>> decoded(static_cast<size_t>(threads));
-    const auto decode = [&](int part) {
-        const QByteArrayView stretch = utf8.first(cuts[part + 1]);
-        for (qsizetype from = cuts[part]; from < stretch.size();) {
-            const qsizetype end = bytePieceEnd(stretch, from);
-            decoded[part].push_back(decodePiece(stretch.sliced(from, end - from)));
+    const auto decode = [&](int stretch) {
+        const QByteArrayView bytes = utf8.first(cuts[stretch + 1]);
+        for (qsizetype from = cuts[stretch]; from < bytes.size();) {
+            const qsizetype end = bytePieceEnd(bytes, from);
+            decoded[stretch].push_back(decodePiece(bytes.sliced(from, end - from)));
             from = end;
         }
     };
     std::vector<std::thread> workers;
-    for (int part = 1; part < threads; ++part)
-        workers.emplace_back(decode, part);
+    for (int stretch = 1; stretch < threads; ++stretch)
+        workers.emplace_back(decode, stretch);
     decode(0);
     for (std::thread &worker : workers)
         worker.join();
