@@ -123,12 +123,9 @@ void AddressIndex::noteEdit(const NotebookEdit &edit)
     m_length += edit.growth();
 
     if (added > 0) {
-        // A text set anew counts its final block end among the added units, one past the
-        // last position.
         QTextCursor cursor(m_document);
         cursor.setPosition(position);
-        cursor.setPosition(std::min(position + added, m_document->characterCount() - 1),
-                           QTextCursor::KeepAnchor);
+        cursor.setPosition(position + added, QTextCursor::KeepAnchor);
         const QString piece = cursor.selectedText();
         std::vector<Entry> inserted;
         for (qsizetype at = piece.indexOf(SectionSign); at >= 0;
