@@ -103,8 +103,8 @@ MainForm::MainForm(UserDialogs *dialogs, DesktopOpener *opener, QWidget *parent,
     connect(m_startup, &NotebookStartup::firstNoteShown, this, &MainForm::notebookShown);
     m_version = AppInfo::Version();
     buildSession();
-    new VersionsWiring({this, m_dialogs, m_menus, m_topicPanel, m_session, m_navigator, m_startup,
-                        m_titleProgress.get()});
+    new VersionsWiring(
+        {this, m_dialogs, m_menus, m_topicPanel, m_session, m_navigator, m_startup});
     Initialize();
     m_editing = new EditingWiring({this, m_dialogs, m_menus, m_navigator, m_browser, tvCntText(),
                                    &tvCntData(), &m_editor, m_topicPanel->memText(),
@@ -177,9 +177,7 @@ void MainForm::buildSession()
         m_titleBar->setTitle(UiText::ReadOnlyTitle());
         setWindowTitle(UiText::ReadOnlyTitle());
     };
-    hooks.progress = [this](WorkProgress::Work work, int percent) {
-        m_titleProgress->show(work, percent);
-    };
+    hooks.progress = std::bind_front(&TitleProgress::show, m_titleProgress.get());
     m_session = new NotebookSession(&m_editor, memText(), &tvCntData(), std::move(hooks), this);
 }
 

@@ -32,6 +32,8 @@ public:
     void windowShown();
 
     bool notebookShown() const { return m_notebookShown; }
+    // The window's title, which shows how far long work has come.
+    TitleProgress *titleProgress() const { return m_progress; }
 
 signals:
     void firstNoteShown();

@@ -1,6 +1,7 @@
 #include "app/versionswiring.h"
 
 #include "app/mainmenus.h"
+#include "app/notebookstartup.h"
 #include "app/panels/topicpanel.h"
 #include "app/syncwiring.h"
 #include "app/userdialogs.h"
@@ -54,5 +55,5 @@ VersionsWiring::VersionsWiring(const Parts &parts)
             m_controller, &HistoryController::open);
 
     m_sync = new SyncWiring({parts.window, parts.dialogs, parts.menus, parts.session, notebook,
-                             parts.startup, parts.title, m_recorder});
+                             parts.startup, parts.startup->titleProgress(), m_recorder});
 }

@@ -8,7 +8,6 @@ class MainMenus;
 class NotebookSession;
 class NotebookStartup;
 class SyncWiring;
-class TitleProgress;
 class QAction;
 class TopicPanel;
 class UserDialogs;
@@ -32,8 +31,7 @@ public:
         TopicPanel *topic = nullptr;
         NotebookSession *session = nullptr;
         Navigator *navigator = nullptr; // whether hard spaces are shown
-        NotebookStartup *startup = nullptr;
-        TitleProgress *title = nullptr;
+        NotebookStartup *startup = nullptr; // also the window's title
     };
 
     explicit VersionsWiring(const Parts &parts);

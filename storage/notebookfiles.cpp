@@ -299,7 +299,8 @@ TextEdit EditBetween(QByteArrayView before, QByteArrayView after)
     const QStringView a = first.text;
     const QStringView b = second.text;
     const qsizetype shorter = std::min(a.size(), b.size());
-    const qsizetype head = std::mismatch(a.begin(), a.begin() + shorter, b.begin()).first - a.begin();
+    const qsizetype head =
+        std::mismatch(a.begin(), a.begin() + shorter, b.begin()).first - a.begin();
     const qsizetype tail =
         std::mismatch(a.rbegin(), a.rbegin() + (shorter - head), b.rbegin()).first - a.rbegin();
     TextEdit edit;

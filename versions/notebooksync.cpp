@@ -294,8 +294,9 @@ NotebookSync::Outcome NotebookSync::Run(VersionStore &store, const QString &,
             return fail(SyncText::StoreFailed().arg(localPair.error));
         ours = {localPair.text, localPair.tree};
     }
+    const SectionMerge::Pair base{basePair.text, basePair.tree};
     SectionMerge::Result merged =
-        SectionMerge::Merge({basePair.text, basePair.tree}, ours, {theirPair.text, theirPair.tree});
+        SectionMerge::Merge(base, ours, {theirPair.text, theirPair.tree});
     outcome.ours = std::move(ours);
     outcome.conflicts = merged.conflicts;
     outcome.theirConflicts = merged.theirConflicts;

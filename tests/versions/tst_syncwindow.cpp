@@ -57,7 +57,8 @@ struct OtherComputer
         QCOMPARE(NotebookSync::SetRemote(store->path(), remote), QString());
         NotebookSync::Request fresh;
         fresh.replaceable = true;
-        const NotebookSync::Outcome taken = NotebookSync::Run(*store, "Notepad", fresh, "iny", When);
+        const NotebookSync::Outcome taken =
+            NotebookSync::Run(*store, "Notepad", fresh, "iny", When);
         QCOMPARE(taken.kind, NotebookSync::Outcome::Kind::Changed);
         text = taken.pair.text;
         treeBytes = taken.pair.tree;
@@ -120,7 +121,10 @@ private:
         return m_form->findChild<SyncWiring *>()->controller();
     }
     VersionRecorder *recorder() const { return m_form->findChild<VersionRecorder *>(); }
-    QString remoteMain() const { return QString::fromLatin1(git(m_remote, {"rev-parse", "main"})); }
+    QString remoteMain() const
+    {
+        return QString::fromLatin1(git(m_remote, {"rev-parse", "main"}));
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_previousDir;
@@ -448,7 +452,8 @@ void TestSyncWindow::refusedPushIsMergedAndPushedNextTime()
     QTest::keyClick(m_form->memText(), Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
     syncedInWindow();
     const QByteArray merged = TestFiles::readBytes("Notepad.text");
-    for (const QByteArray line : {"Text sekcie 1 tu", "Text sekcie 3 inde", "Text sekcie 4 tiez"}) {
+    for (const QByteArray line :
+         {"Text sekcie 1 tu", "Text sekcie 3 inde", "Text sekcie 4 tiez"}) {
         QVERIFY2(merged.contains(line + "\r\n"), line.constData());
         QVERIFY(editorText().contains(QString::fromUtf8(line) + "\n"));
     }
@@ -501,7 +506,8 @@ void TestSyncWindow::entriesAtTheEndOfFiles()
         if (other != sync)
             QVERIFY2(other->shortcut() != sync->shortcut(), qPrintable(other->objectName()));
     }
-    const QList<QAction *> popupFiles = m_form->menus()->popup()->actions().first()->menu()->actions();
+    const QList<QAction *> popupFiles =
+        m_form->menus()->popup()->actions().first()->menu()->actions();
     QCOMPARE(popupFiles.at(popupFiles.size() - 2)->objectName(), "pmiSetUpSync");
     QCOMPARE(popupFiles.last()->objectName(), "pmiSync");
     QVERIFY(popupFiles.last()->text().endsWith("\tShift+Ctrl+Y"));
