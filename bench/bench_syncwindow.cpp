@@ -10,6 +10,7 @@
 #include "storage/notebookfiles.h"
 #include "storage/ui/notebooksession.h"
 #include "versions/sectionmerge.h"
+#include "versions/versionrecorder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -101,6 +102,13 @@ int main(int argc, char *argv[])
     QTextCursor cursor = editor->textCursor();
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral("y"));
+    // After each save the window looks up whether the store has a remote.
+    VersionRecorder *recorder = form.findChild<VersionRecorder *>();
+    recorder->finish();
+    bench::report(("the remote looked up, after each save" + label).constData(),
+                  bench::fastestMs(Runs, [&] { bench::keep(recorder->remote().size()); }),
+                  "one frame at 60 Hz", 1000.0 / 60);
+
     // Asked with unsaved edits, the window hands its text over as it is (shared, not
     // copied); its files' form is made on the recorder's thread.
     const double handOver = bench::fastestMs(Runs, [&] {

@@ -20,9 +20,10 @@ SyncController::SyncController(VersionRecorder *recorder, Hooks hooks, QObject *
 
 QString SyncController::remote()
 {
-    if (!m_remote)
-        m_remote = m_recorder->remote();
-    return *m_remote;
+    // Read each time: a remote set with git itself counts at once. One given in the
+    // dialog counts before the recorder's thread has written it.
+    const QString kept = m_recorder->remote();
+    return kept.isEmpty() ? m_remoteGiven : kept;
 }
 
 void SyncController::setUp()
@@ -34,8 +35,8 @@ void SyncController::setUp()
     const std::optional<QString> address = m_hooks.askAddress(remote());
     if (!address || address->trimmed().isEmpty())
         return;
-    m_remote = address->trimmed();
-    request(Trigger::Command, *m_remote);
+    m_remoteGiven = address->trimmed();
+    request(Trigger::Command, m_remoteGiven);
 }
 
 void SyncController::syncNow()

@@ -88,7 +88,7 @@ private:
 
     VersionRecorder *m_recorder;
     Hooks m_hooks;
-    std::optional<QString> m_remote;   // read once, then kept as set
+    QString m_remoteGiven;             // the address last given in the dialog
     bool m_running = false;
     bool m_again = false;              // asked for while one ran
     Trigger m_trigger = Trigger::Automatic;
