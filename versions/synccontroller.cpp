@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QDir>
 
+#include <utility>
+
 SyncController::SyncController(VersionRecorder *recorder, Hooks hooks, QObject *parent)
     : QObject(parent)
     , m_recorder(recorder)
@@ -71,10 +73,12 @@ void SyncController::started()
 
 void SyncController::request(Trigger trigger, const QString &newRemote, bool justSaved)
 {
-    if (m_running && newRemote.isEmpty()) {
-        // One sync at a time; the one asked for meanwhile runs after it, and a command
-        // then speaks for both.
+    if (m_running) {
+        // One sync at a time; the one asked for meanwhile runs after it (with the address
+        // given meanwhile), and a command then speaks for both.
         m_again = true;
+        if (!newRemote.isEmpty())
+            m_againRemote = newRemote;
         if (trigger == Trigger::Command)
             m_trigger = Trigger::Command;
         return;
@@ -87,10 +91,7 @@ void SyncController::request(Trigger trigger, const QString &newRemote, bool jus
         request.makeCurrent = m_hooks.windowPairLater();
     else
         request.replaceable = m_hooks.builtIn();
-    if (!m_running)
-        m_trigger = trigger;
-    else if (trigger == Trigger::Command)
-        m_trigger = Trigger::Command;
+    m_trigger = trigger;
     m_running = true;
     m_mergeOnly = request.mergeOnly;
     m_savesAtRequest = m_saves;
@@ -152,7 +153,7 @@ void SyncController::finished(const NotebookSync::Outcome &outcome)
         m_again = false;
         const Trigger trigger = m_trigger;
         m_trigger = Trigger::Automatic;
-        request(trigger);
+        request(trigger, std::exchange(m_againRemote, QString()));
         return;
     }
     m_trigger = Trigger::Automatic;

@@ -91,6 +91,7 @@ private:
     QString m_remoteGiven;             // the address last given in the dialog
     bool m_running = false;
     bool m_again = false;              // asked for while one ran
+    QString m_againRemote;             // an address given while one ran
     Trigger m_trigger = Trigger::Automatic;
     bool m_mergeOnly = false;          // the running sync's request
     int m_saves = 0;                   // saves of the notebook in this session
