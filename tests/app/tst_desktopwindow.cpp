@@ -99,8 +99,11 @@ void TestDesktopWindow::windowsAsTheDesktopSeesThem()
                              30000);
     QCOMPARE(windows.size(), 1);
     const QString window = windows.first();
-    QCOMPARE(property(window, "_NET_WM_NAME"),
-             QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Tarn - Notepad\""));
+    // The window is shown before the notebook is in it; the load's progress may be in the
+    // title first ("načítava sa 0 %").
+    QTRY_COMPARE_WITH_TIMEOUT(property(window, "_NET_WM_NAME"),
+                              QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Tarn - Notepad\""),
+                              30000);
     const QString classes = property(window, "WM_CLASS");
     QVERIFY2(classes.contains(u'"' + wmClass.captured(1) + u'"'), qPrintable(classes));
     // The window hands X11 its icon at the sizes a window list draws (the toolkit sends
