@@ -43,17 +43,13 @@ SyncWiring::SyncWiring(const Parts &parts)
         return holds(NotebookFiles::TextFileName(base), DefaultNotebook::text())
                && holds(NotebookFiles::TreeFileName(base), DefaultNotebook::tree());
     };
-    hooks.windowPair = [session] {
-        const NotebookSession::FileForm files = session->fileForm();
-        return SectionMerge::Pair{files.text, files.tree};
-    };
     hooks.windowPairLater = [session]() -> std::function<SectionMerge::Pair()> {
         return [files = session->fileFormLater()] {
             const NotebookSession::FileForm made = files();
             return SectionMerge::Pair{made.text, made.tree};
         };
     };
-    hooks.windowTree = [session] { return session->fileForm(false).tree; };
+    hooks.windowTree = [session] { return session->treeFileForm(); };
     hooks.revision = [session] { return session->revision(); };
     hooks.take = [session](const SectionMerge::Pair &pair, const NotebookFiles::TextEdit &edit) {
         session->takeFileForm({pair.text, pair.tree}, edit);

@@ -127,7 +127,7 @@ int main(int argc, char *argv[])
         [&] {
             const SectionMerge::Pair base{text, tree};
             text[at] = text[at] == 'a' ? 'b' : 'a';
-            const NotebookSession::FileForm now = session->fileForm();
+            const NotebookSession::FileForm now = session->fileFormLater()();
             const SectionMerge::Result merged =
                 SectionMerge::Merge(base, {now.text, now.tree}, {text, tree});
             session->takeFileForm({merged.merged.text, merged.merged.tree});

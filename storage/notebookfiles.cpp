@@ -296,8 +296,11 @@ TextEdit EditBetween(QByteArrayView before, QByteArrayView after)
         || StandIns::For(first.text).active() || StandIns::For(second.text).active()) {
         return {};
     }
-    const QStringView a = first.text;
-    const QStringView b = second.text;
+    return EditBetweenTexts(first.text, second.text);
+}
+
+TextEdit EditBetweenTexts(QStringView a, QStringView b)
+{
     const qsizetype shorter = std::min(a.size(), b.size());
     const qsizetype head =
         std::mismatch(a.begin(), a.begin() + shorter, b.begin()).first - a.begin();

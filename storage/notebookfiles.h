@@ -138,5 +138,7 @@ struct TextEdit
 // The edit between two text files' bytes, each read as a load reads it; none when either
 // needs stand-ins or a guess, or they were read in different encodings.
 TextEdit EditBetween(QByteArrayView before, QByteArrayView after);
+// The edit between two texts: the stretch between their longest equal start and end.
+TextEdit EditBetweenTexts(QStringView before, QStringView after);
 
 } // namespace NotebookFiles

@@ -188,7 +188,7 @@ void SyncController::takeIntoWindow(const NotebookSync::Outcome &outcome)
     } else {
         // What changed here since is merged in, and wins where both changed the same lines.
         const SectionMerge::Result merged =
-            SectionMerge::Merge(outcome.ours, m_hooks.windowPair(), outcome.pair);
+            SectionMerge::Merge(outcome.ours, m_hooks.windowPairLater()(), outcome.pair);
         m_hooks.take(merged.merged, {});
         for (const QString &section : merged.conflicts) {
             if (!conflicts.contains(section))

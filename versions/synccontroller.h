@@ -32,9 +32,8 @@ public:
         std::function<bool()> readOnly;
         // The notebook is the built-in one, as the program wrote it into a new folder.
         std::function<bool()> builtIn;
-        // The notebook as the window holds it, in its files' form, and its tree file alone;
-        // and a way to make that form later on another thread from what the window holds now.
-        std::function<SectionMerge::Pair()> windowPair;
+        // A way to make the notebook as the window holds it now in its files' form, later
+        // and on any thread; and its tree file alone.
         std::function<std::function<SectionMerge::Pair()>()> windowPairLater;
         std::function<QByteArray()> windowTree;
         // Changes with every edit of the window's text.

@@ -291,11 +291,9 @@ bool NotebookSession::hasUnsavedEdits() const
     return m_editor->Notebook->hasUnsavedEdits();
 }
 
-NotebookSession::FileForm NotebookSession::fileForm(bool withText) const
+QByteArray NotebookSession::treeFileForm() const
 {
-    if (!withText)
-        return {{}, TreeFile::SerializeTree(m_hooks.treeNodes())};
-    return fileFormLater()();
+    return TreeFile::SerializeTree(m_hooks.treeNodes());
 }
 
 std::function<NotebookSession::FileForm()> NotebookSession::fileFormLater() const
@@ -348,28 +346,14 @@ void NotebookSession::takeFileForm(const FileForm &files, const NotebookFiles::T
         // own stand-ins (one step that cannot be undone).
         m_editor->ShowUnsavedText(text, m_readOnlyPrefix);
     } else {
+        // The stretch that differs from the text in the editor, in its shown form.
         if (m_hooks.hardSpacesVisible())
             text.replace(NotebookText::Nbsp, NotebookText::VisibleHardSpace);
-        text.prepend(m_readOnlyPrefix);
-        // Only the stretch between the longest equal start and end is replaced.
-        const QStringView old = editorText();
-        const QStringView now = text;
-        const qsizetype shorter = std::min(old.size(), now.size());
-        const qsizetype head =
-            std::mismatch(old.begin(), old.begin() + shorter, now.begin()).first - old.begin();
-        const qsizetype tail = std::mismatch(old.rbegin(), old.rbegin() + (shorter - head),
-                                             now.rbegin()).first
-                               - old.rbegin();
-        if (head + tail < old.size() || head + tail < text.size()) {
-            QTextCursor cursor(m_memText->document());
-            cursor.beginEditBlock();
-            cursor.setPosition(int(head));
-            cursor.setPosition(int(old.size() - tail), QTextCursor::KeepAnchor);
-            cursor.insertText(now.sliced(head, now.size() - head - tail).toString());
-            cursor.endEditBlock();
-        }
+        const QStringView shown = NotebookFiles::WithoutPrefix(editorText(), m_readOnlyPrefix);
+        if (!takeEdit(NotebookFiles::EditBetweenTexts(shown, text)))
+            m_editor->ShowUnsavedText(text, m_readOnlyPrefix);
     }
-    if (files.tree != TreeFile::SerializeTree(m_hooks.treeNodes())) {
+    if (files.tree != treeFileForm()) {
         const TreeFile::ReadResult tree = TreeFile::ParseTree(files.tree);
         m_hooks.loadNodes(tree.nodes);
         m_hooks.treeLoaded();

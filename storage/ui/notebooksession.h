@@ -120,11 +120,10 @@ public:
         QByteArray text;
         QByteArray tree;
     };
-    // What a save would write now, saved or not; without `withText` the tree file only.
-    FileForm fileForm(bool withText = true) const;
-    // The same made later, on any thread, from what the window holds now (the text is
-    // shared, not copied).
+    // What a save would write now, saved or not, made later on any thread from what the
+    // window holds now (the text is shared, not copied); and the tree file alone, now.
     std::function<FileForm()> fileFormLater() const;
+    QByteArray treeFileForm() const;
     // Takes `files` into the window: the stretch of text that differs is replaced as one
     // undo step, so the caret, the view and the edits around it stay, and the tree takes
     // its items when they differ. Nothing is written; the window counts as modified.
