@@ -98,8 +98,9 @@ MainForm::MainForm(UserDialogs *dialogs, DesktopOpener *opener, QWidget *parent,
     m_frame->refresh();
     m_titleBar->setTitle(UiText::ApplicationTitle());
     m_titleProgress = std::make_unique<TitleProgress>(this, m_titleBar);
-    m_startup = new NotebookStartup(this, start, m_titleProgress.get(),
-                                    {[this] { m_session->start(); }, [this] { firstShown(); }});
+    m_startup = new NotebookStartup(this, memText(), start, m_titleProgress.get(),
+                                    {[this](LoadingInput *input) { m_session->start(input); },
+                                     [this] { firstShown(); }, [this] { showSectionZero(false); }});
     connect(m_startup, &NotebookStartup::firstNoteShown, this, &MainForm::notebookShown);
     m_version = AppInfo::Version();
     buildSession();
@@ -390,7 +391,13 @@ void MainForm::firstShown()
 void MainForm::FormShow()
 {
     tvCntText()->setCurrentIndex(tvCntData().indexAt(0));
-    m_navigator->LinkRun(QStringLiteral(":#") + NotebookText::HeaderPrefix.toString() + u'0', true);
+    showSectionZero(true);
+}
+
+void MainForm::showSectionZero(bool addToHistory)
+{
+    const QString address = NotebookText::HeaderPrefix.toString() + u'0';
+    m_navigator->LinkRun(QStringLiteral(":#") + address, addToHistory);
 }
 
 void MainForm::changeEvent(QEvent *event)

@@ -2,13 +2,15 @@
 
 #include "app/afterfirstpaint.h"
 #include "app/frame/titleprogress.h"
+#include "storage/ui/loadinginput.h"
 
 #include <QWidget>
 
-NotebookStartup::NotebookStartup(QWidget *window, When when, TitleProgress *progress,
-                                 Steps steps)
+NotebookStartup::NotebookStartup(QWidget *window, QAbstractScrollArea *text, When when,
+                                 TitleProgress *progress, Steps steps)
     : QObject(window)
     , m_window(window)
+    , m_text(text)
     , m_when(when)
     , m_progress(progress)
     , m_steps(std::move(steps))
@@ -35,16 +37,18 @@ void NotebookStartup::windowShown()
         // A window closed before it got here has nothing to show the notebook in.
         if (!m_window->isVisible())
             return;
-        loadNow();
+        LoadingInput input(m_text, m_steps.firstLines);
+        loadNow(&input);
         m_progress->show(WorkProgress::Work::Loading, -1);
         finishStart();
+        input.release();
     });
 }
 
-void NotebookStartup::loadNow()
+void NotebookStartup::loadNow(LoadingInput *input)
 {
     m_loaded = true;
-    m_steps.load();
+    m_steps.load(input);
 }
 
 void NotebookStartup::finishStart()

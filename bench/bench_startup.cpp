@@ -9,7 +9,8 @@
 // Both modes end as soon as the window is shown with the notebook in it, painted and
 // idle, without saving. Each tells on stderr when its window was first on the screen
 // (the program's window comes up before its notebook is read), and `window` also when
-// the notebook was in it, both counted from the start of the process.
+// the editor first drew some text (the notebook's first lines, before the rest is read)
+// and when the whole notebook was in it, all counted from the start of the process.
 
 #include "notebookgenerator.h"
 
@@ -96,6 +97,31 @@ protected:
     }
 };
 
+// Tells when the editor first paints some text: the first lines of the notebook, drawn
+// while the rest is still being read.
+class FirstText : public QObject
+{
+public:
+    explicit FirstText(QPlainTextEdit *editor)
+        : m_editor(editor)
+    {
+        editor->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_editor->document()->isEmpty()) {
+            std::fprintf(stderr, "first lines drawn after %.2f s\n", secondsSinceStart());
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    QPlainTextEdit *m_editor = nullptr;
+};
+
 // Shows `window`, lets it paint, and leaves the event loop once nothing is pending.
 // exit() rather than quit(): quitting would close the window, and closing saves.
 int showUntilIdle(QWidget &window)
@@ -134,6 +160,7 @@ int main(int argc, char *argv[])
         });
         form.show();
         FirstExpose exposed(form.windowHandle());
+        FirstText text(form.memText());
         return QApplication::exec();
     }
     if (mode == QLatin1String("bare")) {

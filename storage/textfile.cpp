@@ -4,6 +4,7 @@
 #include "storage/utf8units.h"
 #include "storage/wholefile.h"
 
+#include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -569,6 +570,29 @@ ReadResult ReadTextFile(const QString &fileName)
     else
         result = DecodeText(file.bytes);
     return result;
+}
+
+std::optional<QString> ReadFirstLines(const QString &fileName, qsizetype maxBytes)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= maxBytes)
+        return std::nullopt;
+    const QByteArray start = file.read(maxBytes);
+    QByteArrayView bytes(start);
+    if (bytes.startsWith(Utf8Bom))
+        bytes = bytes.sliced(Utf8Bom.size());
+    else if (bytes.startsWith(Utf16LeBom) || bytes.startsWith(Utf16BeBom)
+             || bytes.startsWith(EncodingDeclaration))
+        return std::nullopt;
+    // Up to the last line break: no character is cut, and a CR whose LF was not read
+    // ends its line as the pair does.
+    const qsizetype end = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
+    if (end < 0 || looksBinary(bytes))
+        return std::nullopt;
+    QString text;
+    if (!decodeUtf8(bytes.first(end + 1), text))
+        return std::nullopt;
+    return text;
 }
 
 QByteArray EncodeTextFile(QStringView editorText)

@@ -81,6 +81,13 @@ ReadResult DecodeText(QByteArrayView bytes);
 // Reads and decodes `fileName`.
 ReadResult ReadTextFile(const QString &fileName);
 
+// The whole lines among the first `maxBytes` of `fileName` in editor form, when the file
+// is larger and those bytes are plainly UTF-8 text (a UTF-8 mark or none, no encoding
+// declared, no NUL or binary look): what ReadTextFile's text most likely begins with,
+// to be shown before the whole file is read. Nothing when the start says too little or
+// the file cannot be read.
+std::optional<QString> ReadFirstLines(const QString &fileName, qsizetype maxBytes);
+
 // The file form of `editorText`: UTF-8 without a byte-order mark, each line break ('\n',
 // and also a CR LF pair or a lone CR should one be there) as CR LF. A text whose first
 // line declares its encoding ("{%encoding " + name) is written in that encoding when it

@@ -13,11 +13,13 @@ public:
     // About half a second of loading or saving on an ordinary machine.
     static constexpr qint64 NoticeableBytes = 8 * 1024 * 1024;
 
-    explicit BusyCursor(const QString &fileName, bool needed = true)
+    // `shape` Qt::BusyCursor: the window still takes some input meanwhile.
+    explicit BusyCursor(const QString &fileName, bool needed = true,
+                        Qt::CursorShape shape = Qt::WaitCursor)
         : m_shown(needed && QFileInfo(fileName).size() >= NoticeableBytes)
     {
         if (m_shown)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            QGuiApplication::setOverrideCursor(shape);
     }
     ~BusyCursor()
     {

@@ -1,7 +1,9 @@
 #include "storage/ui/editorfill.h"
 
+#include "storage/ui/loadinginput.h"
 #include "storage/ui/workprogress.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -10,14 +12,18 @@ namespace {
 
 // About a hundred steps for a 50 MB notebook, each short enough to go unnoticed.
 constexpr qsizetype PieceUnits = 512 * 1024;
+// While the window is let in, the pieces are smaller and the window has its turn about
+// every frame.
+constexpr qsizetype TurnPieceUnits = 64 * 1024;
+constexpr qint64 TurnMs = 15;
 
 // Where the piece that starts at `from` ends: just after the first line break at least
-// PieceUnits on, or at the end of the text.
-qsizetype pieceEnd(const QString &text, qsizetype from)
+// `units` on, or at the end of the text.
+qsizetype pieceEnd(const QString &text, qsizetype from, qsizetype units)
 {
-    if (text.size() - from <= PieceUnits)
+    if (text.size() - from <= units)
         return text.size();
-    const qsizetype lineBreak = text.indexOf(u'\n', from + PieceUnits);
+    const qsizetype lineBreak = text.indexOf(u'\n', from + units);
     return lineBreak < 0 ? text.size() : lineBreak + 1;
 }
 
@@ -25,7 +31,8 @@ qsizetype pieceEnd(const QString &text, qsizetype from)
 
 namespace EditorFill {
 
-void Fill(QPlainTextEdit *memo, const QString &text, WorkProgress *progress, int from, int to)
+void Fill(QPlainTextEdit *memo, const QString &text, WorkProgress *progress, int from, int to,
+          qsizetype shown)
 {
     // The text goes in with the vertical scroll bar already standing. A bar that appears
     // only once the text is in narrows the view, and at a new width the editor's layout
@@ -34,21 +41,36 @@ void Fill(QPlainTextEdit *memo, const QString &text, WorkProgress *progress, int
     // need theirs.
     const Qt::ScrollBarPolicy policy = memo->verticalScrollBarPolicy();
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    if (!progress || !progress->reporting()) {
+    // The window is let in to scroll the lines already shown; with none, it would show
+    // the top of a half-filled text rather than where the load ends.
+    LoadingInput *input = progress && shown > 0 ? progress->input() : nullptr;
+    if (!input && (!progress || !progress->reporting())) {
         memo->setPlainText(text);
     } else {
-        // Progress is painted between the pieces; the half-filled view need not be.
-        memo->viewport()->setUpdatesEnabled(false);
-        qsizetype end = pieceEnd(text, 0);
-        memo->setPlainText(text.first(end));
+        const qsizetype units = input ? TurnPieceUnits : PieceUnits;
+        // Progress is painted between the pieces; the half-filled view need not be,
+        // unless the window is let in to show it.
+        if (!input)
+            memo->viewport()->setUpdatesEnabled(false);
+        qsizetype end = shown;
+        if (!input) {
+            end = pieceEnd(text, 0, units);
+            memo->setPlainText(text.first(end));
+        }
         QTextDocument *document = memo->document();
         const bool undo = document->isUndoRedoEnabled();
         document->setUndoRedoEnabled(false);
         QTextCursor cursor(document);
         cursor.movePosition(QTextCursor::End);
+        QElapsedTimer turn;
+        turn.start();
         while (end < text.size()) {
             progress->report(end, text.size(), from, to);
-            const qsizetype next = pieceEnd(text, end);
+            if (input && turn.elapsed() >= TurnMs) {
+                input->yieldToWindow();
+                turn.restart();
+            }
+            const qsizetype next = pieceEnd(text, end, units);
             cursor.insertText(text.sliced(end, next - end));
             end = next;
         }

@@ -7,6 +7,7 @@
 #include "storage/ui/editorcaret.h"
 #include "storage/ui/editorfill.h"
 #include "storage/ui/editortext.h"
+#include "storage/ui/loadinginput.h"
 #include "storage/ui/notebookdocument.h"
 #include "storage/ui/workprogress.h"
 #include "text/textutils.h"
@@ -15,6 +16,9 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTextBlock>
+
+#include <chrono>
+#include <future>
 
 namespace {
 
@@ -27,6 +31,34 @@ QString directoryPart(const QString &name)
         at = std::max(at, name.lastIndexOf(c));
     return name.left(at + 1);
 }
+
+// What a load reads and works out before the editor takes the text: the file's text in
+// editor form behind `prefix`, with its stand-ins, and, for a file that holds the plain
+// form of the text, its places, which let the first save after the load read only near
+// the edit. Nothing in it touches the window, so it may run on a thread of its own.
+struct ReadText
+{
+    TextFile::ReadResult read;
+    StandIns standIns;
+    TextFile::FilePlaces places;
+};
+
+ReadText readText(const QString &name, const QString &prefix)
+{
+    ReadText text;
+    text.read = TextFile::ReadTextFile(name);
+    if (!text.read.error.isEmpty() || !text.read.exists)
+        return text;
+    text.standIns = StandIns::For(text.read.text);
+    text.standIns.toEditor(text.read.text);
+    if (text.read.canonical && !text.standIns.active())
+        text.places = TextFile::PlacesOf(text.read.text);
+    text.read.text.prepend(prefix);
+    return text;
+}
+
+// Enough of a file for the first screens of the text, read before the rest.
+constexpr qsizetype FirstLinesBytes = 256 * 1024;
 
 } // namespace
 
@@ -47,8 +79,31 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
         return LoadResult::Missing;
     // Taken before the bytes are read: a change after this moment makes it stale.
     const DiskState::Stamp stamp = DiskState::Of(name);
-    TextFile::ReadResult read = TextFile::ReadTextFile(name);
+    LoadingInput *input = progress ? progress->input() : nullptr;
+    // A window let in shows the file's first lines at once, in an editor that held
+    // nothing; the rest goes in behind them.
+    QString firstLines;
+    if (input && Memo->document()->isEmpty()) {
+        if (std::optional<QString> lines = TextFile::ReadFirstLines(name, FirstLinesBytes)) {
+            firstLines = prefix + *lines;
+            EditorFill::Fill(Memo, firstLines);
+            input->firstLinesIn();
+            input->yieldToWindow();
+        }
+    }
+    ReadText text;
+    if (input) {
+        auto reading = std::async(std::launch::async, readText, name, prefix);
+        while (reading.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+            input->yieldToWindow();
+        text = reading.get();
+    } else {
+        text = readText(name, prefix);
+    }
+    TextFile::ReadResult &read = text.read;
     if (!read.error.isEmpty() || !read.exists) {
+        if (!firstLines.isEmpty())
+            Memo->clear();
         LastError = read.error;
         return LoadResult::Failed;
     }
@@ -56,23 +111,21 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
     if (TopicMemo)
         TopicMemo->clear();
     Encoding = read.encoding;
-    EditorStandIns = StandIns::For(read.text);
-    EditorStandIns.toEditor(read.text);
-    // The places of a file that holds the plain form of the text let the first save
-    // after the load read only near the edit (a count of the whole text, taken once here
-    // where the text is at hand).
-    TextFile::FilePlaces places;
-    if (read.canonical && !EditorStandIns.active())
-        places = TextFile::PlacesOf(read.text);
-    read.text.prepend(prefix);
+    EditorStandIns = text.standIns;
     // Reading and decoding take about a tenth of a load, filling the editor the rest.
     constexpr int ReadPercent = 10;
     if (progress)
         progress->report(ReadPercent);
-    EditorFill::Fill(Memo, read.text, progress, ReadPercent, LoadedPercent);
+    // The first lines shown stay when the whole text begins with them, as it does unless
+    // the rest of the file changed how it is read.
+    const qsizetype shown = read.text.startsWith(firstLines) ? firstLines.size() : 0;
+    EditorFill::Fill(Memo, read.text, progress, ReadPercent, LoadedPercent, shown);
+    // Whatever the window draws before the load is over shows the place it ends at.
+    if (input && shown == 0)
+        input->firstLinesIn();
     // The section signs are found in the text at hand, not in the filled editor.
     Notebook->addresses().reset(read.text);
-    Notebook->noteLoaded(name, read.canonical, stamp, std::move(places));
+    Notebook->noteLoaded(name, read.canonical, stamp, std::move(text.places));
     Directory = directoryPart(name);
     FileName = name;
     if (TopicList) {

@@ -1,5 +1,7 @@
 #include "storage/ui/notebooksession.h"
 
+#include "storage/ui/loadinginput.h"
+
 #include "storage/defaultnotebook.h"
 #include "storage/diskstate.h"
 #include "storage/notebookfiles.h"
@@ -13,6 +15,7 @@
 #include "storage/wholefile.h"
 #include "storage/ui/sectionlines.h"
 #include "storage/ui/editortext.h"
+#include "storage/ui/loadinginput.h"
 #include "storage/ui/memoedit.h"
 #include "storage/ui/notebookdocument.h"
 #include "text/notebooktext.h"
@@ -63,7 +66,7 @@ NotebookSession::NotebookSession(TMemoEdit *editor, QPlainTextEdit *memText,
         m_hooks.becameReadOnly();
 }
 
-void NotebookSession::start()
+void NotebookSession::start(LoadingInput *input)
 {
     // Before anything reads the pair: a save cut short is finished, and the user hears
     // once of notebook files that lie outside the folder.
@@ -76,12 +79,8 @@ void NotebookSession::start()
         !outside.isEmpty()) {
         m_hooks.message(outside);
     }
-    m_recovery = new RecoveryCopy(NotebookBase, [this] {
-        return RecoveryCopy::State{editorText(), m_readOnlyPrefix, m_hooks.hardSpacesVisible(),
-                                   m_editor->EditorStandIns, m_hooks.treeNodes()};
-    }, this);
     writeMissingFiles();
-    load(NotebookBase);
+    load(NotebookBase, input);
     // When the notebook text could not be read, the editor shows the built-in one
     // behind the read-only prefix, and a save writes it.
     if (m_editor->FileName.isEmpty()) {
@@ -89,6 +88,11 @@ void NotebookSession::start()
                                 + TextFile::DecodeText(DefaultNotebook::text()).text);
         rebuildSectionList();
     }
+    // Made once the window holds the whole notebook: until then nothing is saved.
+    m_recovery = new RecoveryCopy(NotebookBase, [this] {
+        return RecoveryCopy::State{editorText(), m_readOnlyPrefix, m_hooks.hardSpacesVisible(),
+                                   m_editor->EditorStandIns, m_hooks.treeNodes()};
+    }, this);
     // The recovery copy belongs to the window that writes the notebook; a read-only
     // window keeps its changes its own way at the close.
     if (!m_guard->readOnly())
@@ -211,11 +215,11 @@ void NotebookSession::writeMissingFiles()
         tell(failures.join(QLatin1Char('\n')));
 }
 
-void NotebookSession::load(const QString &base)
+void NotebookSession::load(const QString &base, LoadingInput *input)
 {
     const QString textName = NotebookFiles::TextFileName(base);
     WorkProgress progress(m_hooks.progress, WorkProgress::Work::Loading, textName,
-                          textName != m_editor->FileName);
+                          textName != m_editor->FileName, input);
     switch (m_editor->LoadTextFile(textName, m_readOnlyPrefix, &progress)) {
     case TMemoEdit::LoadResult::Missing:
         tell(StorageText::FileNotFound());
@@ -234,6 +238,8 @@ void NotebookSession::load(const QString &base)
     case TMemoEdit::LoadResult::SameFile:
         break;
     }
+    if (input)
+        input->yieldToWindow();
     loadTree(NotebookFiles::TreeFileName(base));
     m_hooks.treeLoaded();
     progress.report(100);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class LoadingInput;
 class NotebookGuard;
 class QAbstractItemModel;
 class QPlainTextEdit;
@@ -68,8 +69,8 @@ public:
                     Hooks hooks, QObject *parent = nullptr);
 
     // Writes what is missing, loads the notebook and offers back an earlier run's
-    // unsaved changes.
-    void start();
+    // unsaved changes. A load given `input` lets the window in between its steps.
+    void start(LoadingInput *input = nullptr);
     // start() has run: the window holds the notebook. Until then the saves write nothing.
     bool started() const { return m_recovery != nullptr; }
     // The window was first shown: from now on a load drops the recovery copy.
@@ -78,7 +79,7 @@ public:
     bool treeFromDefaults() const { return m_treeFromDefaults; }
 
     // Loads base + ".text" and base + ".tree" into the editor and the tree.
-    void load(const QString &base);
+    void load(const QString &base, LoadingInput *input = nullptr);
     // Writes base + ".text" and base + ".tree"; false (after telling the user) when
     // they could not be written, in which case both files are as they were.
     bool save(const QString &base);

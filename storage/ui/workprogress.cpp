@@ -3,12 +3,13 @@
 #include <algorithm>
 
 WorkProgress::WorkProgress(const Observer &observer, Work work, const QString &fileName,
-                           bool needed)
+                           bool needed, LoadingInput *input)
     : m_work(work)
 {
     if (!needed)
         return;
-    m_cursor.emplace(fileName);
+    m_input = input;
+    m_cursor.emplace(fileName, true, input ? Qt::BusyCursor : Qt::WaitCursor);
     if (observer && m_cursor->shown()) {
         m_observer = &observer;
         report(0);

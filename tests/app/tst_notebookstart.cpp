@@ -7,12 +7,14 @@
 #include "storage/defaultnotebook.h"
 #include "storage/textfile.h"
 #include "storage/ui/editortext.h"
+#include "text/notebooktext.h"
 #include "tree/ui/contenttreeview.h"
 
 #include "notebookgenerator.h"
 #include "scripteddialogs.h"
 
 #include <QDir>
+#include <QTextBlock>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -21,6 +23,7 @@
 
 #include "tests/testfiles.h"
 
+#include <functional>
 #include <memory>
 
 using TestFiles::readBytes;
@@ -100,6 +103,52 @@ Shown shownBy(MainForm &form)
             editor->document()->isModified()};
 }
 
+// The line at the top of the text's view.
+QString topLine(QPlainTextEdit *editor)
+{
+    return editor->cursorForPosition(QPoint(2, 2)).block().text();
+}
+
+// What the editor showed the first time it painted some text, and work to do then, as
+// soon as the window takes input again.
+class FirstTextPaint : public QObject
+{
+public:
+    FirstTextPaint(MainForm &form, std::function<void()> then = {})
+        : m_form(form)
+        , m_then(std::move(then))
+    {
+        form.memText()->viewport()->installEventFilter(this);
+    }
+
+    bool painted = false;
+    bool whileLoading = false;
+    qsizetype units = 0;
+    QString top;
+    QString noteTitle;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        QPlainTextEdit *editor = m_form.memText();
+        if (event->type() != QEvent::Paint || painted || editor->document()->isEmpty())
+            return false;
+        painted = true;
+        whileLoading = !m_form.isNotebookShown();
+        units = editor->document()->characterCount();
+        top = topLine(editor);
+        noteTitle = m_form.pnlTopic()->lblNoteTitle()->text();
+        if (m_then)
+            QMetaObject::invokeMethod(this, m_then, Qt::QueuedConnection);
+        watched->removeEventFilter(this);
+        return false;
+    }
+
+private:
+    MainForm &m_form;
+    std::function<void()> m_then;
+};
+
 bool isNondecreasing(const QList<int> &values)
 {
     return std::is_sorted(values.begin(), values.end());
@@ -171,12 +220,14 @@ void TestNotebookStart::notebookGoesInOnceTheWindowIsShown()
     // The window made the usual way, loaded in its constructor, is what the later start
     // must show too.
     Shown expected;
+    QString expectedTop;
     {
         MainForm reference(&m_dialogs);
         reference.show();
         QVERIFY(QTest::qWaitForWindowExposed(&reference));
         QVERIFY(reference.isNotebookShown());
         expected = shownBy(reference);
+        expectedTop = topLine(reference.memText());
     }
     QCOMPARE(expected.windowTitle, UsualTitle);
     QVERIFY(expected.text.size() > (large ? 5'000'000 : 10'000));
@@ -185,10 +236,23 @@ void TestNotebookStart::notebookGoesInOnceTheWindowIsShown()
     QCOMPARE(form->memText()->document()->characterCount(), 1);
     QVERIFY(!form->isNotebookShown());
     PaintedTitles painted(form->pnlTitle()->lblApplTitle());
+    FirstTextPaint firstText(*form);
     form->show();
     QVERIFY(waitUntilShown(*form));
     QCOMPARE(shownBy(*form), expected);
+    QCOMPARE(topLine(form->memText()), expectedTop);
     QVERIFY(m_dialogs.messages.isEmpty());
+
+    // A large notebook shows its first lines while the rest is read; any notebook shows
+    // its text first where the finished start shows it, section title and all.
+    QVERIFY(firstText.painted);
+    if (large) {
+        QVERIFY(firstText.whileLoading);
+        QVERIFY(firstText.units < expected.text.size());
+    }
+    QVERIFY2(expectedTop.startsWith(NotebookText::HeaderPrefix), qPrintable(expectedTop));
+    QCOMPARE(firstText.top, expectedTop);
+    QCOMPARE(firstText.noteTitle, expected.noteTitle);
 
     // The window was on the screen, saying that it loads, before the notebook went in;
     // the title counts up and is the usual one again at the end.

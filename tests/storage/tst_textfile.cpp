@@ -53,6 +53,8 @@ private slots:
     void systemCodePage();
     void readTextFile_data();
     void readTextFile();
+    void firstLines_data();
+    void firstLines();
     void missingFile();
     void unreadableFile();
     void writeTextFile_data();
@@ -442,6 +444,47 @@ void TestTextFile::readTextFile()
     QCOMPARE(result.text, text);
     QCOMPARE(result.encoding, encoding);
     QCOMPARE(result.error, QString());
+}
+
+void TestTextFile::firstLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("maxBytes");
+    // The lines given; "-" for none.
+    QTest::addColumn<QString>("lines");
+
+    QTest::newRow("CR LF, cut after a break") << bytes("ab\r\ncd\r\nef\r\n") << 9 << "ab\ncd\n";
+    QTest::newRow("cut inside a line") << bytes("ab\r\ncdef\r\n") << 7 << "ab\n";
+    QTest::newRow("cut between CR and LF") << bytes("ab\r\ncd\r\nef") << 8 << "ab\ncd\n";
+    QTest::newRow("lone CR") << bytes("ab\rcd\ref") << 7 << "ab\ncd\n";
+    QTest::newRow("UTF-8 mark dropped") << bytes("\xEF\xBB\xBF" "ab\ncd\n") << 7 << "ab\n";
+    QTest::newRow("two-byte letter before the cut")
+        << bytes("ma\xC4\x8Dka\nb\nccc\n") << 10 << QStringLiteral(u"mačka\nb\n");
+    QTest::newRow("letter cut in two: up to the break before it")
+        << bytes("ab\nma\xC4\x8Dka\n") << 6 << "ab\n";
+    QTest::newRow("no break in the first bytes") << bytes("abcdef\ngh\n") << 5 << "-";
+    QTest::newRow("file not larger") << bytes("ab\ncd\n") << 6 << "-";
+    QTest::newRow("UTF-16 mark") << bytes("\xFF\xFEa\0\n\0b\0\n\0") << 6 << "-";
+    QTest::newRow("declared encoding")
+        << bytes("{%encoding windows-1250}\nab\ncd\n") << 30 << "-";
+    QTest::newRow("NUL bytes") << bytes("ab\n\0\0\ncd\ncd\n") << 9 << "-";
+    QTest::newRow("not UTF-8") << bytes("ko\xE8ka\nab\ncd\n") << 9 << "-";
+}
+
+void TestTextFile::firstLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, maxBytes);
+    QFETCH(QString, lines);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Notepad.text");
+    TestFiles::writeBytes(path, bytes);
+    const std::optional<QString> first = ReadFirstLines(path, maxBytes);
+    QCOMPARE(first.value_or(QStringLiteral("-")), lines);
+    // What is shown first is where the whole file's text begins.
+    if (first)
+        QVERIFY(ReadTextFile(path).text.startsWith(*first));
 }
 
 void TestTextFile::missingFile()
