@@ -51,6 +51,10 @@ public:
     // not read back.
     void reset(QStringView text);
 
+    // Forgets the places until they are next needed: a text that goes in a piece at a
+    // time would otherwise have every piece read for them, and reset() follows.
+    void forget() { m_stale = true; }
+
     const std::vector<Entry> &entries() const;
 
     // Changes whenever a place comes or goes or a head changes (read it after

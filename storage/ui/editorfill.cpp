@@ -10,20 +10,19 @@
 
 namespace {
 
-// About a hundred steps for a 50 MB notebook, each short enough to go unnoticed.
+// About a hundred steps for a 50 MB notebook, each short enough to go unnoticed, and
+// few enough for their own cost not to be: smaller ones make the whole fill longer.
 constexpr qsizetype PieceUnits = 512 * 1024;
-// While the window is let in, the pieces are smaller and the window has its turn about
-// every frame.
-constexpr qsizetype TurnPieceUnits = 64 * 1024;
+// While the window is let in, it has its turn about every frame.
 constexpr qint64 TurnMs = 15;
 
 // Where the piece that starts at `from` ends: just after the first line break at least
-// `units` on, or at the end of the text.
-qsizetype pieceEnd(const QString &text, qsizetype from, qsizetype units)
+// PieceUnits on, or at the end of the text.
+qsizetype pieceEnd(const QString &text, qsizetype from)
 {
-    if (text.size() - from <= units)
+    if (text.size() - from <= PieceUnits)
         return text.size();
-    const qsizetype lineBreak = text.indexOf(u'\n', from + units);
+    const qsizetype lineBreak = text.indexOf(u'\n', from + PieceUnits);
     return lineBreak < 0 ? text.size() : lineBreak + 1;
 }
 
@@ -47,14 +46,11 @@ void Fill(QPlainTextEdit *memo, const QString &text, WorkProgress *progress, int
     if (!input && (!progress || !progress->reporting())) {
         memo->setPlainText(text);
     } else {
-        const qsizetype units = input ? TurnPieceUnits : PieceUnits;
-        // Progress is painted between the pieces; the half-filled view need not be,
-        // unless the window is let in to show it.
-        if (!input)
-            memo->viewport()->setUpdatesEnabled(false);
         qsizetype end = shown;
         if (!input) {
-            end = pieceEnd(text, 0, units);
+            // Progress is painted between the pieces; the half-filled view need not be.
+            memo->viewport()->setUpdatesEnabled(false);
+            end = pieceEnd(text, 0);
             memo->setPlainText(text.first(end));
         }
         QTextDocument *document = memo->document();
@@ -70,7 +66,7 @@ void Fill(QPlainTextEdit *memo, const QString &text, WorkProgress *progress, int
                 input->yieldToWindow();
                 turn.restart();
             }
-            const qsizetype next = pieceEnd(text, end, units);
+            const qsizetype next = pieceEnd(text, end);
             cursor.insertText(text.sliced(end, next - end));
             end = next;
         }

@@ -88,6 +88,7 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
             firstLines = prefix + *lines;
             EditorFill::Fill(Memo, firstLines);
             input->firstLinesIn();
+            Notebook->addresses().forget();
             input->yieldToWindow();
         }
     }
@@ -117,8 +118,12 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
     if (progress)
         progress->report(ReadPercent);
     // The first lines shown stay when the whole text begins with them, as it does unless
-    // the rest of the file changed how it is read.
-    const qsizetype shown = read.text.startsWith(firstLines) ? firstLines.size() : 0;
+    // the rest of the file changed how it is read, and when the text is long enough to go
+    // in piece by piece: a shorter one goes in at once, quicker and with less memory than
+    // in pieces, the view put back where it was.
+    const bool inPieces = progress && progress->reporting();
+    const qsizetype shown =
+        inPieces && read.text.startsWith(firstLines) ? firstLines.size() : 0;
     EditorFill::Fill(Memo, read.text, progress, ReadPercent, LoadedPercent, shown);
     // Whatever the window draws before the load is over shows the place it ends at.
     if (input && shown == 0)
