@@ -7,6 +7,7 @@
 #include "storage/defaultnotebook.h"
 #include "storage/textfile.h"
 #include "storage/ui/editortext.h"
+#include "storage/ui/notebookdocument.h"
 #include "text/notebooktext.h"
 #include "tree/ui/contenttreeview.h"
 
@@ -18,6 +19,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QWindow>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -165,6 +169,8 @@ private slots:
     void cleanup();
     void notebookGoesInOnceTheWindowIsShown_data();
     void notebookGoesInOnceTheWindowIsShown();
+    void inputDuringTheLoadWaitsForIt_data();
+    void inputDuringTheLoadWaitsForIt();
     void longSaveShowsItsProgress();
     void failedLoadStillTellsWhy();
     void windowClosedBeforeTheLoadWritesNothing();
@@ -266,6 +272,118 @@ void TestNotebookStart::notebookGoesInOnceTheWindowIsShown()
     }
     QCOMPARE(painted.texts.last(), UsualTitle);
     QCOMPARE(form->windowTitle(), UsualTitle);
+}
+
+enum class Input { Keys, Click, Wheel, Close };
+
+void TestNotebookStart::inputDuringTheLoadWaitsForIt_data()
+{
+    QTest::addColumn<Input>("input");
+    QTest::newRow("keys: Ctrl+End, letters, Ctrl+S") << Input::Keys;
+    QTest::newRow("click into the text") << Input::Click;
+    QTest::newRow("mouse wheel over the text") << Input::Wheel;
+    QTest::newRow("window closed") << Input::Close;
+}
+
+void TestNotebookStart::inputDuringTheLoadWaitsForIt()
+{
+    QFETCH(Input, input);
+    const QByteArray notebook = largeNotebook();
+    writeBytes("Notepad.text", notebook);
+    auto form = showLater();
+    QPlainTextEdit *editor = form->memText();
+    QWidget *view = editor->viewport();
+    // A place on the fifth line of the text's view, in the window's coordinates.
+    const QPoint inView(40, editor->fontMetrics().height() * 9 / 2);
+    const auto inWindow = [&] { return view->mapTo(form.get(), inView); };
+
+    // What the window did with the input while the notebook was still loading.
+    struct During
+    {
+        bool loading = false;
+        int unitsBefore = 0;
+        int unitsAfter = 0;
+        int caretBefore = -1;
+        int caretAfter = -1;
+        int scrolledBy = 0;
+        int scrolledTo = 0;
+        bool visible = false;
+    } during;
+    FirstTextPaint firstText(*form, [&] {
+        QWindow *window = form->windowHandle();
+        during.loading = !form->isNotebookShown();
+        during.unitsBefore = editor->document()->characterCount();
+        during.caretBefore = editor->textCursor().position();
+        const int scrollBefore = editor->verticalScrollBar()->value();
+        switch (input) {
+        case Input::Keys:
+            QTest::keyClick(window, Qt::Key_End, Qt::ControlModifier);
+            for (const char letter : {'x', 'y', 'z'})
+                QTest::keyClick(window, letter);
+            QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+            break;
+        case Input::Click:
+            QTest::mouseClick(window, Qt::LeftButton, {}, inWindow());
+            break;
+        case Input::Wheel: {
+            const QPoint at = inWindow();
+            QWheelEvent wheel(at, form->mapToGlobal(at), QPoint(), QPoint(0, -3 * 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(window, &wheel);
+            break;
+        }
+        case Input::Close:
+            window->close();
+            break;
+        }
+        during.unitsAfter = editor->document()->characterCount();
+        during.caretAfter = editor->textCursor().position();
+        during.scrolledTo = editor->verticalScrollBar()->value();
+        during.scrolledBy = during.scrolledTo - scrollBefore;
+        during.visible = form->isVisible();
+    });
+    form->show();
+    QVERIFY(waitUntilShown(*form));
+    QVERIFY(during.loading);
+    QVERIFY(m_dialogs.messages.isEmpty());
+    const QString prefix = form->readOnlyPrefix();
+
+    if (input == Input::Wheel) {
+        // Scrolling works at once, and the text stays where it was scrolled to.
+        QVERIFY(during.scrolledBy > 0);
+        QCOMPARE(editor->verticalScrollBar()->value(), during.scrolledTo);
+        QCOMPARE(editor->textCursor().position(), during.caretBefore);
+        return;
+    }
+    // Anything else waits: nothing moved or changed in the half-loaded text.
+    QCOMPARE(during.unitsAfter, during.unitsBefore);
+    QCOMPARE(during.caretAfter, during.caretBefore);
+    QCOMPARE(during.scrolledBy, 0);
+    QVERIFY(during.visible);
+    switch (input) {
+    case Input::Keys: {
+        // The keys went, in order, to the whole text: the letters at its very end, and
+        // the save wrote them after all of it.
+        const QString text = DocumentText(editor->document());
+        QCOMPARE(text.size(), prefix.size() + TextFile::DecodeText(notebook).text.size() + 3);
+        QVERIFY(text.endsWith(QStringLiteral("\nxyz")));
+        QCOMPARE(readBytes("Notepad.text"), notebook + "xyz");
+        QVERIFY(!form->pnlTopic()->notebook()->isModified());
+        break;
+    }
+    case Input::Click:
+        // The click put the caret where it was made, in the view as it was then.
+        QVERIFY(editor->textCursor().position() != during.caretBefore);
+        QCOMPARE(editor->textCursor().position(), editor->cursorForPosition(inView).position());
+        break;
+    case Input::Close:
+        // The window closed once the notebook was in, and its close saved all of it.
+        QTRY_VERIFY(!form->isVisible());
+        QCOMPARE(readBytes("Notepad.text"), notebook);
+        break;
+    case Input::Wheel:
+        break;
+    }
 }
 
 void TestNotebookStart::longSaveShowsItsProgress()
