@@ -69,11 +69,15 @@ void LoadingInput::firstLinesIn()
 
 void LoadingInput::yieldToWindow()
 {
-    // Timers and sockets wait too: what they would start (a save on a timer, a session
-    // ending, a change of the files seen) belongs after the load.
+    // Timers and sockets wait too, where the platform lets them: what they would start
+    // (a session ending, a change of the files seen, work put off to a timer) belongs
+    // after the load.
     QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers
                                     | QEventLoop::X11ExcludeTimers);
-    if (m_scrolled && m_text) {
+    // Only now is the scrolling done; the load may move the view later, the user not.
+    if (m_scrollingNow && m_text) {
+        m_scrolled = true;
+        m_scrollingNow = false;
         m_vertical = m_text->verticalScrollBar()->value();
         m_horizontal = m_text->horizontalScrollBar()->value();
     }
@@ -163,7 +167,7 @@ bool LoadingInput::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::Wheel) {
         // Scrolling anything else, or zooming, is not worth giving later.
         const bool scrolls = scrollsText(event);
-        m_scrolled = m_scrolled || scrolls;
+        m_scrollingNow = m_scrollingNow || scrolls;
         return !scrolls;
     }
     // Nothing is dropped into a text that is not all there.
@@ -175,7 +179,7 @@ bool LoadingInput::eventFilter(QObject *watched, QEvent *event)
         const auto *mouse = static_cast<const QMouseEvent *>(event);
         if (m_draggingBar || (type == QEvent::MouseButtonPress && scrollsText(event))) {
             m_draggingBar = mouse->buttons() != Qt::NoButton;
-            m_scrolled = true;
+            m_scrollingNow = true;
             return false;
         }
         // Moving over the window without a button down changes nothing to give later.

@@ -58,6 +58,8 @@ private:
     QPointer<QWidget> m_closing;
     // A scroll bar's slider is being dragged.
     bool m_draggingBar = false;
+    // The user scrolls the text in this turn of the window.
+    bool m_scrollingNow = false;
     // Where the user scrolled the text to, when they did.
     bool m_scrolled = false;
     int m_vertical = 0;

@@ -211,16 +211,23 @@ bool TestNotebookStart::waitUntilShown(MainForm &form)
 
 void TestNotebookStart::notebookGoesInOnceTheWindowIsShown_data()
 {
-    QTest::addColumn<bool>("large");
-    QTest::newRow("built-in notebook") << false;
-    QTest::newRow("large notebook") << true;
+    // 0: the built-in notebook.
+    QTest::addColumn<int>("megabytes");
+    QTest::newRow("built-in notebook") << 0;
+    // Its first lines are shown first; the rest then goes in at once.
+    QTest::newRow("2 MB notebook") << 2;
+    // The rest goes in piece by piece, showing its progress.
+    QTest::newRow("large notebook") << 9;
 }
 
 void TestNotebookStart::notebookGoesInOnceTheWindowIsShown()
 {
-    QFETCH(bool, large);
-    if (large) {
-        writeBytes("Notepad.text", largeNotebook());
+    QFETCH(int, megabytes);
+    const bool large = megabytes > 8;
+    if (megabytes > 0) {
+        writeBytes("Notepad.text",
+                   large ? largeNotebook()
+                         : NotebookGenerator::text(megabytes * NotebookGenerator::OneMB, 7));
         writeBytes("Notepad.tree", NotebookGenerator::tree(500, 7));
     }
     // The window made the usual way, loaded in its constructor, is what the later start
@@ -236,7 +243,7 @@ void TestNotebookStart::notebookGoesInOnceTheWindowIsShown()
         expectedTop = topLine(reference.memText());
     }
     QCOMPARE(expected.windowTitle, UsualTitle);
-    QVERIFY(expected.text.size() > (large ? 5'000'000 : 10'000));
+    QVERIFY(expected.text.size() > (megabytes > 0 ? megabytes * 500'000 : 10'000));
 
     auto form = showLater();
     QCOMPARE(form->memText()->document()->characterCount(), 1);
@@ -249,10 +256,10 @@ void TestNotebookStart::notebookGoesInOnceTheWindowIsShown()
     QCOMPARE(topLine(form->memText()), expectedTop);
     QVERIFY(m_dialogs.messages.isEmpty());
 
-    // A large notebook shows its first lines while the rest is read; any notebook shows
-    // its text first where the finished start shows it, section title and all.
+    // A notebook of some size shows its first lines while the rest is read; any notebook
+    // shows its text first where the finished start shows it, section title and all.
     QVERIFY(firstText.painted);
-    if (large) {
+    if (megabytes > 0) {
         QVERIFY(firstText.whileLoading);
         QVERIFY(firstText.units < expected.text.size());
     }
@@ -279,16 +286,22 @@ enum class Input { Keys, Click, Wheel, Close };
 void TestNotebookStart::inputDuringTheLoadWaitsForIt_data()
 {
     QTest::addColumn<Input>("input");
-    QTest::newRow("keys: Ctrl+End, letters, Ctrl+S") << Input::Keys;
-    QTest::newRow("click into the text") << Input::Click;
-    QTest::newRow("mouse wheel over the text") << Input::Wheel;
-    QTest::newRow("window closed") << Input::Close;
+    // Large enough to go in piece by piece, or not (its first lines then replaced at once).
+    QTest::addColumn<bool>("large");
+    QTest::newRow("keys: Ctrl+End, letters, Ctrl+S") << Input::Keys << true;
+    QTest::newRow("click into the text") << Input::Click << true;
+    QTest::newRow("mouse wheel over the text") << Input::Wheel << true;
+    QTest::newRow("window closed") << Input::Close << true;
+    QTest::newRow("keys, 2 MB notebook") << Input::Keys << false;
+    QTest::newRow("mouse wheel, 2 MB notebook") << Input::Wheel << false;
 }
 
 void TestNotebookStart::inputDuringTheLoadWaitsForIt()
 {
     QFETCH(Input, input);
-    const QByteArray notebook = largeNotebook();
+    QFETCH(bool, large);
+    const QByteArray notebook =
+        large ? largeNotebook() : NotebookGenerator::text(2 * NotebookGenerator::OneMB, 7);
     writeBytes("Notepad.text", notebook);
     auto form = showLater();
     QPlainTextEdit *editor = form->memText();
