@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTest>
@@ -49,16 +50,32 @@ inline void writeNotebookAndNewerCopy(const QByteArray &text, const QByteArray &
     setWrittenAgo(QStringLiteral("Notepad.text"), 60);
 }
 
-// The state letter of process `pid` from /proc: 'R' while it runs, 'S' once its event
-// loop waits; '?' when it cannot be read.
-inline char processState(qint64 pid)
+// The state letter of thread `task` of process `pid` from /proc; '?' when it cannot be
+// read.
+inline char taskState(qint64 pid, const QString &task)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    QFile stat(QStringLiteral("/proc/%1/task/%2/stat").arg(pid).arg(task));
     if (!stat.open(QIODevice::ReadOnly))
         return '?';
     const QByteArray line = stat.readAll();
     const qsizetype close = line.lastIndexOf(')');
     return close >= 0 && close + 2 < line.size() ? line[close + 2] : '?';
+}
+
+// The state of process `pid` from /proc: 'S' once every thread of it waits (its event
+// loop for one, a file being read on a thread of its own keeps it running), otherwise
+// the first other state found, 'R' while one runs; '?' when it cannot be read.
+inline char processState(qint64 pid)
+{
+    const QDir taskDir(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList tasks = taskDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (tasks.isEmpty())
+        return '?';
+    for (const QString &task : tasks) {
+        if (const char state = taskState(pid, task); state != 'S')
+            return state;
+    }
+    return 'S';
 }
 
 #ifdef Q_OS_UNIX

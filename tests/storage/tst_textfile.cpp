@@ -464,7 +464,7 @@ void TestTextFile::firstLines_data()
         << bytes("ab\nma\xC4\x8Dka\n") << 6 << "ab\n";
     QTest::newRow("no break in the first bytes") << bytes("abcdef\ngh\n") << 5 << "-";
     QTest::newRow("file not larger") << bytes("ab\ncd\n") << 6 << "-";
-    QTest::newRow("UTF-16 mark") << bytes("\xFF\xFEa\0\n\0b\0\n\0") << 6 << "-";
+    QTest::newRow("UTF-16 mark") << bytes("\xFF\xFE" "a\0\n\0b\0\n\0") << 6 << "-";
     QTest::newRow("declared encoding")
         << bytes("{%encoding windows-1250}\nab\ncd\n") << 30 << "-";
     QTest::newRow("NUL bytes") << bytes("ab\n\0\0\ncd\ncd\n") << 9 << "-";
