@@ -53,7 +53,11 @@ ReadText readText(const QString &name, const QString &prefix)
     text.standIns.toEditor(text.read.text);
     if (text.read.canonical && !text.standIns.active())
         text.places = TextFile::PlacesOf(text.read.text);
-    text.read.text.prepend(prefix);
+    // Not prepend(): that leaves room for the text to grow by half again.
+    QString whole;
+    whole.reserve(prefix.size() + text.read.text.size());
+    whole.append(prefix).append(text.read.text);
+    text.read.text = std::move(whole);
     return text;
 }
 
@@ -125,12 +129,12 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
     const qsizetype shown =
         inPieces && read.text.startsWith(firstLines) ? firstLines.size() : 0;
     EditorFill::Fill(Memo, read.text, progress, ReadPercent, LoadedPercent, shown);
-    // Whatever the window draws before the load is over shows the place it ends at.
-    if (input && shown == 0)
-        input->firstLinesIn();
     // The section signs are found in the text at hand, not in the filled editor.
     Notebook->addresses().reset(read.text);
     Notebook->noteLoaded(name, read.canonical, stamp, std::move(text.places));
+    // Whatever the window draws before the load is over shows the place it ends at.
+    if (input && shown == 0)
+        input->firstLinesIn();
     Directory = directoryPart(name);
     FileName = name;
     if (TopicList) {
