@@ -28,7 +28,6 @@
 #include "storage/defaultnotebook.h"
 #include "storage/ui/notebookdocument.h"
 #include "storage/ui/notebooksession.h"
-#include "text/notebooktext.h"
 #include "tree/ui/contenttree.h"
 #include "tree/ui/contenttreeview.h"
 
@@ -98,9 +97,9 @@ MainForm::MainForm(UserDialogs *dialogs, DesktopOpener *opener, QWidget *parent,
     m_frame->refresh();
     m_titleBar->setTitle(UiText::ApplicationTitle());
     m_titleProgress = std::make_unique<TitleProgress>(this, m_titleBar);
-    m_startup = new NotebookStartup(this, memText(), start, m_titleProgress.get(),
-                                    {[this](LoadingInput *input) { m_session->start(input); },
-                                     [this] { firstShown(); }, [this] { showSectionZero(false); }});
+    m_startup = new NotebookStartup(this, memText(), start, m_titleProgress.get(), {
+        [this](LoadingInput *input) { m_session->start(input); }, [this] { firstShown(); },
+        [this] { m_navigator->GoToSection(QStringLiteral("0"), false, false); }});
     connect(m_startup, &NotebookStartup::firstNoteShown, this, &MainForm::notebookShown);
     m_version = AppInfo::Version();
     buildSession();
@@ -391,13 +390,7 @@ void MainForm::firstShown()
 void MainForm::FormShow()
 {
     tvCntText()->setCurrentIndex(tvCntData().indexAt(0));
-    showSectionZero(true);
-}
-
-void MainForm::showSectionZero(bool addToHistory)
-{
-    const QString address = NotebookText::HeaderPrefix.toString() + u'0';
-    m_navigator->LinkRun(QStringLiteral(":#") + address, addToHistory);
+    m_navigator->GoToSection(QStringLiteral("0"), false);
 }
 
 void MainForm::changeEvent(QEvent *event)

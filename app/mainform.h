@@ -122,8 +122,6 @@ private:
     void buildSession();
     void Initialize();
     void FormShow();
-    // Section 0 at the caret, as the start-up shows it.
-    void showSectionZero(bool addToHistory);
     void firstShown();
     void FormActivate();
     void pnlTopicResize();

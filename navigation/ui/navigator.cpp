@@ -159,11 +159,12 @@ void Navigator::LinkRun(const QString &link, bool addToHistory, bool mayRunCode)
     SetTitle(Move::ByCommand);
 }
 
-void Navigator::GoToSection(const QString &identifier, bool fromStart)
+void Navigator::GoToSection(const QString &identifier, bool fromStart, bool addToHistory)
 {
     if (fromStart)
         m_memText->moveCursor(QTextCursor::Start);
-    LinkRun(QStringLiteral(":#") + NotebookText::HeaderPrefix.toString() + identifier, true);
+    LinkRun(QStringLiteral(":#") + NotebookText::HeaderPrefix.toString() + identifier,
+            addToHistory);
 }
 
 void Navigator::SetTitle(Move move)

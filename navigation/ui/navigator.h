@@ -36,7 +36,8 @@ public:
     // section) or, with `fromStart` false, to the next one after the caret. An address
     // also matches longer identifiers that begin with it, so repeating the latter visits
     // "2", "2.1", "2.4.1"... in text order and starts again from the top.
-    void GoToSection(const QString &identifier, bool fromStart);
+    // `addToHistory` false: the place reached is not recorded in the history.
+    void GoToSection(const QString &identifier, bool fromStart, bool addToHistory = true);
 
     // Who moved the caret: the user by hand (the place reached is recorded in the
     // history) or a command (it records what it needs itself).

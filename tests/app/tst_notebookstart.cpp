@@ -171,6 +171,7 @@ private slots:
     void notebookGoesInOnceTheWindowIsShown();
     void inputDuringTheLoadWaitsForIt_data();
     void inputDuringTheLoadWaitsForIt();
+    void keysTypedDuringTheLoadFollowTheRecoveryQuestion();
     void longSaveShowsItsProgress();
     void failedLoadStillTellsWhy();
     void windowClosedBeforeTheLoadWritesNothing();
@@ -397,6 +398,39 @@ void TestNotebookStart::inputDuringTheLoadWaitsForIt()
     case Input::Wheel:
         break;
     }
+}
+
+void TestNotebookStart::keysTypedDuringTheLoadFollowTheRecoveryQuestion()
+{
+    // An earlier run left unsaved changes: the start asks about them once the notebook
+    // is in, and the answer (take them) replaces the text.
+    const QByteArray notebook = largeNotebook();
+    const QByteArray recovered = notebook + "recovered line\r\n";
+    const QByteArray tree = NotebookGenerator::tree(500, 7);
+    TestFiles::writeNotebookAndNewerCopy(notebook, tree, recovered, tree);
+    auto form = showLater();
+    QPlainTextEdit *editor = form->memText();
+    bool typedWhileLoading = false;
+    FirstTextPaint firstText(*form, [&] {
+        typedWhileLoading = !form->isNotebookShown();
+        QTest::keyClick(form->windowHandle(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(form->windowHandle(), 'q');
+    });
+    QString textWhileAsked;
+    m_dialogs.whileAsking = [&](QWidget *) {
+        textWhileAsked = DocumentText(editor->document());
+    };
+    form->show();
+    QVERIFY(waitUntilShown(*form));
+    QVERIFY(typedWhileLoading);
+    QCOMPARE(m_dialogs.questions.size(), 1);
+
+    // The question came before the keys: they reached neither the text it was asked
+    // about nor the answer, and went to the end of the text the answer gave.
+    const QString prefix = form->readOnlyPrefix();
+    QCOMPARE(textWhileAsked, prefix + TextFile::DecodeText(notebook).text);
+    QCOMPARE(DocumentText(editor->document()),
+             prefix + TextFile::DecodeText(recovered).text + u'q');
 }
 
 void TestNotebookStart::longSaveShowsItsProgress()
