@@ -117,8 +117,8 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
         TopicMemo->clear();
     Encoding = read.encoding;
     EditorStandIns = text.standIns;
-    // Reading and decoding take about a tenth of a load, filling the editor the rest.
-    constexpr int ReadPercent = 10;
+    // Reading and decoding take about a third of a load, filling the editor the rest.
+    constexpr int ReadPercent = 30;
     if (progress)
         progress->report(ReadPercent);
     // The first lines shown stay when the whole text begins with them, as it does unless

@@ -1,7 +1,5 @@
 #include "storage/ui/notebooksession.h"
 
-#include "storage/ui/loadinginput.h"
-
 #include "storage/defaultnotebook.h"
 #include "storage/diskstate.h"
 #include "storage/notebookfiles.h"
