@@ -44,6 +44,14 @@ QByteArray largeNotebook()
     return bytes;
 }
 
+// Short enough to go into the editor at once, long enough for its first lines to be
+// shown before the rest.
+QByteArray mediumNotebook()
+{
+    static const QByteArray bytes = NotebookGenerator::text(2 * NotebookGenerator::OneMB, 7);
+    return bytes;
+}
+
 // The texts the title label showed on the screen, in order, each once in a row.
 class PaintedTitles : public QObject
 {
@@ -226,9 +234,7 @@ void TestNotebookStart::notebookGoesInOnceTheWindowIsShown()
     QFETCH(int, megabytes);
     const bool large = megabytes > 8;
     if (megabytes > 0) {
-        writeBytes("Notepad.text",
-                   large ? largeNotebook()
-                         : NotebookGenerator::text(megabytes * NotebookGenerator::OneMB, 7));
+        writeBytes("Notepad.text", large ? largeNotebook() : mediumNotebook());
         writeBytes("Notepad.tree", NotebookGenerator::tree(500, 7));
     }
     // The window made the usual way, loaded in its constructor, is what the later start
@@ -301,8 +307,7 @@ void TestNotebookStart::inputDuringTheLoadWaitsForIt()
 {
     QFETCH(Input, input);
     QFETCH(bool, large);
-    const QByteArray notebook =
-        large ? largeNotebook() : NotebookGenerator::text(2 * NotebookGenerator::OneMB, 7);
+    const QByteArray notebook = large ? largeNotebook() : mediumNotebook();
     writeBytes("Notepad.text", notebook);
     auto form = showLater();
     QPlainTextEdit *editor = form->memText();
