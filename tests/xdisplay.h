@@ -30,15 +30,19 @@ public:
         m_name = u':' + QString::number(number);
         return true;
     }
+    // Ended by a signal it handles, the server removes its lock and socket, so a server
+    // started next (by this test or one running beside it) does not meet stale ones.
     void stop()
     {
         if (m_server.state() == QProcess::NotRunning)
+            return;
+        m_server.terminate();
+        if (m_server.waitForFinished(5000))
             return;
         m_server.kill();
         m_server.waitForFinished(10000);
     }
     const QString &name() const { return m_name; }
-    bool running() const { return m_server.state() == QProcess::Running; }
 
     // Whether a window whose name contains `part` is on the screen.
     bool shows(const QString &part) const

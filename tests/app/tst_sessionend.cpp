@@ -95,7 +95,7 @@ void TestSessionEnd::cleanup()
 
 bool TestSessionEnd::startProgram()
 {
-    // A program that could not reach a display just made is started again; one built
+    // A program that could not reach the display is started again on a new one; one built
     // with sanitizers on a loaded machine may take long to show its window.
     constexpr int Attempts = 3;
     constexpr int WindowWaitMs = 60000;
@@ -110,24 +110,23 @@ bool TestSessionEnd::startProgram()
         m_program->start(QStringLiteral(TARN_PROGRAM), {});
         if (!m_program->waitForStarted(10000))
             return false;
+        // The wait between two looks also takes in the program's end: without an event
+        // loop, a QProcess notices it only inside one of its waits.
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < WindowWaitMs) {
-            if (m_display->shows(QStringLiteral("Tarn - Notepad")))
-                return true;
-            if (m_program->state() == QProcess::NotRunning)
+        while (!m_display->shows(QStringLiteral("Tarn - Notepad"))) {
+            if (m_program->waitForFinished(50) || m_program->state() == QProcess::NotRunning)
                 break;
-            QThread::msleep(50);
-        }
-        if (m_program->state() != QProcess::NotRunning)
-            return false;
-        qWarning("the program ended before its window showed (exit code %d); starting it again",
-                 m_program->exitCode());
-        if (!m_display->running()) {
-            m_display = std::make_unique<XDisplay>();
-            if (!m_display->start())
+            if (waited.elapsed() > WindowWaitMs)
                 return false;
         }
+        if (m_program->state() != QProcess::NotRunning)
+            return true;
+        qWarning("the program ended before its window showed (exit code %d); starting it again "
+                 "on a new display", m_program->exitCode());
+        m_display = std::make_unique<XDisplay>();
+        if (!m_display->start())
+            return false;
     }
     return false;
 }
