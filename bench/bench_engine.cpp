@@ -18,7 +18,7 @@
 // the two engines run in turns and the best of each is kept.
 
 #include "benchharness.h"
-#include "engine/textstore.h"
+#include "storage/textstore.h"
 #include "engine/textview.h"
 #include "notebookgenerator.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/textstore.h"
+#include "storage/textstore.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>

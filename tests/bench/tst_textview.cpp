@@ -2,7 +2,7 @@
 // give the same text, caret and selection as the editor's QPlainTextEdit; undo and redo
 // by their keys; only lines on screen are laid out; hard spaces are marked.
 
-#include "engine/textstore.h"
+#include "storage/textstore.h"
 #include "engine/textview.h"
 
 #include "storage/textfile.h"

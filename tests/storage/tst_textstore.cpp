@@ -1,15 +1,15 @@
-// The prototype text store of bench/engine against the editor's QTextDocument: the same
+// The text store against the editor's QTextDocument: the same
 // text after every edit, the same lines and positions, the same finds, and undo and redo
 // back to the exact earlier texts with only the touched stretch reported.
 
-#include "engine/textstore.h"
+#include "storage/textstore.h"
 
 #include "notebookgenerator.h"
 #include "storage/defaultnotebook.h"
 #include "storage/textfile.h"
 #include "storage/ui/editortext.h"
-#include "engine/storequeries.h"
 #include "navigation/linkscan.h"
+#include "navigation/storequeries.h"
 #include "text/notebooktext.h"
 #include "text/textsearch.h"
 

@@ -1,6 +1,6 @@
-#include "engine/storequeries.h"
+#include "navigation/storequeries.h"
 
-#include "engine/textstore.h"
+#include "storage/textstore.h"
 #include "text/notebooktext.h"
 
 namespace StoreQueries {

@@ -1,4 +1,4 @@
-#include "engine/textstore.h"
+#include "storage/textstore.h"
 
 #include "text/textsearch.h"
 
