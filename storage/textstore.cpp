@@ -537,6 +537,16 @@ TextStore::Change TextStore::remove(qsizetype position, qsizetype count)
     return {position, count, 0};
 }
 
+void TextStore::follow(qsizetype position, qsizetype count, QStringView text)
+{
+    position = std::clamp<qsizetype>(position, 0, m_length);
+    count = std::clamp<qsizetype>(count, 0, m_length - position);
+    if (count > 0)
+        rawRemove(position, count);
+    if (!text.isEmpty())
+        rawInsert(position, text);
+}
+
 void TextStore::beginStep()
 {
     if (m_stepDepth++ == 0)

@@ -79,6 +79,10 @@ public:
     Change insert(qsizetype position, QStringView text, bool typed = false);
     Change remove(qsizetype position, qsizetype count);
 
+    // Replaces `count` units at `position` by `text` without keeping anything for undo:
+    // for a store that follows the edits of a text whose history is kept elsewhere.
+    void follow(qsizetype position, qsizetype count, QStringView text);
+
     // Edits between these two calls are undone and redone as one step; they nest.
     void beginStep();
     void endStep();

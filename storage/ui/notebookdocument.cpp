@@ -2,6 +2,7 @@
 
 #include "storage/ui/addressindex.h"
 #include "storage/ui/addressorder.h"
+#include "storage/ui/documentstore.h"
 #include "storage/ui/editortext.h"
 #include "storage/ui/pieceslayout.h"
 #include "storage/ui/sectionlines.h"
@@ -19,6 +20,8 @@ NotebookDocument::NotebookDocument(QTextDocument *document, QObject *parent)
     , m_sectionLines(std::make_unique<SectionLines>(document, *m_addresses))
     , m_addressOrder(std::make_unique<AddressOrder>(*m_addresses))
 {
+    if (qEnvironmentVariableIsSet("TARN_CHECK_STORE"))
+        m_store = std::make_unique<DocumentStore>(document);
     connect(document, &QTextDocument::contentsChange, this,
             [this](int position, int removed, int added) {
                 m_changeNoted = true;
@@ -29,6 +32,7 @@ NotebookDocument::NotebookDocument(QTextDocument *document, QObject *parent)
             deliver(NotebookEdit::Unknown());
         m_changeNoted = false;
         m_replayed.clear();
+        checkStore();
     });
 }
 
@@ -145,4 +149,21 @@ void NotebookDocument::follow(const NotebookEdit &edit)
     m_text->noteEdit(edit);
     m_addresses->noteEdit(edit);
     m_sectionLines->noteEdit(edit);
+    if (m_store) {
+        m_store->noteEdit(edit);
+        m_lastEdit = edit;
+    }
+}
+
+void NotebookDocument::checkStore() const
+{
+    if (!m_store)
+        return;
+    const QString difference = m_store->difference(m_lastEdit.position);
+    if (!difference.isEmpty()) {
+        qFatal("The text store no longer holds the document's text after a change ending "
+               "with the edit (%d, %d, %d, %s): %s",
+               m_lastEdit.position, m_lastEdit.removed, m_lastEdit.added,
+               m_lastEdit.known ? "known" : "unknown", qPrintable(difference));
+    }
 }

@@ -12,6 +12,7 @@
 
 class AddressIndex;
 class AddressOrder;
+class DocumentStore;
 class EditorText;
 class QTextDocument;
 class SectionLines;
@@ -27,6 +28,9 @@ class SectionLines;
 //   AddressOrder  the places ordered by address (reads the address index when asked)
 // and then through edited() to the rest of the program: the results commands' index, the
 // recovery copy of unsaved changes and the spell checker (which checks the lines edited).
+// With TARN_CHECK_STORE set in the environment (as the tests set it), the text is also kept
+// in a DocumentStore that follows the same edits, and the program stops with a message the
+// moment the two texts part.
 // An undo step that edits the text in several places (a new note and the lines it adds at
 // the end) is announced by the document as one change from its first place to its last
 // when it is undone or redone; one marked by beginPieces() is delivered as its pieces.
@@ -90,12 +94,17 @@ private:
     // The kept views follow the edit, then the rest of the program hears of it.
     void deliver(const NotebookEdit &edit);
     void follow(const NotebookEdit &edit);
+    // With the store kept, once the document's change is over: stops the program if the
+    // store no longer holds the text.
+    void checkStore() const;
 
     QTextDocument *m_document = nullptr;
     std::unique_ptr<EditorText> m_text;
     std::unique_ptr<AddressIndex> m_addresses;
     std::unique_ptr<SectionLines> m_sectionLines;
     std::unique_ptr<AddressOrder> m_addressOrder;
+    std::unique_ptr<DocumentStore> m_store;
+    NotebookEdit m_lastEdit; // the last edit the store followed, where a check looks first
     // The document announced where its current change is.
     bool m_changeNoted = false;
     // The edits of the step being written, kept by its mark in the undo stack.
