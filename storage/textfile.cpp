@@ -572,6 +572,40 @@ ReadResult ReadTextFile(const QString &fileName)
     return result;
 }
 
+std::optional<ReadResult> DecodeUtf8InPieces(QByteArrayView bytes, qsizetype pieceBytes,
+                                             const std::function<bool(const QString &)> &take,
+                                             QString text)
+{
+    const bool marked = bytes.startsWith(Utf8Bom);
+    const QByteArrayView rest = marked ? bytes.sliced(Utf8Bom.size()) : bytes;
+    if (bytes.isEmpty() || bytes.startsWith(Utf16LeBom) || bytes.startsWith(Utf16BeBom)
+        || bytes.startsWith(EncodingDeclaration) || rest.contains('\0')
+        || (bytes.size() > MaxBinarySize && looksBinary(bytes))) {
+        return std::nullopt;
+    }
+    // Each piece ends after a line feed: no character and no CR LF pair is cut, so each
+    // decodes and has its line breaks made '\n' as the whole would.
+    text.reserve(text.size() + rest.size());
+    bool canonical = !marked;
+    for (qsizetype at = 0; at < rest.size();) {
+        qsizetype end = rest.size();
+        if (rest.size() - at > pieceBytes) {
+            const qsizetype lineFeed = rest.indexOf('\n', at + pieceBytes);
+            end = lineFeed < 0 ? rest.size() : lineFeed + 1;
+        }
+        const QByteArrayView bytesOfPiece = rest.sliced(at, end - at);
+        QString piece;
+        if (!decodeUtf8(bytesOfPiece, piece) || !take(piece))
+            return std::nullopt;
+        canonical = canonical && crLfOnly(bytesOfPiece);
+        text.append(piece);
+        at = end;
+    }
+    ReadResult result = decoded(std::move(text), marked ? Utf8BomEncoding : Utf8Encoding);
+    result.canonical = canonical;
+    return result;
+}
+
 std::optional<QString> ReadFirstLines(const QString &fileName, qsizetype maxBytes)
 {
     QFile file(fileName);

@@ -81,6 +81,17 @@ ReadResult DecodeText(QByteArrayView bytes);
 // Reads and decodes `fileName`.
 ReadResult ReadTextFile(const QString &fileName);
 
+// Decodes `bytes` as DecodeText does when they are plainly UTF-8 (a UTF-8 mark or none,
+// no encoding declared, no NUL, no binary look, every byte in a well-formed character),
+// handing the text in editor form to `take` piece by piece as it is decoded, each piece
+// the whole lines of about `pieceBytes` of the file. The result's text is `text` (what
+// it begins with, such as room reserved for more) followed by all the pieces.
+// No value when the bytes are not plainly UTF-8, or `take` declined a piece by returning
+// false: the pieces handed over till then are not the text, which DecodeText reads.
+std::optional<ReadResult> DecodeUtf8InPieces(QByteArrayView bytes, qsizetype pieceBytes,
+                                             const std::function<bool(const QString &)> &take,
+                                             QString text = {});
+
 // The whole lines among the first `maxBytes` of `fileName` in editor form, when the file
 // is larger and those bytes are plainly UTF-8 text (a UTF-8 mark or none, no encoding
 // declared, no NUL or binary look): what ReadTextFile's text most likely begins with,

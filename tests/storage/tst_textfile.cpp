@@ -44,6 +44,9 @@ private slots:
     void decodeText_data();
     void decodeText();
     void anyBytesGiveEditorForm();
+    void decodeInPieces_data();
+    void decodeInPieces();
+    void anyBytesDecodeInPiecesAsWhole();
     void anyUnitsEncodeAsQtDoes();
     void splicedFileIsTheWholeEncoding();
     void guesses_data();
@@ -217,6 +220,98 @@ void TestTextFile::anyBytesGiveEditorForm()
         if (result.canonical)
             QVERIFY2(EncodeTextFile(result.text) == bytes, shown.constData());
     }
+}
+
+namespace {
+
+// What DecodeUtf8InPieces gives for `bytes` in pieces of `pieceBytes`, the pieces checked
+// against the result: whole lines each, and together the whole text.
+std::optional<ReadResult> decodedInPieces(const QByteArray &bytes, qsizetype pieceBytes)
+{
+    QStringList pieces;
+    std::optional<ReadResult> result = DecodeUtf8InPieces(
+        bytes, pieceBytes, [&pieces](const QString &piece) {
+            pieces.append(piece);
+            return true;
+        });
+    const QByteArray shown = bytes.toPercentEncoding();
+    if (result) {
+        for (qsizetype i = 0; i + 1 < pieces.size(); ++i)
+            QTest::qVerify(pieces.at(i).endsWith(u'\n'), "piece ends a line", shown.constData(), __FILE__,
+                           __LINE__);
+        QTest::qCompare(pieces.join(QString()), result->text, "pieces", "text", __FILE__,
+                        __LINE__);
+    }
+    return result;
+}
+
+bool sameRead(const ReadResult &a, const ReadResult &b)
+{
+    return a.exists == b.exists && a.text == b.text && a.encoding == b.encoding
+           && a.guess == b.guess && a.strayBytes == b.strayBytes && a.error == b.error
+           && a.canonical == b.canonical;
+}
+
+} // namespace
+
+void TestTextFile::decodeInPieces_data()
+{
+    decodeText_data();
+}
+
+// Plain UTF-8 goes in pieces, read as the whole is; anything else is left to DecodeText.
+void TestTextFile::decodeInPieces()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, codePage);
+    QFETCH(QString, encoding);
+
+    SetSystemCodePageForTesting(codePage);
+    const ReadResult whole = DecodeText(bytes);
+    const bool plain = (encoding == "utf8" || encoding == "utf8bom")
+                       && whole.guess == Guess::None && !bytes.contains('\0')
+                       && !bytes.startsWith("{%encoding ");
+    for (const qsizetype pieceBytes : {1, 3, 1 << 20}) {
+        const std::optional<ReadResult> inPieces = decodedInPieces(bytes, pieceBytes);
+        QCOMPARE(inPieces.has_value(), plain);
+        if (inPieces)
+            QVERIFY(sameRead(*inPieces, whole));
+    }
+    // Declining a piece stops the decoding; what the result begins with is kept.
+    if (plain) {
+        const auto declined = DecodeUtf8InPieces(bytes, 1, [](const QString &) { return false; });
+        QCOMPARE(declined.has_value(), whole.text.isEmpty());
+        const auto begun = DecodeUtf8InPieces(bytes, 1, [](const QString &) { return true; },
+                                              QStringLiteral("prefix\n"));
+        QCOMPARE(begun->text, "prefix\n" + whole.text);
+    }
+}
+
+// Random bytes of the characters the reader treats specially, in random pieces: well-formed
+// ones mostly, now and then a byte no UTF-8 character or plain text has.
+void TestTextFile::anyBytesDecodeInPiecesAsWhole()
+{
+    const QByteArrayList wellFormed = {"a", " ", "\r", "\n", "\r\n", "\xC4\x8D",
+                                       "\xF0\x90\x80\x80", "\xEF\xBB\xBF", "{%encoding "};
+    const QByteArrayList stray = {QByteArray(1, '\0'), "\xE8", "\x80", "\xC4"};
+    QRandomGenerator random(20261218);
+    SetSystemCodePageForTesting("windows-1250");
+    int inPieces = 0;
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray file = random.bounded(4) == 0 ? bytes("\xEF\xBB\xBF") : QByteArray();
+        const int length = random.bounded(20);
+        for (int i = 0; i < length; ++i) {
+            const QByteArrayList &from = random.bounded(20) == 0 ? stray : wellFormed;
+            file.append(from.at(random.bounded(int(from.size()))));
+        }
+        const std::optional<ReadResult> result = decodedInPieces(file, random.bounded(1, 9));
+        if (!result)
+            continue;
+        ++inPieces;
+        QVERIFY2(sameRead(*result, DecodeText(file)), file.toPercentEncoding().constData());
+    }
+    // Enough of them were plain UTF-8 for the comparison to say something.
+    QVERIFY(inPieces > 1000);
 }
 
 // Random texts of units the encoder treats apart, at every place of its blocks of
