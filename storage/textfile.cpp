@@ -5,6 +5,7 @@
 #include "storage/wholefile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -455,6 +456,101 @@ qint64 encodedSize(QStringView text)
     return size;
 }
 
+// Plain UTF-8 decoded piece by piece, as DecodeUtf8InPieces describes. Each piece ends
+// after a line feed (or the file): no character and no CR LF pair is cut, so each
+// decodes and has its line breaks made '\n' as the whole would.
+class PlainUtf8Pieces
+{
+public:
+    PlainUtf8Pieces(const std::function<bool(const QString &)> &take, QString text)
+        : m_take(take)
+        , m_text(std::move(text))
+    {
+    }
+
+    // Whether a file of `size` bytes that begin with `head` (at least 64 KiB of them, or
+    // all) is read so; then how many bytes its mark takes.
+    std::optional<qsizetype> begin(QByteArrayView head, qint64 size)
+    {
+        if (size == 0 || head.startsWith(Utf16LeBom) || head.startsWith(Utf16BeBom)
+            || head.startsWith(EncodingDeclaration)
+            || (size > MaxBinarySize && looksBinary(head))) {
+            return std::nullopt;
+        }
+        m_marked = head.startsWith(Utf8Bom);
+        m_text.reserve(m_text.size() + qsizetype(size));
+        return m_marked ? Utf8Bom.size() : 0;
+    }
+    // Decodes the next piece and hands it over; false when it is not plain UTF-8 or was
+    // declined.
+    bool take(QByteArrayView bytes)
+    {
+        QString piece;
+        if (bytes.contains('\0') || !decodeUtf8(bytes, piece) || !m_take(piece))
+            return false;
+        m_canonical = m_canonical && crLfOnly(bytes);
+        m_text.append(piece);
+        return true;
+    }
+    ReadResult result() &&
+    {
+        ReadResult result =
+            decoded(std::move(m_text), m_marked ? Utf8BomEncoding : Utf8Encoding);
+        result.canonical = m_canonical && !m_marked;
+        return result;
+    }
+
+private:
+    const std::function<bool(const QString &)> &m_take;
+    QString m_text;
+    bool m_marked = false;
+    bool m_canonical = true;
+};
+
+// DecodeUtf8InPieces of the file `fileName`, read a piece at a time, so that only the
+// text is held whole. No value for a file that cannot be read so (ReadWholeFile then
+// says why).
+std::optional<ReadResult> readUtf8InPieces(const QString &fileName, qsizetype pieceBytes,
+                                           const std::function<bool(const QString &)> &take,
+                                           QString text)
+{
+    QFile file(fileName);
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const qint64 size = file.size();
+    QByteArray pending = file.read(std::max<qsizetype>(pieceBytes, 64 * 1024));
+    PlainUtf8Pieces pieces(take, std::move(text));
+    const std::optional<qsizetype> mark = pieces.begin(pending, size);
+    if (!mark || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    pending.remove(0, *mark);
+    bool atEnd = file.atEnd();
+    for (;;) {
+        qsizetype end = -1;
+        if (pending.size() > pieceBytes) {
+            const qsizetype lineFeed = pending.indexOf('\n', pieceBytes);
+            if (lineFeed >= 0)
+                end = lineFeed + 1;
+        }
+        if (end < 0 && !atEnd) {
+            const QByteArray more = file.read(std::max<qsizetype>(pieceBytes, 64 * 1024));
+            if (file.error() != QFileDevice::NoError)
+                return std::nullopt;
+            atEnd = more.isEmpty() || file.atEnd();
+            pending.append(more);
+            continue;
+        }
+        if (end < 0)
+            end = pending.size();
+        if (end == 0)
+            break;
+        if (!pieces.take(QByteArrayView(pending).first(end)))
+            return std::nullopt;
+        pending.remove(0, end);
+    }
+    return std::move(pieces).result();
+}
+
 } // namespace
 
 QString SystemCodePage()
@@ -560,6 +656,22 @@ ReadResult DecodeText(QByteArrayView bytes)
 
 ReadResult ReadTextFile(const QString &fileName)
 {
+    bool inPieces = false;
+    return ReadTextFileInPieces(fileName, 0, nullptr, {}, inPieces);
+}
+
+ReadResult ReadTextFileInPieces(const QString &fileName, qsizetype pieceBytes,
+                                const std::function<bool(const QString &)> &take, QString text,
+                                bool &inPieces)
+{
+    inPieces = false;
+    if (take) {
+        if (std::optional<ReadResult> read =
+                readUtf8InPieces(fileName, pieceBytes, take, std::move(text))) {
+            inPieces = true;
+            return std::move(*read);
+        }
+    }
     const WholeFile::ReadResult file = WholeFile::ReadWholeFile(fileName);
     ReadResult result;
     result.exists = file.exists;
@@ -576,34 +688,22 @@ std::optional<ReadResult> DecodeUtf8InPieces(QByteArrayView bytes, qsizetype pie
                                              const std::function<bool(const QString &)> &take,
                                              QString text)
 {
-    const bool marked = bytes.startsWith(Utf8Bom);
-    const QByteArrayView rest = marked ? bytes.sliced(Utf8Bom.size()) : bytes;
-    if (bytes.isEmpty() || bytes.startsWith(Utf16LeBom) || bytes.startsWith(Utf16BeBom)
-        || bytes.startsWith(EncodingDeclaration) || rest.contains('\0')
-        || (bytes.size() > MaxBinarySize && looksBinary(bytes))) {
+    PlainUtf8Pieces pieces(take, std::move(text));
+    const std::optional<qsizetype> mark = pieces.begin(bytes, bytes.size());
+    if (!mark)
         return std::nullopt;
-    }
-    // Each piece ends after a line feed: no character and no CR LF pair is cut, so each
-    // decodes and has its line breaks made '\n' as the whole would.
-    text.reserve(text.size() + rest.size());
-    bool canonical = !marked;
+    const QByteArrayView rest = bytes.sliced(*mark);
     for (qsizetype at = 0; at < rest.size();) {
         qsizetype end = rest.size();
         if (rest.size() - at > pieceBytes) {
             const qsizetype lineFeed = rest.indexOf('\n', at + pieceBytes);
             end = lineFeed < 0 ? rest.size() : lineFeed + 1;
         }
-        const QByteArrayView bytesOfPiece = rest.sliced(at, end - at);
-        QString piece;
-        if (!decodeUtf8(bytesOfPiece, piece) || !take(piece))
+        if (!pieces.take(rest.sliced(at, end - at)))
             return std::nullopt;
-        canonical = canonical && crLfOnly(bytesOfPiece);
-        text.append(piece);
         at = end;
     }
-    ReadResult result = decoded(std::move(text), marked ? Utf8BomEncoding : Utf8Encoding);
-    result.canonical = canonical;
-    return result;
+    return std::move(pieces).result();
 }
 
 std::optional<QString> ReadFirstLines(const QString &fileName, qsizetype maxBytes)

@@ -92,6 +92,14 @@ std::optional<ReadResult> DecodeUtf8InPieces(QByteArrayView bytes, qsizetype pie
                                              const std::function<bool(const QString &)> &take,
                                              QString text = {});
 
+// Reads `fileName` as ReadTextFile does; when its bytes are plainly UTF-8, its text goes
+// to `take` in pieces as DecodeUtf8InPieces hands them over, the result's text is `text`
+// followed by them, and `inPieces` is set. Otherwise (and when `take` declined a piece)
+// the result is ReadTextFile's, without `text`, and pieces handed over are not the text.
+ReadResult ReadTextFileInPieces(const QString &fileName, qsizetype pieceBytes,
+                                const std::function<bool(const QString &)> &take, QString text,
+                                bool &inPieces);
+
 // The whole lines among the first `maxBytes` of `fileName` in editor form, when the file
 // is larger and those bytes are plainly UTF-8 text (a UTF-8 mark or none, no encoding
 // declared, no NUL or binary look): what ReadTextFile's text most likely begins with,

@@ -2,6 +2,7 @@
 
 #include "storage/diskstate.h"
 #include "storage/notebookfiles.h"
+#include "storage/piecequeue.h"
 #include "storage/textfile.h"
 #include "storage/ui/addressindex.h"
 #include "storage/ui/editorcaret.h"
@@ -43,12 +44,35 @@ struct ReadText
     TextFile::FilePlaces places;
 };
 
-ReadText readText(const QString &name, const QString &prefix)
+// The lines of about this many bytes of the file that the text is handed over in while it
+// is decoded.
+constexpr qsizetype DecodedPieceBytes = 512 * 1024;
+
+// With `pieces`, a text that is plainly UTF-8 is handed over to them as it is decoded
+// (pieces.whole() says whether all of it came so).
+ReadText readText(const QString &name, const QString &prefix, PieceQueue *pieces = nullptr)
 {
     ReadText text;
-    text.read = TextFile::ReadTextFile(name);
+    bool inPieces = false;
+    if (pieces) {
+        // A text holding characters the editor cannot hold goes in only whole, with
+        // stand-ins chosen for all of it.
+        const auto take = [pieces](const QString &piece) {
+            return !StandIns::For(piece).active() && pieces->push(piece);
+        };
+        text.read =
+            TextFile::ReadTextFileInPieces(name, DecodedPieceBytes, take, prefix, inPieces);
+        pieces->finish(inPieces);
+    } else {
+        text.read = TextFile::ReadTextFile(name);
+    }
     if (!text.read.error.isEmpty() || !text.read.exists)
         return text;
+    if (inPieces) {
+        if (text.read.canonical)
+            text.places = TextFile::PlacesOf(QStringView(text.read.text).sliced(prefix.size()));
+        return text;
+    }
     text.standIns = StandIns::For(text.read.text);
     text.standIns.toEditor(text.read.text);
     if (text.read.canonical && !text.standIns.active())
@@ -96,9 +120,21 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
             input->yieldToWindow();
         }
     }
+    // A text long enough to go in piece by piece goes in behind the first lines as it is
+    // decoded, when it is plainly UTF-8.
+    const bool inPieces = progress && progress->reporting();
+    const bool asDecoded = input && inPieces && !firstLines.isEmpty();
+    bool filled = false;
     ReadText text;
     if (input) {
-        auto reading = std::async(std::launch::async, readText, name, prefix);
+        PieceQueue pieces;
+        auto reading = std::async(std::launch::async, readText, name, prefix,
+                                  asDecoded ? &pieces : nullptr);
+        if (asDecoded) {
+            filled = EditorFill::FillAsTaken(Memo, pieces, QStringView(firstLines).sliced(
+                                                               prefix.size()),
+                                             QFileInfo(name).size(), *progress, 0, LoadedPercent);
+        }
         while (reading.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
             input->yieldToWindow();
         text = reading.get();
@@ -117,18 +153,22 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
         TopicMemo->clear();
     Encoding = read.encoding;
     EditorStandIns = text.standIns;
-    // Reading and decoding take about a third of a load, filling the editor the rest.
-    constexpr int ReadPercent = 30;
-    if (progress)
-        progress->report(ReadPercent);
     // The first lines shown stay when the whole text begins with them, as it does unless
     // the rest of the file changed how it is read, and when the text is long enough to go
     // in piece by piece: a shorter one goes in at once, quicker and with less memory than
-    // in pieces, the view put back where it was.
-    const bool inPieces = progress && progress->reporting();
-    const qsizetype shown =
-        inPieces && read.text.startsWith(firstLines) ? firstLines.size() : 0;
-    EditorFill::Fill(Memo, read.text, progress, ReadPercent, LoadedPercent, shown);
+    // in pieces, the view put back where it was. Pieces decoded that did not make the whole
+    // text go first.
+    qsizetype shown = firstLines.size();
+    if (!filled) {
+        if (asDecoded)
+            EditorFill::KeepFirst(Memo, firstLines.size());
+        // Reading and decoding take about a third of a load, filling the editor the rest.
+        constexpr int ReadPercent = 30;
+        if (progress)
+            progress->report(ReadPercent);
+        shown = inPieces && read.text.startsWith(firstLines) ? firstLines.size() : 0;
+        EditorFill::Fill(Memo, read.text, progress, ReadPercent, LoadedPercent, shown);
+    }
     // The section signs are found in the text at hand, not in the filled editor.
     Notebook->addresses().reset(read.text);
     Notebook->noteLoaded(name, read.canonical, stamp, std::move(text.places));

@@ -222,19 +222,28 @@ void TestNotebookStart::notebookGoesInOnceTheWindowIsShown_data()
 {
     // 0: the built-in notebook.
     QTest::addColumn<int>("megabytes");
-    QTest::newRow("built-in notebook") << 0;
+    // Put in at the start of a line in the middle of the notebook.
+    QTest::addColumn<QByteArray>("farIn");
+    QTest::newRow("built-in notebook") << 0 << QByteArray();
     // Its first lines are shown first; the rest then goes in at once.
-    QTest::newRow("2 MB notebook") << 2;
-    // The rest goes in piece by piece, showing its progress.
-    QTest::newRow("large notebook") << 9;
+    QTest::newRow("2 MB notebook") << 2 << QByteArray();
+    // The rest goes in piece by piece as it is decoded, showing its progress.
+    QTest::newRow("large notebook") << 9 << QByteArray();
+    // Pieces of the rest went in before the text turned out to need reading whole.
+    QTest::newRow("large notebook, a byte not UTF-8 far in") << 9 << QByteArray("\xE8");
+    QTest::newRow("large notebook, a line separator far in")
+        << 9 << QByteArray("\xE2\x80\xA8");
 }
 
 void TestNotebookStart::notebookGoesInOnceTheWindowIsShown()
 {
     QFETCH(int, megabytes);
+    QFETCH(QByteArray, farIn);
     const bool large = megabytes > 8;
     if (megabytes > 0) {
-        writeBytes("Notepad.text", large ? largeNotebook() : mediumNotebook());
+        QByteArray notebook = large ? largeNotebook() : mediumNotebook();
+        notebook.insert(notebook.indexOf('\n', notebook.size() / 2) + 1, farIn);
+        writeBytes("Notepad.text", notebook);
         writeBytes("Notepad.tree", NotebookGenerator::tree(500, 7));
     }
     // The window made the usual way, loaded in its constructor, is what the later start
@@ -249,6 +258,9 @@ void TestNotebookStart::notebookGoesInOnceTheWindowIsShown()
         expected = shownBy(reference);
         expectedTop = topLine(reference.memText());
     }
+    // What the load tells of how it read the file is told again by the later start.
+    const QStringList expectedMessages = std::exchange(m_dialogs.messages, {});
+    QCOMPARE(expectedMessages.isEmpty(), !farIn.startsWith('\xE8'));
     QCOMPARE(expected.windowTitle, UsualTitle);
     QVERIFY(expected.text.size() > (megabytes > 0 ? megabytes * 500'000 : 10'000));
 
@@ -261,7 +273,8 @@ void TestNotebookStart::notebookGoesInOnceTheWindowIsShown()
     QVERIFY(waitUntilShown(*form));
     QCOMPARE(shownBy(*form), expected);
     QCOMPARE(topLine(form->memText()), expectedTop);
-    QVERIFY(m_dialogs.messages.isEmpty());
+    QCOMPARE(form->memText()->document()->blockCount(), expected.text.count(u'\n') + 1);
+    QCOMPARE(m_dialogs.messages, expectedMessages);
 
     // A notebook of some size shows its first lines while the rest is read; any notebook
     // shows its text first where the finished start shows it, section title and all.

@@ -47,6 +47,8 @@ private slots:
     void decodeInPieces_data();
     void decodeInPieces();
     void anyBytesDecodeInPiecesAsWhole();
+    void readInPieces_data();
+    void readInPieces();
     void anyUnitsEncodeAsQtDoes();
     void splicedFileIsTheWholeEncoding();
     void guesses_data();
@@ -312,6 +314,59 @@ void TestTextFile::anyBytesDecodeInPiecesAsWhole()
     }
     // Enough of them were plain UTF-8 for the comparison to say something.
     QVERIFY(inPieces > 1000);
+}
+
+void TestTextFile::readInPieces_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("inPieces");
+    // Lines of every length up to a few thousand bytes, two-byte letters and CR LF pairs
+    // falling on the edges of the blocks read, and a line longer than a block.
+    QByteArray lines;
+    for (int i = 0; lines.size() < 300 * 1024; ++i)
+        lines += QByteArray(i % 3000, 'a') + "\xC4\x8D" + (i % 7 == 0 ? "\r" : "\r\n");
+    const QByteArray longLine = QByteArray(150 * 1024, 'b') + "\r\n";
+    QTest::newRow("lines") << lines << true;
+    QTest::newRow("a long line, no final break") << lines + longLine + "end" << true;
+    QTest::newRow("UTF-8 mark") << "\xEF\xBB\xBF" + longLine + lines << true;
+    QTest::newRow("NUL far in") << lines + QByteArray(1, '\0') + lines << false;
+    QTest::newRow("a stray byte far in") << lines + "\xE8" + lines << false;
+    QTest::newRow("U+2028, which the editor takes only whole")
+        << lines + "\xE2\x80\xA8" + lines << false;
+}
+
+// A file read a block at a time gives the text ReadTextFile gives, or is left to it.
+void TestTextFile::readInPieces()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, inPieces);
+    SetSystemCodePageForTesting("windows-1250");
+    QTemporaryDir dir;
+    const QString name = dir.filePath("Notepad.text");
+    TestFiles::writeBytes(name, file);
+    const ReadResult whole = ReadTextFile(name);
+
+    for (const qsizetype pieceBytes : {1000, 512 * 1024}) {
+        QString pieces;
+        bool read = false;
+        const ReadResult result = ReadTextFileInPieces(
+            name, pieceBytes,
+            [&pieces](const QString &piece) {
+                pieces += piece;
+                return !piece.contains(QChar(QChar::LineSeparator));
+            },
+            QStringLiteral("prefix\n"), read);
+        QCOMPARE(read, inPieces);
+        if (read) {
+            QCOMPARE(pieces, whole.text);
+            QCOMPARE(result.text, "prefix\n" + whole.text);
+            ReadResult same = result;
+            same.text = result.text.sliced(7);
+            QVERIFY(sameRead(same, whole));
+        } else {
+            QVERIFY(sameRead(result, whole));
+        }
+    }
 }
 
 // Random texts of units the encoder treats apart, at every place of its blocks of
