@@ -51,6 +51,7 @@ AddressIndex::AddressIndex(QTextDocument *document, EditorText &text)
 
 void AddressIndex::reset(QStringView text)
 {
+    m_forgotten = false;
     m_entries.clear();
     for (qsizetype at = text.indexOf(SectionSign); at >= 0;
          at = text.indexOf(SectionSign, at + 1)) {
@@ -102,6 +103,8 @@ void AddressIndex::readEntry(Entry &entry) const
 
 void AddressIndex::noteEdit(const NotebookEdit &edit)
 {
+    if (m_forgotten)
+        m_stale = true;
     if (m_stale)
         return;
     const int position = edit.position;

@@ -51,9 +51,14 @@ public:
     // not read back.
     void reset(QStringView text);
 
-    // Forgets the places until they are next needed: a text that goes in a piece at a
-    // time would otherwise have every piece read for them, and reset() follows.
-    void forget() { m_stale = true; }
+    // Forgets the places, and follows no edit, until reset(): a text that goes in a piece
+    // at a time would otherwise have every piece read for them. Asked for meanwhile, they
+    // are found in the document as it is then.
+    void forget()
+    {
+        m_stale = true;
+        m_forgotten = true;
+    }
 
     const std::vector<Entry> &entries() const;
 
@@ -74,6 +79,7 @@ private:
     EditorText &m_text;
     mutable std::vector<Entry> m_entries;
     mutable bool m_stale = true;
+    bool m_forgotten = false;
     mutable qsizetype m_length = 0;
     mutable quint64 m_headsGeneration = 0;
 };

@@ -143,8 +143,10 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
     }
     TextFile::ReadResult &read = text.read;
     if (!read.error.isEmpty() || !read.exists) {
-        if (!firstLines.isEmpty())
+        if (!firstLines.isEmpty()) {
             Memo->clear();
+            Notebook->addresses().reset({});
+        }
         LastError = read.error;
         return LoadResult::Failed;
     }
