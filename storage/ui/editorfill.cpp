@@ -152,8 +152,10 @@ bool FillAsTaken(QPlainTextEdit *memo, PieceQueue &queue, QStringView shown, qsi
         }
         appending.append(*piece);
     }
+    if (!queue.whole() || passed != shown.size())
+        return false;
     progress.report(to);
-    return queue.whole() && passed == shown.size();
+    return true;
 }
 
 void KeepFirst(QPlainTextEdit *memo, qsizetype units)
