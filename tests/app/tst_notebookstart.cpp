@@ -182,6 +182,7 @@ private slots:
     void keysTypedDuringTheLoadFollowTheRecoveryQuestion();
     void longSaveShowsItsProgress();
     void failedLoadStillTellsWhy();
+    void fileReplacedAfterItsFirstLinesWereShown();
     void windowClosedBeforeTheLoadWritesNothing();
 
 private:
@@ -500,6 +501,57 @@ void TestNotebookStart::failedLoadStillTellsWhy()
     QVERIFY(form->close());
     QCOMPARE(m_dialogs.closeReasons.size(), 1);
     QCOMPARE(readBytes("Notepad.text"), binary);
+}
+
+namespace {
+
+// Calls `then` when the editor first paints some text, right there.
+class AtFirstTextPaint : public QObject
+{
+public:
+    AtFirstTextPaint(QPlainTextEdit *editor, std::function<void()> then)
+        : m_editor(editor)
+        , m_then(std::move(then))
+    {
+        editor->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_editor->document()->isEmpty()) {
+            watched->removeEventFilter(this);
+            m_then();
+        }
+        return false;
+    }
+
+private:
+    QPlainTextEdit *m_editor;
+    std::function<void()> m_then;
+};
+
+} // namespace
+
+// Another program replaces the file while its first lines are on the screen: the text read
+// after them begins otherwise, and the window ends up with the new file's text alone.
+void TestNotebookStart::fileReplacedAfterItsFirstLinesWereShown()
+{
+    writeBytes("Notepad.text", largeNotebook());
+    QByteArray replaced = largeNotebook();
+    replaced.insert(0, "Nový prvý riadok\r\n");
+    auto form = showLater();
+    AtFirstTextPaint replace(form->memText(), [&replaced] {
+        writeBytes("Notepad.new", replaced);
+        QVERIFY(QFile::remove("Notepad.text") && QFile::rename("Notepad.new", "Notepad.text"));
+    });
+    form->show();
+    QVERIFY(waitUntilShown(*form));
+
+    const QTextDocument *document = form->memText()->document();
+    const QString text = TextFile::DecodeText(replaced).text;
+    QCOMPARE(DocumentText(document), form->readOnlyPrefix() + text);
+    QCOMPARE(document->blockCount(), (form->readOnlyPrefix() + text).count(u'\n') + 1);
 }
 
 void TestNotebookStart::windowClosedBeforeTheLoadWritesNothing()
