@@ -75,28 +75,34 @@ void TestDesktopWindow::windowsAsTheDesktopSeesThem()
     QVERIFY2(wmClass.hasMatch(), qPrintable(entry));
 
     QTemporaryDir folder;
-    m_display = std::make_unique<XDisplay>();
-    QVERIFY(m_display->start());
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display->name());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(folder.path());
-    program.start(QStringLiteral(TARN_PROGRAM), {folder.path()});
-    QVERIFY(program.waitForStarted());
     const auto stop = qScopeGuard([&program] {
         if (program.state() != QProcess::NotRunning) {
             program.kill();
             program.waitForFinished();
         }
     });
-
+    // A program that could not reach the display just made is started again on a new one.
     QStringList windows;
-    QTRY_VERIFY_WITH_TIMEOUT(!(windows = visibleWindows(program.processId())).isEmpty()
-                                 || program.state() == QProcess::NotRunning,
-                             30000);
+    for (int attempt = 0; attempt < 3 && windows.isEmpty(); ++attempt) {
+        m_display = std::make_unique<XDisplay>();
+        QVERIFY(m_display->start());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_display->name());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(folder.path());
+        program.start(QStringLiteral(TARN_PROGRAM), {folder.path()});
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!(windows = visibleWindows(program.processId())).isEmpty()
+                                     || program.state() == QProcess::NotRunning,
+                                 30000);
+        if (windows.isEmpty()) {
+            qWarning("the program ended before its window showed (exit code %d): %s",
+                     program.exitCode(), program.readAllStandardError().constData());
+        }
+    }
     QCOMPARE(windows.size(), 1);
     const QString window = windows.first();
     // The window is shown before the notebook is in it; the load's progress may be in the
