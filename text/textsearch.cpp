@@ -2,8 +2,18 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define TEXTSEARCH_SSE2 1
+#endif
 
 namespace TextSearch {
 
@@ -99,6 +109,124 @@ qsizetype scanHorspool(const char16_t *t, qsizetype n, qsizetype from, const cha
 
 constexpr qsizetype HorspoolFrom = 4; // needle length from which skipping pays off
 
+// The text units whose upper case is `upper`: what the text must hold where a needle's
+// unit is to match. No value for a surrogate unit, or for one with more such units than
+// a filter compares (none of the basic plane's letters has more than three).
+struct Preimages
+{
+    static constexpr int Max = 4;
+    std::array<char16_t, Max> units{};
+    int count = 0;
+};
+
+std::optional<Preimages> preimagesOf(char16_t upper, const char16_t *table)
+{
+    // Every unit that the mapping changes, beside its upper case, sorted by the latter.
+    static const std::vector<std::pair<char16_t, char16_t>> changed = [table] {
+        std::vector<std::pair<char16_t, char16_t>> pairs;
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            if (table[c] != c)
+                pairs.emplace_back(table[c], char16_t(c));
+        }
+        std::sort(pairs.begin(), pairs.end());
+        return pairs;
+    }();
+    if (QChar::isSurrogate(upper))
+        return std::nullopt;
+    Preimages set;
+    if (table[upper] == upper)
+        set.units[set.count++] = upper;
+    const auto first = std::lower_bound(changed.begin(), changed.end(),
+                                        std::pair<char16_t, char16_t>(upper, u'\0'));
+    for (auto it = first; it != changed.end() && it->first == upper; ++it) {
+        if (set.count == Preimages::Max)
+            return std::nullopt;
+        set.units[set.count++] = it->second;
+    }
+    return set;
+}
+
+// Two of the needle's units, the first and the last that have Preimages, and what the
+// text may hold at each: a start where either does not fit is no match. The first and
+// last units are seldom both present at the right distance, so few starts are compared.
+struct PairFilter
+{
+    qsizetype near = 0;
+    qsizetype far = 0;
+    Preimages nearUnits;
+    Preimages farUnits;
+};
+
+std::optional<PairFilter> pairFilter(const char16_t *needle, qsizetype m, const char16_t *table)
+{
+    std::optional<PairFilter> filter;
+    for (qsizetype k = 0; k < m; ++k) {
+        const std::optional<Preimages> units = preimagesOf(needle[k], table);
+        if (!units)
+            continue;
+        if (!filter)
+            filter = PairFilter{k, k, *units, *units};
+        filter->far = k;
+        filter->farUnits = *units;
+    }
+    return filter;
+}
+
+#ifdef TEXTSEARCH_SSE2
+// Lanes of `block` that hold one of `units` (splatted), all bits set in each.
+inline __m128i anyOf(__m128i block, const __m128i *units, int count)
+{
+    __m128i hit = _mm_cmpeq_epi16(block, units[0]);
+    for (int j = 1; j < count; ++j)
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(block, units[j]));
+    return hit;
+}
+#endif
+
+// Long texts: the starts the filter lets through, eight at a time where the processor
+// compares eight units in one instruction, then each compared whole.
+qsizetype scanFiltered(const char16_t *t, qsizetype n, qsizetype from, const char16_t *needle,
+                       qsizetype m, const char16_t *table, const PairFilter &filter)
+{
+    const qsizetype last = n - m;
+    qsizetype i = from;
+#ifdef TEXTSEARCH_SSE2
+    constexpr qsizetype Lanes = 8;
+    __m128i nearUnits[Preimages::Max];
+    __m128i farUnits[Preimages::Max];
+    for (int j = 0; j < filter.nearUnits.count; ++j)
+        nearUnits[j] = _mm_set1_epi16(short(filter.nearUnits.units[j]));
+    for (int j = 0; j < filter.farUnits.count; ++j)
+        farUnits[j] = _mm_set1_epi16(short(filter.farUnits.units[j]));
+    // Every lane of a block is a start at or before `last`, so both loads stay in the text.
+    for (; i + Lanes - 1 <= last; i += Lanes) {
+        const auto *nearBlock = reinterpret_cast<const __m128i *>(t + i + filter.near);
+        const auto *farBlock = reinterpret_cast<const __m128i *>(t + i + filter.far);
+        const __m128i both = _mm_and_si128(
+            anyOf(_mm_loadu_si128(nearBlock), nearUnits, filter.nearUnits.count),
+            anyOf(_mm_loadu_si128(farBlock), farUnits, filter.farUnits.count));
+        // Two mask bits per lane.
+        for (auto bits = unsigned(_mm_movemask_epi8(both)); bits != 0; bits &= bits - 1) {
+            const qsizetype at = i + std::countr_zero(bits) / 2;
+            bits &= bits - 1;
+            if (matchesAt(t, n, at, needle, m, table))
+                return at;
+        }
+    }
+#endif
+    for (; i <= last; ++i) {
+        if (table[t[i + filter.near]] == needle[filter.near]
+            && table[t[i + filter.far]] == needle[filter.far]
+            && matchesAt(t, n, i, needle, m, table)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// From this many starts on, a search goes through the filter.
+constexpr qsizetype FilterFrom = 256;
+
 } // namespace
 
 QString UpperCase(QStringView text)
@@ -120,6 +248,10 @@ qsizetype IndexOfUpper(QStringView text, QStringView upperNeedle, qsizetype from
     if (m == 0 || from > n - m)
         return -1;
     const char16_t *table = upperTable();
+    if (n - m - from >= FilterFrom) {
+        if (const std::optional<PairFilter> filter = pairFilter(upperNeedle.utf16(), m, table))
+            return scanFiltered(text.utf16(), n, from, upperNeedle.utf16(), m, table, *filter);
+    }
     if (m < HorspoolFrom)
         return scanFirstUnit(text.utf16(), n, from, upperNeedle.utf16(), m, table);
     return scanHorspool(text.utf16(), n, from, upperNeedle.utf16(), m, table);

@@ -10,6 +10,7 @@ class TestTextSearch : public QObject
 private slots:
     void indexOf_data();
     void indexOf();
+    void agreesWithSearchInUpperCaseCopy_data();
     void agreesWithSearchInUpperCaseCopy();
     void onlyTheSectionSignMatchesIt();
 };
@@ -54,21 +55,48 @@ void TestTextSearch::indexOf()
     QCOMPARE(TextSearch::IndexOf(text, needle, from), qsizetype(expected));
 }
 
-// The skipping search for longer needles must find exactly what a plain search in
-// upper-cased copies finds, wherever the match lies.
+// Every way of searching (the first unit, skipping, the filter of long texts) must find
+// exactly what a plain search in upper-cased copies finds, wherever the match lies: in
+// short texts and in long ones, with needles taken from the text and made up, and with
+// letters that several units map to (s, S and the long s), a capital that only stands for
+// itself (the Kelvin sign), pairs beyond the basic plane and lone surrogates.
+void TestTextSearch::agreesWithSearchInUpperCaseCopy_data()
+{
+    QTest::addColumn<QStringList>("letters");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<int>("rounds");
+
+    const QStringList slovak = {u"a"_qs, u"A"_qs, u"\u00E1"_qs, u"\u00C1"_qs, u"b"_qs, u"B"_qs,
+                                u"\u00A0"_qs, u" "_qs, u"\u010D"_qs, u"\u010C"_qs};
+    QStringList odd = slovak;
+    odd << u"s"_qs << u"S"_qs << u"\u017F"_qs << u"k"_qs << u"K"_qs << u"\u212A"_qs
+        << u"\U00010400"_qs << u"\U00010428"_qs << QString(QChar(0xD801))
+        << QString(QChar(0xDC00)) << u"\u00DF"_qs << u"\n"_qs;
+    QTest::newRow("short texts") << slovak << 60 << 3000;
+    QTest::newRow("long texts") << slovak << 3000 << 400;
+    QTest::newRow("long texts, odd letters") << odd << 3000 << 400;
+}
+
 void TestTextSearch::agreesWithSearchInUpperCaseCopy()
 {
-    const QString alphabet = QStringLiteral(u"aA\u00E1\u00C1bB\u00A0 \u010D\u010C");
+    QFETCH(QStringList, letters);
+    QFETCH(int, maxLength);
+    QFETCH(int, rounds);
+
     QRandomGenerator random(20261215);
     const auto randomText = [&](int length) {
         QString s;
-        for (int i = 0; i < length; ++i)
-            s += alphabet[random.bounded(int(alphabet.size()))];
+        while (s.size() < length)
+            s += letters[random.bounded(int(letters.size()))];
         return s;
     };
-    for (int round = 0; round < 3000; ++round) {
-        const QString text = randomText(random.bounded(1, 60));
-        const QString needle = randomText(random.bounded(1, 9));
+    for (int round = 0; round < rounds; ++round) {
+        const QString text = randomText(random.bounded(1, maxLength));
+        QString needle = randomText(random.bounded(1, 9));
+        if (round % 2 == 0 && text.size() > 1) {
+            const int at = random.bounded(int(text.size()) - 1);
+            needle = text.mid(at, random.bounded(1, 9));
+        }
         const int from = random.bounded(-2, int(text.size()) + 2);
         const qsizetype expected = TextSearch::UpperCase(text).indexOf(
             TextSearch::UpperCase(needle), qMax(from, 0), Qt::CaseSensitive);
