@@ -33,8 +33,8 @@ int main(int argc, char *argv[])
 
     const QString text = TextFile::DecodeText(NotebookGenerator::text(TextBytes, Seed)).text;
 
-    // Needles that occur nowhere: one short (scanned for its first letter, a common
-    // one) and one word long (skipping search), both with letters that have diacritics.
+    // Needles that occur nowhere: one short (its first letter a common one) and one word
+    // long, both with letters that have diacritics.
     const QStringList absent = {QStringLiteral(u"a\u0161q"),
                                 QStringLiteral(u"Nen\u00E1jdite\u013En\u00E9")};
     for (const QString &needle : absent) {
