@@ -72,7 +72,15 @@ void AddressIndex::rebuild() const
     // The kept text breaks lines with '\n' whether the document has a block break or a
     // soft line break there; the block tells which.
     const QString &text = m_text.text();
-    const_cast<AddressIndex *>(this)->reset(text);
+    // Places found while a loader has them forgotten hold for the text as it is now only:
+    // the pieces still to come are not followed, and the loader's reset ends that.
+    AddressIndex &self = const_cast<AddressIndex &>(*this);
+    const bool forgotten = m_forgotten;
+    self.reset(text);
+    if (forgotten) {
+        self.m_forgotten = true;
+        m_stale = true;
+    }
     for (Entry &entry : m_entries) {
         if (entry.before == QChar::ParagraphSeparator
             && m_document->findBlock(entry.position).position() != entry.position) {
