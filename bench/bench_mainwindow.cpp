@@ -7,6 +7,7 @@
 #include "app/frame/titlebar.h"
 #include "app/frame/titleprogress.h"
 #include "app/mainform.h"
+#include "editing/ui/findinmemo.h"
 #include "storage/wholefile.h"
 #include "storage/defaultnotebook.h"
 #include "storage/ui/memoedit.h"
@@ -105,6 +106,23 @@ void benchLoadSave(const QTemporaryDir &dir)
             },
             "QPlainTextEdit::setPlainText",
             [&] { floorEditor.setPlainText(text); });
+    }
+
+    // The first find after a load, of a word that is nowhere, as Ctrl+F and Enter would
+    // run it: what the find reads must be at hand without copying the notebook out of
+    // the editor first.
+    if (!SavesOnly) {
+        double firstFindMs = std::numeric_limits<double>::max();
+        for (int i = 0; i < Runs; ++i) {
+            form.editorState().FileName.clear();
+            form.NotebookLoad(QStringLiteral("Notepad"));
+            firstFindMs = std::min(firstFindMs, bench::fastestMs(1, [&] {
+                bench::keep(FindInMemo(form.memText(), *form.editorState().Notebook,
+                                       QStringLiteral(u"Nen\u00E1jdite\u013En\u00E9"), 0));
+            }));
+        }
+        bench::report(named("first find after NotebookLoad 50 MB, nowhere").constData(),
+                      firstFindMs, "one frame at 60 Hz", 1000.0 / 60);
     }
 
     // What showing a load's progress costs it: the fill in pieces and the title painted

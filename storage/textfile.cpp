@@ -497,6 +497,9 @@ public:
         ReadResult result =
             decoded(std::move(m_text), m_marked ? Utf8BomEncoding : Utf8Encoding);
         result.canonical = m_canonical && !m_marked;
+        // Room was kept for a unit per byte; the text is kept long after the reading, and
+        // giving back the rest moves nothing.
+        result.text.squeeze();
         return result;
     }
 

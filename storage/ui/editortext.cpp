@@ -108,6 +108,14 @@ void EditorText::noteEdit(const NotebookEdit &edit)
     m_sinceMark.note(edit);
 }
 
+void EditorText::adopt(const QString &text)
+{
+    if (text.size() != m_document->characterCount() - 1)
+        return;
+    m_text = text;
+    m_sinceRead.restart(m_text.size());
+}
+
 const QString &EditorText::text() const
 {
     const qsizetype length = m_document->characterCount() - 1;

@@ -34,6 +34,11 @@ public:
     // Follows an edit of the document.
     void noteEdit(const NotebookEdit &edit);
 
+    // The document holds exactly `text` now (a loader has just filled it with it): kept
+    // as the copy, so the first reader after a load does not read the text back out.
+    // Ignored when the lengths differ.
+    void adopt(const QString &text);
+
     const QString &text() const;
 
     // True when text() can answer without reading from the document first.

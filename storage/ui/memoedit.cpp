@@ -171,9 +171,7 @@ TMemoEdit::LoadResult TMemoEdit::LoadTextFile(const QString &name, const QString
         shown = inPieces && read.text.startsWith(firstLines) ? firstLines.size() : 0;
         EditorFill::Fill(Memo, read.text, progress, ReadPercent, LoadedPercent, shown);
     }
-    // The section signs are found in the text at hand, not in the filled editor.
-    Notebook->addresses().reset(read.text);
-    Notebook->noteLoaded(name, read.canonical, stamp, std::move(text.places));
+    Notebook->noteLoaded(name, read.text, read.canonical, stamp, std::move(text.places));
     // Whatever the window draws before the load is over shows the place it ends at.
     if (input && shown == 0)
         input->firstLinesIn();

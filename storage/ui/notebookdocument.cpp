@@ -51,9 +51,13 @@ void NotebookDocument::noteSynced()
     m_syncedRevision = m_document->revision();
 }
 
-void NotebookDocument::noteLoaded(const QString &name, bool canonical,
+void NotebookDocument::noteLoaded(const QString &name, const QString &text, bool canonical,
                                   const DiskState::Stamp &file, TextFile::FilePlaces places)
 {
+    if (m_store && m_store->store().text() != text)
+        qFatal("The text a load handed over is not the document's text");
+    m_addresses->reset(text);
+    m_text->adopt(text);
     m_document->setModified(false);
     m_text->mark();
     m_storedFileName = canonical ? name : QString();

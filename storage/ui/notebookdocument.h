@@ -60,11 +60,13 @@ public:
     // The notebook's own files were loaded or written.
     void noteSynced();
 
-    // Text file `name` was just read into the document: when `canonical`, it holds
-    // exactly what a save of the text would write (`places` in it, when known), and it
-    // looked like `file` when the reading began. Not modified from here on.
-    void noteLoaded(const QString &name, bool canonical, const DiskState::Stamp &file,
-                    TextFile::FilePlaces places);
+    // Text file `name` was just read into the document, which holds `text` now (its
+    // section signs and the kept copy are taken from it, not read back): when
+    // `canonical`, the file holds exactly what a save of the text would write (`places`
+    // in it, when known), and it looked like `file` when the reading began. Not modified
+    // from here on.
+    void noteLoaded(const QString &name, const QString &text, bool canonical,
+                    const DiskState::Stamp &file, TextFile::FilePlaces places);
     // Text file `name` was just written from the text, with hard spaces shown or not.
     void noteStored(const QString &name, bool hardSpacesShown);
     // The text was set to something no file holds (unsaved changes shown back).
