@@ -510,6 +510,42 @@ private:
     bool m_canonical = true;
 };
 
+// Hands `pieces` the bytes `pending` and then those `next` gives, a block at a time (an
+// empty block at the end, no value when it cannot be read), cut after the first line
+// feed at least `pieceBytes` into each piece, or at the end. False when a block could not
+// be read or a piece was not taken.
+bool cutIntoLines(QByteArray pending, const std::function<std::optional<QByteArray>()> &next,
+                  qsizetype pieceBytes, PlainUtf8Pieces &pieces)
+{
+    bool atEnd = false;
+    qsizetype at = 0; // where the next piece starts in `pending`
+    for (;;) {
+        qsizetype end = -1;
+        if (pending.size() - at > pieceBytes) {
+            const qsizetype lineFeed = pending.indexOf('\n', at + pieceBytes);
+            if (lineFeed >= 0)
+                end = lineFeed + 1;
+        }
+        if (end < 0 && !atEnd) {
+            const std::optional<QByteArray> more = next();
+            if (!more)
+                return false;
+            atEnd = more->isEmpty();
+            pending.remove(0, at);
+            pending.append(*more);
+            at = 0;
+            continue;
+        }
+        if (end < 0)
+            end = pending.size();
+        if (end == at)
+            return true;
+        if (!pieces.take(QByteArrayView(pending).sliced(at, end - at)))
+            return false;
+        at = end;
+    }
+}
+
 // DecodeUtf8InPieces of the file `fileName`, read a piece at a time, so that only the
 // text is held whole. No value for a file that cannot be read so (ReadWholeFile then
 // says why).
@@ -520,37 +556,21 @@ std::optional<ReadResult> readUtf8InPieces(const QString &fileName, qsizetype pi
     QFile file(fileName);
     if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const qint64 size = file.size();
-    QByteArray pending = file.read(std::max<qsizetype>(pieceBytes, 64 * 1024));
+    const qsizetype blockBytes = std::max<qsizetype>(pieceBytes, 64 * 1024);
+    QByteArray head = file.read(blockBytes);
     PlainUtf8Pieces pieces(take, std::move(text));
-    const std::optional<qsizetype> mark = pieces.begin(pending, size);
+    const std::optional<qsizetype> mark = pieces.begin(head, file.size());
     if (!mark || file.error() != QFileDevice::NoError)
         return std::nullopt;
-    pending.remove(0, *mark);
-    bool atEnd = file.atEnd();
-    for (;;) {
-        qsizetype end = -1;
-        if (pending.size() > pieceBytes) {
-            const qsizetype lineFeed = pending.indexOf('\n', pieceBytes);
-            if (lineFeed >= 0)
-                end = lineFeed + 1;
-        }
-        if (end < 0 && !atEnd) {
-            const QByteArray more = file.read(std::max<qsizetype>(pieceBytes, 64 * 1024));
-            if (file.error() != QFileDevice::NoError)
-                return std::nullopt;
-            atEnd = more.isEmpty() || file.atEnd();
-            pending.append(more);
-            continue;
-        }
-        if (end < 0)
-            end = pending.size();
-        if (end == 0)
-            break;
-        if (!pieces.take(QByteArrayView(pending).first(end)))
+    head.remove(0, *mark);
+    const auto next = [&file, blockBytes]() -> std::optional<QByteArray> {
+        QByteArray block = file.read(blockBytes);
+        if (file.error() != QFileDevice::NoError)
             return std::nullopt;
-        pending.remove(0, end);
-    }
+        return block;
+    };
+    if (!cutIntoLines(std::move(head), next, pieceBytes, pieces))
+        return std::nullopt;
     return std::move(pieces).result();
 }
 
@@ -695,17 +715,9 @@ std::optional<ReadResult> DecodeUtf8InPieces(QByteArrayView bytes, qsizetype pie
     const std::optional<qsizetype> mark = pieces.begin(bytes, bytes.size());
     if (!mark)
         return std::nullopt;
-    const QByteArrayView rest = bytes.sliced(*mark);
-    for (qsizetype at = 0; at < rest.size();) {
-        qsizetype end = rest.size();
-        if (rest.size() - at > pieceBytes) {
-            const qsizetype lineFeed = rest.indexOf('\n', at + pieceBytes);
-            end = lineFeed < 0 ? rest.size() : lineFeed + 1;
-        }
-        if (!pieces.take(rest.sliced(at, end - at)))
-            return std::nullopt;
-        at = end;
-    }
+    const auto noMore = []() -> std::optional<QByteArray> { return QByteArray(); };
+    if (!cutIntoLines(bytes.sliced(*mark).toByteArray(), noMore, pieceBytes, pieces))
+        return std::nullopt;
     return std::move(pieces).result();
 }
 
