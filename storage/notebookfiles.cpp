@@ -81,6 +81,17 @@ QString StoredText(QStringView editorText, QStringView prefix, bool hardSpaceVis
     return text;
 }
 
+QStringView StoredView(QStringView editorText, QStringView prefix, bool hardSpaceVisible,
+                       const StandIns &standIns, QString &holder)
+{
+    if (!hardSpaceVisible && !standIns.active() && editorText.startsWith(prefix))
+        return WithoutPrefix(editorText, prefix);
+    holder = StoredText(editorText, prefix, hardSpaceVisible);
+    if (standIns.active())
+        holder = standIns.fromEditor(holder);
+    return holder;
+}
+
 QString KeepAside(const QString &name, QString *error)
 {
     const WholeFile::ReadResult original = WholeFile::ReadWholeFile(name);

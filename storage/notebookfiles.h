@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/standins.h"
 #include "storage/textfile.h"
 #include "storage/treefile.h"
 
@@ -40,6 +41,12 @@ QStringView WithoutPrefix(QStringView editorText, QStringView prefix);
 // The text to store for the editor's text: without the read-only prefix (also when
 // other text stands before it) and with hard spaces stored as NBSP while they are shown.
 QString StoredText(QStringView editorText, QStringView prefix, bool hardSpaceVisible);
+
+// StoredText with the editor's stand-ins turned back, as a view of `editorText` when
+// nothing needs changing (no hard spaces shown, no stand-ins, the prefix in front), so a
+// large notebook is not copied once more; otherwise held in `holder`.
+QStringView StoredView(QStringView editorText, QStringView prefix, bool hardSpaceVisible,
+                       const StandIns &standIns, QString &holder);
 
 // Keeps a copy of file `name` under the first free name of the form name + ".bad",
 // ".bad2", ..., unless one of those already holds the same bytes. Returns the name of

@@ -14,19 +14,10 @@ constexpr int DefaultDelay = 3000;
 
 QString writeState(const QString &base, const RecoveryCopy::State &state)
 {
-    // Without shown hard spaces or stand-ins, and with the prefix in front, the text to
-    // store is a view of the editor's text: a large notebook is not copied once more.
-    QString copy;
-    QStringView text;
-    if (!state.hardSpaceVisible && !state.standIns.active()
-        && state.editorText.startsWith(state.prefix)) {
-        text = NotebookFiles::WithoutPrefix(state.editorText, state.prefix);
-    } else {
-        copy = NotebookFiles::StoredText(state.editorText, state.prefix, state.hardSpaceVisible);
-        if (state.standIns.active())
-            copy = state.standIns.fromEditor(copy);
-        text = copy;
-    }
+    QString holder;
+    const QStringView text = NotebookFiles::StoredView(state.editorText, state.prefix,
+                                                       state.hardSpaceVisible, state.standIns,
+                                                       holder);
     // Both files are written whole, then replace the ones there as one commit, so no
     // text ever stands beside a tree it was not written with. The copy is as private as
     // the notebook: it takes the mode of the notebook's text file.

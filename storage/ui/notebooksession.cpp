@@ -305,9 +305,9 @@ std::function<NotebookSession::FileForm()> NotebookSession::fileFormLater() cons
     return [text = editorText(), prefix = m_readOnlyPrefix,
             hardSpaces = m_hooks.hardSpacesVisible(), standIns = m_editor->EditorStandIns,
             nodes = m_hooks.treeNodes()] {
-        QString stored = NotebookFiles::StoredText(text, prefix, hardSpaces);
-        if (standIns.active())
-            stored = standIns.fromEditor(stored);
+        QString holder;
+        const QStringView stored =
+            NotebookFiles::StoredView(text, prefix, hardSpaces, standIns, holder);
         return FileForm{TextFile::EncodeTextFile(stored), TreeFile::SerializeTree(nodes)};
     };
 }

@@ -38,6 +38,7 @@ private slots:
     void sectionList();
     void storedText_data();
     void storedText();
+    void storedViewTurnsStandInsBack();
     void savePairWritesBoth();
     void failedSaveLeavesBothFiles_data();
     void failedSaveLeavesBothFiles();
@@ -78,21 +79,24 @@ void TestNotebookFiles::storedText_data()
     QTest::addColumn<QString>("editorText");
     QTest::addColumn<bool>("hardSpaceVisible");
     QTest::addColumn<QString>("stored");
+    // Whether StoredView has to copy the text rather than show a part of it.
+    QTest::addColumn<bool>("copied");
 
     const QString readOnly = ReadOnlyPrefix({"", prefix + "Version"});
-    QTest::newRow("prefix removed") << QString(readOnly + "a\n") << false << QString("a\n");
+    QTest::newRow("prefix removed") << QString(readOnly + "a\n") << false << QString("a\n")
+                                    << false;
     QTest::newRow("visible hard spaces stored as NBSP")
-        << QString(readOnly + visiblePrefix + "1\n") << true << QString(prefix + "1\n");
+        << QString(readOnly + visiblePrefix + "1\n") << true << QString(prefix + "1\n") << true;
     QTest::newRow("U+2017 kept while hard spaces are not shown")
         << QString(readOnly + QStringLiteral(u"a\u2017b\n")) << false
-        << QStringLiteral(u"a\u2017b\n");
+        << QStringLiteral(u"a\u2017b\n") << false;
     QTest::newRow("prefix shown with visible hard spaces removed")
         << QString(QString(readOnly).replace(u'\u00A0', u'\u2017') + "a\n") << true
-        << QString("a\n");
+        << QString("a\n") << true;
     QTest::newRow("text typed before the prefix kept, the prefix not")
-        << QString("abc\n" + readOnly + "a\n") << false << QString("abc\na\n");
+        << QString("abc\n" + readOnly + "a\n") << false << QString("abc\na\n") << true;
     QTest::newRow("text without the prefix is kept whole")
-        << QString("changed\na\n") << false << QString("changed\na\n");
+        << QString("changed\na\n") << false << QString("changed\na\n") << true;
 }
 
 void TestNotebookFiles::storedText()
@@ -100,8 +104,29 @@ void TestNotebookFiles::storedText()
     QFETCH(QString, editorText);
     QFETCH(bool, hardSpaceVisible);
     QFETCH(QString, stored);
+    QFETCH(bool, copied);
     const QString readOnly = ReadOnlyPrefix({"", prefix + "Version"});
     QCOMPARE(StoredText(editorText, readOnly, hardSpaceVisible), stored);
+
+    QString holder;
+    const QStringView view = StoredView(editorText, readOnly, hardSpaceVisible, {}, holder);
+    QCOMPARE(view, stored);
+    const QChar *start = editorText.constData();
+    const bool inEditorText = view.data() >= start && view.data() < start + editorText.size();
+    QCOMPARE(inEditorText, !copied);
+}
+
+// Characters the editor holds only as stand-ins are stored as themselves.
+void TestNotebookFiles::storedViewTurnsStandInsBack()
+{
+    const QString text = QStringLiteral(u"a\u2028b\uFDD0c\n");
+    const StandIns standIns = StandIns::For(text);
+    QVERIFY(standIns.active());
+    QString editorText = text;
+    standIns.toEditor(editorText);
+    QVERIFY(editorText != text);
+    QString holder;
+    QCOMPARE(StoredView(editorText, {}, false, standIns, holder), text);
 }
 
 void TestNotebookFiles::savePairWritesBoth()
