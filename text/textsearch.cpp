@@ -66,12 +66,11 @@ inline bool matchesAt(const char16_t *t, qsizetype n, qsizetype i, const char16_
     return true;
 }
 
-// Short needles: look for the first unit, then compare the rest.
-qsizetype scanFirstUnit(const char16_t *t, qsizetype n, qsizetype from, const char16_t *needle,
-                        qsizetype m, const char16_t *table)
+// Short needles: look for the first unit, then compare the rest; starts up to `last`.
+qsizetype scanFirstUnit(const char16_t *t, qsizetype n, qsizetype from, qsizetype last,
+                        const char16_t *needle, qsizetype m, const char16_t *table)
 {
     const char16_t first = needle[0];
-    const qsizetype last = n - m;
     if (QChar::isSurrogate(first)) {
         for (qsizetype i = from; i <= last; ++i) {
             if (matchesAt(t, n, i, needle, m, table))
@@ -226,6 +225,10 @@ qsizetype scanFiltered(const char16_t *t, qsizetype n, qsizetype from, const cha
 
 // From this many starts on, a search goes through the filter.
 constexpr qsizetype FilterFrom = 256;
+// The starts compared one by one before a filter is set up: a needle found often is
+// looked for again and again, each time only a little further on, and would otherwise
+// pay for setting up a filter every few units.
+constexpr qsizetype NearStarts = 64;
 
 } // namespace
 
@@ -249,11 +252,17 @@ qsizetype IndexOfUpper(QStringView text, QStringView upperNeedle, qsizetype from
         return -1;
     const char16_t *table = upperTable();
     if (n - m - from >= FilterFrom) {
+        const qsizetype nearLast = from + NearStarts - 1;
+        const qsizetype near =
+            scanFirstUnit(text.utf16(), n, from, nearLast, upperNeedle.utf16(), m, table);
+        if (near >= 0)
+            return near;
+        from = nearLast + 1;
         if (const std::optional<PairFilter> filter = pairFilter(upperNeedle.utf16(), m, table))
             return scanFiltered(text.utf16(), n, from, upperNeedle.utf16(), m, table, *filter);
     }
     if (m < HorspoolFrom)
-        return scanFirstUnit(text.utf16(), n, from, upperNeedle.utf16(), m, table);
+        return scanFirstUnit(text.utf16(), n, from, n - m, upperNeedle.utf16(), m, table);
     return scanHorspool(text.utf16(), n, from, upperNeedle.utf16(), m, table);
 }
 
